@@ -53,8 +53,11 @@ public:
             return;
         }
         const std::int64_t delay = std::max<std::int64_t>(1, std::llround(echo.delay * sampleRate));
+        // repeats until the echo is 60 dB down (a loop runs on until 100 dB down, as its
+        // echoes are heard over and over)
+        const double fade = m_Loop ? 1e-5 : 1e-3;
         const int repeats =
-            echo.feedback > 0.0 ? std::clamp(static_cast<int>(std::ceil(std::log(1e-4) / std::log(echo.feedback))), 1, 120)
+            echo.feedback > 0.0 ? std::clamp(static_cast<int>(std::ceil(std::log(fade) / std::log(echo.feedback))), 1, 120)
                                 : 1;
         if (m_Loop) {
             const std::int64_t length = static_cast<std::int64_t>(m_Data.size());
@@ -393,15 +396,24 @@ RenderedSound Render(const Recipe& recipe) {
     RenderedSound result;
     result.sampleRate = rate;
     result.loop = loop;
+    result.normalisationDb = 20.0 * std::log10(scale / 32767.0);
     result.samples.resize(mix.size());
     for (std::size_t i = 0; i < mix.size(); ++i) {
         const long value = std::lround(mix[i] * scale);
         result.samples[i] = static_cast<std::int16_t>(std::clamp<long>(value, -32768, 32767));
     }
     if (!loop && !recipe.length) {
+        // the tail ends where it falls below -70 dBFS, with a 10 ms fade to silence
+        constexpr int k_TailThreshold = 10;
         std::size_t end = result.samples.size();
-        while (end > 1 && result.samples[end - 1] == 0) {
+        while (end > 1 && std::abs(static_cast<int>(result.samples[end - 1])) <= k_TailThreshold) {
             --end;
+        }
+        const std::size_t fade = std::min<std::size_t>(end, static_cast<std::size_t>(rate / 100));
+        for (std::size_t i = 0; i < fade; ++i) {
+            const double factor = static_cast<double>(i) / static_cast<double>(fade);
+            std::int16_t& sample = result.samples[end - 1 - i];
+            sample = static_cast<std::int16_t>(std::lround(sample * factor));
         }
         result.samples.resize(end);
     }

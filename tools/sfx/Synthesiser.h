@@ -13,6 +13,7 @@ struct RenderedSound {
     int sampleRate = 44100;
     bool loop = false;
     std::vector<std::int16_t> samples;  ///< mono, normalised to the recipe's peak level
+    double normalisationDb = 0.0;       ///< gain applied to reach the peak level (full scale = 1 before it)
 };
 
 /// The exact length in samples of a looping recipe: bars of the tempo for a piece with tracks,
