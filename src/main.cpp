@@ -1,0 +1,11 @@
+// regolith: the game's executable.
+#include "game/Game.h"
+#include "platform/App.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return engine::RunApp(args, Regolith::MakeGameSetup());
+}

@@ -1,0 +1,188 @@
+#include "platform/App.h"
+
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/InputScript.h"
+#include "platform/Log.h"
+#include "platform/detail/SdlLoop.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+namespace engine {
+
+void LoadLayers(Engine& engine, std::vector<std::string>& errors) {
+    std::string file = JoinPath(engine.config().contentDir, "physics.json");
+    auto text = ReadFile(file);
+    if (!text) return;  // only the Default layer
+    try {
+        auto j = nlohmann::json::parse(*text);
+        if (!j.contains("layers")) return;
+        const auto& l = j["layers"];
+        if (!l.is_array() || l.empty()) {
+            errors.push_back(file + ": layers: expected a list of names");
+            return;
+        }
+        std::vector<std::string> names;
+        for (size_t i = 0; i < l.size(); ++i) {
+            if (!l[i].is_string()) {
+                errors.push_back(file + ": layers[" + std::to_string(i) + "]: expected a name");
+                return;
+            }
+            names.push_back(l[i].get<std::string>());
+        }
+        if (!engine.layers().SetNames(names)) errors.push_back(file + ": layers: at most 32 names, each once");
+    } catch (const nlohmann::json::exception& e) {
+        errors.push_back(file + ": not valid JSON: " + e.what());
+    }
+}
+
+std::vector<std::string> CheckContent(Engine& engine, const GameSetup& setup) {
+    std::vector<std::string> errors;
+    LoadLayers(engine, errors);
+    engine.templates().LoadAll(errors);
+    std::string sceneFile = JoinPath(engine.config().contentDir, setup.scene);
+    if (auto text = ReadFile(sceneFile)) ObjectTemplate::Parse(*text, sceneFile, engine.Content(), errors);
+    else errors.push_back(sceneFile + ": cannot be read");
+    for (const auto& check : setup.contentChecks) check(engine, errors);
+    return errors;
+}
+
+namespace {
+
+void ApplyScriptActions(Engine& engine, const InputScript& script, long long frame, std::vector<std::string>& shots) {
+    for (const ScriptAction* a : script.ActionsAt(frame)) {
+        switch (a->kind) {
+            case ScriptAction::Kind::Press:
+            case ScriptAction::Kind::Release: {
+                bool down = a->kind == ScriptAction::Kind::Press;
+                if (Input::ButtonIndex(a->name) >= 0) engine.input().SetButton(a->name, down, InputSource::Script);
+                else engine.input().SetKey(KeyFromName(a->name), down);
+                break;
+            }
+            case ScriptAction::Kind::Axis:
+                engine.input().SetAxis(a->name, a->value, InputSource::Script);
+                break;
+            case ScriptAction::Kind::Click:
+                if (!engine.uiClick || !engine.uiClick(a->name))
+                    Log::Warningf("Input script line {}: no UI object \"{}\" to click", a->line, a->name);
+                break;
+            case ScriptAction::Kind::Call:
+                engine.operations().Invoke(engine, a->name);
+                break;
+            case ScriptAction::Kind::Screenshot:
+                shots.push_back(a->name);
+                break;
+        }
+    }
+}
+
+bool TakeScreenshot(Engine& engine, const std::string& file) {
+    if (!engine.screenshot) {
+        Log::Warningf("No picture to write to {}: nothing draws yet", file);
+        return false;
+    }
+    return engine.screenshot(file);
+}
+
+}  // namespace
+
+int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
+    CommandLineOptions opt;
+    std::string error;
+    if (!ParseCommandLine(args, opt, error)) {
+        std::cerr << "regolith: " << error << "\n" << Usage();
+        return 2;
+    }
+    if (opt.help) {
+        std::cout << Usage();
+        return 0;
+    }
+    if (setup.registerGame) setup.registerGame(ComponentRegistry::Global(), OperationRegistry::Global());
+
+    InputScript script;
+    if (!opt.inputScript.empty()) {
+        auto text = ReadFile(opt.inputScript);
+        if (!text) {
+            std::cerr << "regolith: --input-script: cannot read " << opt.inputScript << "\n" << Usage();
+            return 2;
+        }
+        if (!script.Parse(*text, opt.inputScript, error)) {
+            std::cerr << "regolith: " << error << "\n";
+            return 2;
+        }
+    }
+
+    EngineConfig config;
+    config.headless = opt.headless || opt.checkContent;
+    config.dataDir = opt.dataDir.empty() ? DefaultDataDirectory() : opt.dataDir;
+    config.language = opt.language;
+    config.autoplay = opt.autoplay;
+    if (opt.seed) config.seed = *opt.seed;
+
+    if (opt.checkContent) {
+        config.dataDir.clear();  // the check never touches the player's files
+        Engine engine(config);
+        auto faults = CheckContent(engine, setup);
+        for (const auto& f : faults) std::cout << f << "\n";
+        std::cout << (faults.empty() ? "content is clean\n" : std::to_string(faults.size()) + " fault(s)\n");
+        return faults.empty() ? 0 : 1;
+    }
+
+    if (!MakeDirectories(config.dataDir)) {
+        std::cerr << "regolith: --data-dir: cannot create " << config.dataDir << "\n";
+        return 2;
+    }
+    Log::OpenFile(JoinPath(config.dataDir, "regolith.log"));
+
+    Engine engine(config);
+    std::vector<std::string> faults;
+    LoadLayers(engine, faults);
+    InstallPlatformSystems(engine, opt);
+    if (setup.beforeScene) setup.beforeScene(engine, opt);
+
+    std::string sceneFile = JoinPath(config.contentDir, setup.scene);
+    std::shared_ptr<ObjectTemplate> scene;
+    if (auto text = ReadFile(sceneFile)) scene = ObjectTemplate::Parse(*text, sceneFile, engine.Content(), faults);
+    else faults.push_back(sceneFile + ": cannot be read");
+    if (!faults.empty()) {
+        for (const auto& f : faults) {
+            std::cerr << f << "\n";
+            Log::Error(f);
+        }
+        std::cerr << "regolith: the content is broken; the game cannot start\n";
+        return 2;
+    }
+
+    std::vector<std::string> shots;
+    int status = 0;
+    if (config.headless) {
+        Log::SetConsoleLevel(LogLevel::Warning);
+        engine.LoadScene(*scene);
+        long long frames = opt.frames.value_or(-1);
+        for (long long f = 1; frames < 0 || f <= frames; ++f) {
+            ApplyScriptActions(engine, script, f, shots);
+            engine.Frame(Engine::kHeadlessFrameTime);
+            for (const auto& s : shots) TakeScreenshot(engine, s);
+            shots.clear();
+            if (opt.statusEvery > 0 && f % opt.statusEvery == 0 && f != frames) std::cout << engine.status().Line(f) << std::endl;
+            if (engine.app().QuitRequested()) break;
+        }
+        std::cout << engine.status().Line(engine.time().frameCount) << std::endl;
+    } else {
+        status = detail::RunSdlLoop(engine, *scene, opt, [&](long long f) {
+            ApplyScriptActions(engine, script, f, shots);
+        }, [&]() {
+            for (const auto& s : shots) TakeScreenshot(engine, s);
+            shots.clear();
+        });
+    }
+    if (!opt.screenshot.empty()) TakeScreenshot(engine, opt.screenshot);
+    engine.settings().Save();
+    engine.Clear();
+    return status;
+}
+
+}  // namespace engine

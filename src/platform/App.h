@@ -1,0 +1,42 @@
+#pragma once
+// Start-up and the main loops of the executable (headless and SDL back ends).
+#include "platform/CommandLine.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class ComponentRegistry;
+class OperationRegistry;
+
+/// What the game hands to the application runner.
+struct GameSetup {
+    /// Registers every component kind and bindable operation of the game.
+    std::function<void(ComponentRegistry&, OperationRegistry&)> registerGame;
+    /// Runs once the engine and its systems exist, before the scene loads.
+    std::function<void(Engine&, const CommandLineOptions&)> beforeScene;
+    /// The scene file under content/.
+    std::string scene = "scenes/Game.json";
+    /// Extra content checks for --check-content (maps, vehicles, sounds, ...); each adds faults.
+    std::vector<std::function<void(Engine&, std::vector<std::string>&)>> contentChecks;
+};
+
+/// Parses the command line, starts the engine and runs until the frames are done, the window
+/// closes or the game quits. Returns the process exit status (2 for a wrong command line or
+/// broken content, 1 for a failed content check or start-up, 0 otherwise).
+int RunApp(const std::vector<std::string>& args, const GameSetup& setup);
+
+/// The systems every engine gets on this back end (physics, drawing, audio, UI): installed by
+/// RunApp and by test fixtures that want a full engine.
+void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options);
+
+/// Reads content/physics.json's layer names into the engine; faults are added to ERRORS.
+void LoadLayers(Engine& engine, std::vector<std::string>& errors);
+
+/// Validates every template and the scene, then runs the game's checks. Returns the faults.
+std::vector<std::string> CheckContent(Engine& engine, const GameSetup& setup);
+
+}  // namespace engine

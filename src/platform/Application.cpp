@@ -1,0 +1,46 @@
+#include "platform/Application.h"
+
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace engine {
+
+void Application::OpenURL(const std::string& url) {
+    opened_.push_back(url);
+    Log::Infof("Open address {}", url);
+    if (opener_) opener_(url);
+}
+
+std::string Application::LanguageFromLocale(const std::string& code) {
+    std::string lang;
+    for (char c : code) {
+        if (c == '_' || c == '-' || c == '.' || c == '@') break;
+        lang += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    static const std::pair<const char*, const char*> table[] = {
+        {"en", "English"}, {"pl", "Polish"}, {"de", "German"}, {"fr", "French"}, {"es", "Spanish"},
+        {"it", "Italian"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"}, {"ar", "Arabic"},
+        {"uk", "Ukrainian"}, {"cs", "Czech"}, {"nl", "Dutch"}, {"sv", "Swedish"}, {"ja", "Japanese"},
+        {"zh", "Chinese"}, {"ko", "Korean"}, {"hu", "Hungarian"}, {"ro", "Romanian"}, {"el", "Greek"},
+    };
+    for (auto& [c, name] : table)
+        if (lang == c) return name;
+    return {};
+}
+
+std::string Application::SystemLanguage() const {
+    if (!languageOverride_.empty()) return languageOverride_;
+    for (const auto& code : locales_)
+        if (auto name = LanguageFromLocale(code); !name.empty()) return name;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        if (auto name = LanguageFromLocale(v); !name.empty()) return name;
+    }
+    return "English";
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+// The application around the game: quitting, opening addresses, the device's language.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Application {
+public:
+    /// Asks the main loop to end after the current frame.
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    /// Opens an address with the system's default handler (logged only when headless).
+    void OpenURL(const std::string& url);
+    /// Every address asked for so far (tests read it).
+    const std::vector<std::string>& OpenedURLs() const { return opened_; }
+    void SetUrlOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
+
+    /// The device's language as an English name ("English", "Polish", "Arabic", ...): the
+    /// --language override, else the system's preferred locales, else the environment, else English.
+    std::string SystemLanguage() const;
+    void SetLanguageOverride(std::string name) { languageOverride_ = std::move(name); }
+    /// The locale codes the system prefers, most preferred first ("pl_PL", "en").
+    void SetPreferredLocales(std::vector<std::string> codes) { locales_ = std::move(codes); }
+
+    /// Maps "pl_PL.UTF-8", "pl-PL" or "pl" to "Polish"; empty when unknown.
+    static std::string LanguageFromLocale(const std::string& code);
+
+private:
+    bool quitRequested_ = false;
+    std::vector<std::string> opened_;
+    std::function<void(const std::string&)> opener_;
+    std::string languageOverride_;
+    std::vector<std::string> locales_;
+};
+
+}  // namespace engine

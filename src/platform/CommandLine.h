@@ -1,0 +1,33 @@
+#pragma once
+// The command line of the executable `regolith`.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct CommandLineOptions {
+    bool headless = false;
+    std::optional<long long> frames;  ///< stop after this many frames
+    int statusEvery = 0;              ///< print a status line every N frames (headless)
+    std::string dataDir;              ///< empty: the default data directory
+    std::string language;             ///< overrides the device language
+    std::optional<std::uint32_t> seed;
+    bool autoplay = false;
+    std::string inputScript;
+    std::string screenshot;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    bool checkContent = false;
+    bool help = false;
+};
+
+/// Parses ARGS (without the program name). False with a message naming the option on a wrong
+/// option or value.
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error);
+
+/// The usage text printed by --help and after a wrong option.
+std::string Usage();
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#pragma once
+// The base of every component: the hooks the engine calls and the helpers components use.
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+class FieldVisitor;
+class Input;
+class Random;
+struct Time;
+struct ComponentType;
+
+/// A component is attached to one scene object and driven by the engine's hooks:
+///   Awake        on creation: while spawning, for every component of the spawned tree, after the
+///                whole tree and its references exist and before Spawn returns (deferred until the
+///                object is first active);
+///   OnEnable     each time it becomes active and enabled;
+///   Start        first frame: before its first Update or FixedUpdate;
+///   FixedUpdate  every physics step (0.02 s of game time), before the physics step;
+///   Update       every frame;
+///   OnTrigger*/OnCollisionEnter2D  after the physics step that made the contact;
+///   OnDisable    each time it stops being active and enabled (routines stop then);
+///   OnDestroy    when freed, at the end of the frame in which it was destroyed.
+/// Inactive objects get no hooks. A component must be default- and copy-constructible: spawning
+/// a template copies its prototype components.
+class Component : public LifeTracked {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    /// Called with the other collider; trigger–trigger contacts count.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnCollisionEnter2D(Collision2D& /*collision*/) {}
+
+    /// Declares the serialisable fields (see Reflect.h).
+    virtual void Reflect(FieldVisitor& /*v*/) {}
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    Time& time() const;
+    Input& input() const;
+    Random& random() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    /// Enabled, on an object that is active in the hierarchy, and awake.
+    bool isActiveAndEnabled() const;
+    bool IsStarted() const { return started_; }
+
+    /// The registered type name ("PlayerController"), or "Component" when unregistered.
+    const char* TypeName() const;
+    const ComponentType* Type() const { return type_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    /// Starts a timed routine owned by this component: it runs at once up to its first wait.
+    /// Ignored (with a warning) when the component is not active and enabled.
+    void StartCoroutine(Routine routine);
+    /// Stops every routine of this component.
+    void StopAllCoroutines();
+    int RunningRoutines() const;
+
+    /// Used by the template loader for prototype components only.
+    void SetPrototypeInfo(const ComponentType* type, bool enabled) {
+        type_ = type;
+        enabled_ = enabled;
+    }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    void RunDueRoutines();
+
+    GameObject* object_ = nullptr;
+    const ComponentType* type_ = nullptr;
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool started_ = false;
+    bool hookEnabled_ = false;  // OnEnable was the last of the pair called
+    bool pendingStart_ = false;
+    bool routineOwner_ = false;
+    bool destroyed_ = false;
+    int slot_ = -1;
+    std::vector<Routine> routines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// Files on disk: whole-file reads, crash-safe replacement, and moving a damaged file aside.
+#include <optional>
+#include <string>
+
+namespace engine {
+
+/// The whole file as bytes, or nothing when it cannot be opened.
+std::optional<std::string> ReadFile(const std::string& path);
+
+/// Replaces PATH with DATA so that a crash or kill at any moment leaves either the old complete
+/// file or the new complete one: a temporary file in the same folder is written, flushed to disk
+/// (fsync), renamed over PATH, and the folder itself is fsynced. Returns false (and logs an error
+/// naming the file) when any step fails; the old file is then untouched.
+bool WriteFileAtomic(const std::string& path, const std::string& data);
+
+/// Moves a damaged file to "PATH.damaged-YYYYMMDD-HHMMSS" (with a counter when that exists), so
+/// that it is kept for the player and never overwritten. Returns the new path, empty on failure.
+std::string MoveAside(const std::string& path);
+
+/// Creates the folder and its parents; true when it exists afterwards.
+bool MakeDirectories(const std::string& path);
+
+bool FileExists(const std::string& path);
+
+/// The data directory: $XDG_DATA_HOME/regolith, else ~/.local/share/regolith.
+std::string DefaultDataDirectory();
+
+/// Joins two path pieces with one slash.
+std::string JoinPath(const std::string& a, const std::string& b);
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#include "platform/Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+namespace {
+
+constexpr const char* kKeyNames[] = {
+    "Unknown", "Escape", "LeftControl", "Left", "Right", "Up", "Down", "Space", "Return", "Backspace", "F11",
+    "Tab", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
+    "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
+
+constexpr size_t K(Key k) { return static_cast<size_t>(k); }
+
+}  // namespace
+
+Key KeyFromName(std::string_view name) {
+    if (name.size() == 1) {
+        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        if (c >= 'A' && c <= 'Z') return static_cast<Key>(K(Key::A) + (c - 'A'));
+        if (c >= '0' && c <= '9') return static_cast<Key>(K(Key::Num0) + (c - '0'));
+    }
+    for (size_t i = 1; i < K(Key::Count); ++i)
+        if (name == kKeyNames[i]) return static_cast<Key>(i);
+    if (name == "Enter") return Key::Return;
+    return Key::Unknown;
+}
+
+const char* KeyName(Key key) { return kKeyNames[K(key)]; }
+
+Input::Input() = default;
+
+int Input::ButtonIndex(std::string_view name) {
+    if (name == "Jump") return 0;
+    if (name == "Fire1") return 1;
+    if (name == "Pause") return 2;
+    return -1;
+}
+
+int Input::AxisIndex(std::string_view name) {
+    if (name == "Horizontal") return 0;
+    if (name == "Vertical") return 1;
+    return -1;
+}
+
+bool Input::GetKey(Key key) const { return keys_[K(key)]; }
+bool Input::GetKeyDown(Key key) const { return keyDown_[K(key)]; }
+bool Input::GetKeyUp(Key key) const { return !keys_[K(key)] && keysPrev_[K(key)]; }
+
+bool Input::GetButton(std::string_view name) const {
+    int i = ButtonIndex(name);
+    return i >= 0 && buttons_[i];
+}
+bool Input::GetButtonDown(std::string_view name) const {
+    int i = ButtonIndex(name);
+    return i >= 0 && buttonDown_[i];
+}
+bool Input::GetButtonUp(std::string_view name) const {
+    int i = ButtonIndex(name);
+    return i >= 0 && !buttons_[i] && buttonsPrev_[i];
+}
+float Input::GetAxis(std::string_view name) const {
+    int i = AxisIndex(name);
+    return i >= 0 ? axes_[i] : 0.0f;
+}
+
+bool Input::AnyKeyDown() const {
+    return std::any_of(keyDown_.begin(), keyDown_.end(), [](bool b) { return b; }) ||
+           std::any_of(buttonDown_.begin(), buttonDown_.end(), [](bool b) { return b; });
+}
+
+void Input::SetKey(Key key, bool down) {
+    if (key == Key::Unknown) return;
+    if (down && !keysFed_[K(key)]) keysPressedSince_[K(key)] = true;
+    keysFed_[K(key)] = down;
+    // Keyboard mapping of the virtual buttons: Space and Up jump; X, K and Return fire (left
+    // Control is kept free for the hidden sequence); P pauses.
+    auto held = [&](std::initializer_list<Key> ks) {
+        return std::any_of(ks.begin(), ks.end(), [&](Key k) { return keysFed_[K(k)]; });
+    };
+    SetButton("Jump", held({Key::Space, Key::Up, Key::W}), InputSource::Keyboard);
+    SetButton("Fire1", held({Key::X, Key::K, Key::Return}), InputSource::Keyboard);
+    SetButton("Pause", held({Key::P}), InputSource::Keyboard);
+    UpdateKeyboardAxes();
+}
+
+void Input::UpdateKeyboardAxes() {
+    auto v = [&](Key a, Key b) { return (keysFed_[K(a)] ? 1.0f : 0.0f) + (keysFed_[K(b)] ? 1.0f : 0.0f); };
+    float h = std::min(1.0f, v(Key::Right, Key::D)) - std::min(1.0f, v(Key::Left, Key::A));
+    float vert = std::min(1.0f, v(Key::Up, Key::W)) - std::min(1.0f, v(Key::Down, Key::S));
+    axesFed_[0][static_cast<size_t>(InputSource::Keyboard)] = h;
+    axesFed_[1][static_cast<size_t>(InputSource::Keyboard)] = vert;
+}
+
+void Input::SetButton(std::string_view name, bool down, InputSource source) {
+    int i = ButtonIndex(name);
+    if (i < 0) return;
+    bool wasHeld = std::any_of(buttonsFed_[i].begin(), buttonsFed_[i].end(), [](bool b) { return b; });
+    buttonsFed_[i][static_cast<size_t>(source)] = down;
+    if (down && !wasHeld) buttonPressedSince_[i] = true;
+}
+
+void Input::SetAxis(std::string_view name, float value, InputSource source) {
+    int i = AxisIndex(name);
+    if (i < 0) return;
+    axesFed_[i][static_cast<size_t>(source)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::ReleaseAll(InputSource source) {
+    for (auto& b : buttonsFed_) b[static_cast<size_t>(source)] = false;
+    for (auto& a : axesFed_) a[static_cast<size_t>(source)] = 0.0f;
+    if (source == InputSource::Keyboard) {
+        keysFed_.fill(false);
+        UpdateKeyboardAxes();
+    }
+}
+
+void Input::BeginFrame() {
+    keysPrev_ = keys_;
+    for (size_t k = 0; k < keys_.size(); ++k) {
+        keys_[k] = keysFed_[k] || keysPressedSince_[k];
+        keyDown_[k] = keysPressedSince_[k] || (keys_[k] && !keysPrev_[k]);
+        keysPressedSince_[k] = false;
+    }
+    buttonsPrev_ = buttons_;
+    for (int i = 0; i < kButtons; ++i) {
+        bool held = std::any_of(buttonsFed_[i].begin(), buttonsFed_[i].end(), [](bool b) { return b; });
+        buttons_[i] = held || buttonPressedSince_[i];
+        buttonDown_[i] = buttonPressedSince_[i] || (buttons_[i] && !buttonsPrev_[i]);
+        buttonPressedSince_[i] = false;
+    }
+    for (int a = 0; a < 2; ++a) {
+        float sum = 0.0f;
+        for (float v : axesFed_[a]) sum += v;
+        axes_[a] = std::clamp(sum, -1.0f, 1.0f);
+    }
+    text_ = std::move(textFed_);
+    textFed_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// The input layer: keys, and the virtual axes and buttons that the keyboard, game controllers,
+// on-screen controls, input scripts and tests all feed alike.
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Keys the game and the input layer know by name.
+enum class Key {
+    Unknown,
+    Escape, LeftControl, Left, Right, Up, Down, Space, Return, Backspace, F11, Tab,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Count
+};
+
+/// "Escape", "LeftControl", "Left", ..., "Space", single letters "A".."Z" or "a".."z", digits.
+Key KeyFromName(std::string_view name);
+const char* KeyName(Key key);
+
+/// Who holds a virtual button or axis direction; a control counts as held while any source holds it.
+enum class InputSource {
+    Keyboard,    ///< keys mapped to buttons and axes
+    Controller,  ///< game controllers
+    Touch,       ///< on-screen buttons pressed by mouse or touch
+    Script,      ///< --input-script and tests
+    Count
+};
+
+class Input {
+public:
+    Input();
+
+    // ---- reading (game code) ----
+    bool GetKey(Key key) const;
+    /// The key went down in this frame.
+    bool GetKeyDown(Key key) const;
+    bool GetKeyUp(Key key) const;
+    /// "Jump", "Fire1" or "Pause" held by any source.
+    bool GetButton(std::string_view name) const;
+    /// The button went down in this frame (true in exactly one frame per press).
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+    /// "Horizontal" or "Vertical": the sum of all sources, clamped to [-1, 1].
+    float GetAxis(std::string_view name) const;
+    float GetAxisRaw(std::string_view name) const { return GetAxis(name); }
+    /// Any key went down in this frame (for "press any key" prompts).
+    bool AnyKeyDown() const;
+    /// Text typed in this frame (UTF-8), for name entry.
+    const std::string& TextTyped() const { return text_; }
+
+    // ---- feeding (back ends, scripts, tests) ----
+    /// A key goes down or up. Keys mapped to virtual buttons and axes feed those as the keyboard.
+    void SetKey(Key key, bool down);
+    void SetButton(std::string_view name, bool down, InputSource source = InputSource::Script);
+    /// Holds an axis at VALUE for this source until changed.
+    void SetAxis(std::string_view name, float value, InputSource source = InputSource::Script);
+    void AddText(std::string_view utf8) { text_ += utf8; }
+    /// Releases everything a source holds (a controller unplugged, a lost window focus).
+    void ReleaseAll(InputSource source);
+
+    /// Called by the engine at the start of each frame: what was fed since the last frame becomes
+    /// this frame's state and the went-down/went-up edges are computed.
+    void BeginFrame();
+
+    static constexpr int kButtons = 3;  // Jump, Fire1, Pause
+    static int ButtonIndex(std::string_view name);
+    static int AxisIndex(std::string_view name);  // Horizontal 0, Vertical 1
+
+private:
+    void UpdateKeyboardAxes();
+
+    std::array<bool, static_cast<size_t>(Key::Count)> keysFed_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keys_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keysPrev_{};
+    // Each key press between two frames is kept, so a press and release inside one frame counts.
+    std::array<bool, static_cast<size_t>(Key::Count)> keysPressedSince_{};
+    std::array<std::array<bool, static_cast<size_t>(InputSource::Count)>, kButtons> buttonsFed_{};
+    std::array<bool, kButtons> buttonPressedSince_{};
+    std::array<bool, kButtons> buttons_{};
+    std::array<bool, kButtons> buttonsPrev_{};
+    std::array<bool, kButtons> buttonDown_{};
+    std::array<std::array<float, static_cast<size_t>(InputSource::Count)>, 2> axesFed_{};
+    std::array<float, 2> axes_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{};
+    std::string textFed_;
+    std::string text_;
+};
+
+}  // namespace engine

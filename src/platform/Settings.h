@@ -1,0 +1,43 @@
+#pragma once
+// Stored settings: small values by key that survive between runs (volumes, the selected map).
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+/// Integers, floats and strings by key, kept in one JSON file of the data directory.
+/// A value of another kind under a key reads as the default. Changes are written by Save(),
+/// which the engine calls at the end of every frame in which something changed.
+class Settings {
+public:
+    Settings() = default;
+    /// Loads FILE. A file that is truncated, not JSON or of the wrong shape is reported with a
+    /// warning naming it, moved aside, and the defaults are used.
+    explicit Settings(std::string file);
+
+    int GetInt(const std::string& key, int fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    /// Writes the file when something changed since the last save; true when it is on disk.
+    bool Save();
+    bool Dirty() const { return dirty_; }
+    const std::string& File() const { return file_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    std::string file_;
+    std::map<std::string, Value> values_;
+    bool dirty_ = false;
+};
+
+}  // namespace engine
