@@ -4,7 +4,8 @@ namespace engine {
 
 std::string StatusBoard::Line(long long frame) const {
     nlohmann::ordered_json fields = nlohmann::ordered_json::object();
-    for (const auto& p : providers_) p(fields);
+    for (const auto& p : providers_)
+        if (!p.tracked || !p.owner.expired()) p.fn(fields);
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["frame"] = frame;
     for (const char* key : {"state", "map", "level", "stage", "score", "lives", "distance", "coins"})

@@ -1,0 +1,14 @@
+#include "platform/PlatformComponents.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Operations.h"
+
+namespace engine {
+
+void RegisterPlatformComponents(ComponentRegistry& components, OperationRegistry& operations) {
+    // Each engine facility registers its kinds below (physics, drawing, UI, audio).
+    (void)components;
+    (void)operations;
+}
+
+}  // namespace engine
