@@ -324,7 +324,7 @@ int RunScene(const fs::path& root, const std::string& out, const SceneOptions& o
     {
         const float vx = o.cameraX + 6.0f;
         const float vy = groundAt(vx);
-        scene.Draw("props/milestone_post", o.cameraX + 25.0f, groundAt(o.cameraX + 25.0f) - 0.15f, 0.5f, 0.0f);
+        scene.Draw("props/milestone_post", o.cameraX + 20.4f, groundAt(o.cameraX + 20.4f) - 0.15f, 0.5f, 0.0f);
         scene.Draw("effects/lamp_0", o.cameraX + 1.5f, groundAt(o.cameraX + 1.5f) - 0.1f, 0.5f, 0.0f);
 
         // The buggy: body centre 1.0 above the ground, wheel hubs 0.3 above it (wheel radius).

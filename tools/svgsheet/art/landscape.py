@@ -197,6 +197,10 @@ def ground_piece(name, kind):
         spots.append(x)
         craterlet(svg, x, surf(x) + 11, rng.uniform(14, 30))
 
+    # Sunlit rim along the walking surface.
+    svg.path(poly_path(surface_pts, close=False), stroke=RIM, sw=5, extra='stroke-linecap="butt"')
+    svg.path(poly_path([(x, y + 6) for x, y in surface_pts], close=False), stroke="#ffffff", sw=2, opacity=0.2,
+             extra='stroke-linecap="butt"')
     n_pebbles = {"flat2": 14, "rocks": 9, "bumpy": 10, "crater": 8}.get(kind, 5)
     for _ in range(n_pebbles):
         x = rng.uniform(40, W - 40)
@@ -230,10 +234,6 @@ def ground_piece(name, kind):
         pebble(svg, pebble_grad, 585, 99, 14, 9, rng)
         pebble(svg, pebble_grad, 418, 100, 10, 7, rng)
 
-    # Sunlit rim along the walking surface.
-    svg.path(poly_path(surface_pts, close=False), stroke=RIM, sw=5, extra='stroke-linecap="butt"')
-    svg.path(poly_path([(x, y + 6) for x, y in surface_pts], close=False), stroke="#ffffff", sw=2, opacity=0.2,
-             extra='stroke-linecap="butt"')
     return svg
 
 

@@ -11,6 +11,7 @@ name, so a run gives the same files again.
 import os
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import landscape  # noqa: E402
