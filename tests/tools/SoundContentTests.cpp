@@ -40,9 +40,9 @@ nlohmann::json Catalogue() {
 }
 
 const char* const k_RequiredSounds[] = {
-    "Theme1", "Theme2", "Fanfare1", "Fanfare2", "BonusTimeSound", "Beep", "BeepLast", "Jump", "Fire",
-    "KonamiStep", "Konami", "KonamiError", "Explosion", "BigExplosion", "PlayerDeath", "Hit", "Bonus",
-    "Coin", "Click", "UFOHum", "SpeederHum", "VirusHum", "TankRumble", "EnemyFire", "RockFall",
+    "Theme1",     "Theme2", "Fanfare1",    "Fanfare2",  "BonusTimeSound", "Beep",        "BeepLast", "Jump",  "Fire",
+    "KonamiStep", "Konami", "KonamiError", "Explosion", "BigExplosion",   "PlayerDeath", "Hit",      "Bonus", "Coin",
+    "Click",      "UFOHum", "SpeederHum",  "VirusHum",  "TankRumble",     "EnemyFire",   "RockFall",
 };
 
 const std::set<std::string> k_Music = {"Theme1", "Theme2", "Fanfare1", "Fanfare2"};
@@ -84,13 +84,14 @@ struct DurationRule {
 
 TEST(SoundContent, TunesAndCuesLastAsLongAsTheGameNeeds) {
     const DurationRule rules[] = {
-        {"Theme1", 30.0, 90.0},        {"Theme2", 30.0, 90.0},   {"Fanfare1", 3.0, 4.8},
-        {"Fanfare2", 1.5, 2.6},        {"Beep", 0.05, 0.4},      {"BeepLast", 0.2, 1.0},
-        {"BonusTimeSound", 0.02, 0.2},  // replayed every 0.2 s by the tally
+        {"Theme1", 30.0, 90.0}, {"Theme2", 30.0, 90.0}, {"Fanfare1", 3.0, 4.8},        {"Fanfare2", 1.5, 2.6},
+        {"Beep", 0.05, 0.4},    {"BeepLast", 0.2, 1.0}, {"BonusTimeSound", 0.02, 0.2},  // replayed every 0.2 s by the
+                                                                                        // tally
         {"Click", 0.005, 0.1},
     };
     for (const auto& rule : rules) {
-        const RenderedSound sound = Render(LoadRecipeFile(k_ContentDir / "recipes" / (std::string(rule.name) + ".sfx")));
+        const RenderedSound sound =
+            Render(LoadRecipeFile(k_ContentDir / "recipes" / (std::string(rule.name) + ".sfx")));
         const double seconds = static_cast<double>(sound.samples.size()) / sound.sampleRate;
         EXPECT_GE(seconds, rule.atLeast) << rule.name;
         EXPECT_LE(seconds, rule.atMost) << rule.name;

@@ -85,7 +85,7 @@ TEST(Synthesiser, ALoopIsExactlyItsBarsLong) {
     const LoopCase cases[] = {
         {150.0, 20, 4, 44100, 1411200},  // 80 beats of 0.4 s
         {140.0, 1, 3, 44100, 56700},
-        {133.0, 3, 4, 44100, 238737},    // 238736.84 rounded
+        {133.0, 3, 4, 44100, 238737},  // 238736.84 rounded
         {120.0, 4, 4, 22050, 176400},
     };
     for (const auto& c : cases) {
@@ -157,8 +157,8 @@ struct PitchCase {
 };
 
 TEST(Synthesiser, EveryWaveformSoundsAtItsPitch) {
-    const PitchCase cases[] = {{"sine", 220.0}, {"square", 330.0}, {"saw", 440.0}, {"triangle", 550.0},
-                               {"square duty=0.125", 262.0}};
+    const PitchCase cases[] = {
+        {"sine", 220.0}, {"square", 330.0}, {"saw", 440.0}, {"triangle", 550.0}, {"square duty=0.125", 262.0}};
     for (const auto& c : cases) {
         const RenderedSound sound = RenderText(std::string("voice\n wave ") + c.wave + "\n pitch " +
                                                std::to_string(c.hertz) + "\n length 1\nend\n");
@@ -177,8 +177,7 @@ TEST(Synthesiser, APulseWaveSpendsItsDutyHigh) {
 }
 
 TEST(Synthesiser, ASlideEndsAtItsTarget) {
-    const RenderedSound sound =
-        RenderText("voice\n wave sine\n pitch 200\n slide to=800 time=0.5\n length 1\nend\n");
+    const RenderedSound sound = RenderText("voice\n wave sine\n pitch 200\n slide to=800 time=0.5\n length 1\nend\n");
     EXPECT_NEAR(CrossingsPerSecond(sound, 0, 2205), 200.0, 30.0);
     EXPECT_NEAR(CrossingsPerSecond(sound, 26460, 44100), 800.0, 5.0);
 }
@@ -198,9 +197,9 @@ TEST(Synthesiser, ALowpassTakesTheEdgeOffANoise) {
 
 TEST(Synthesiser, AHeldLoopVoiceMeetsItselfAtTheLoopPoint) {
     // 441.3 Hz does not fit a 0.1 s loop a whole number of times; the synthesiser retunes it
-    const RenderedSound sound =
-        RenderText("loop yes\nlength 0.1\nvoice\n wave sine\n pitch 441.3\n vibrato rate=7.3 depth=0.5\n"
-                   " lowpass 2000\n length loop\nend\n");
+    const RenderedSound sound = RenderText(
+        "loop yes\nlength 0.1\nvoice\n wave sine\n pitch 441.3\n vibrato rate=7.3 depth=0.5\n"
+        " lowpass 2000\n length loop\nend\n");
     int largestStep = 0;
     for (std::size_t i = 1; i < sound.samples.size(); ++i) {
         largestStep = std::max(largestStep, std::abs(sound.samples[i] - sound.samples[i - 1]));
@@ -213,15 +212,16 @@ TEST(Synthesiser, AHeldLoopVoiceMeetsItselfAtTheLoopPoint) {
 TEST(Synthesiser, NotesAndEchoesRunningPastTheLoopEndComeBackAtItsStart) {
     // one note in the last beat of a one-bar loop with a long release, then silence from
     // the start: in a loop its tail and its echo must sound over the first beats
-    const char* body = "tempo 120\nbars 1\n"
-                       "instrument i\n wave triangle\n adsr release=0.3\nend\n"
-                       "track t\n instrument i\n echo delay=0.75 mix=0.5\n notes r 2. C5 4\nend\n";
+    const char* body =
+        "tempo 120\nbars 1\n"
+        "instrument i\n wave triangle\n adsr release=0.3\nend\n"
+        "track t\n instrument i\n echo delay=0.75 mix=0.5\n notes r 2. C5 4\nend\n";
     const RenderedSound looped = RenderText(std::string("loop yes\n") + body);
     const RenderedSound once = RenderText(body);
     ASSERT_EQ(looped.samples.size(), 88200u);
-    EXPECT_GT(Peak(looped.samples, 0, 4410), 1000);  // the release, 0 to 0.1 s
+    EXPECT_GT(Peak(looped.samples, 0, 4410), 1000);       // the release, 0 to 0.1 s
     EXPECT_GT(Peak(looped.samples, 13230, 30870), 1000);  // the echo, 0.3 to 0.7 s
-    EXPECT_EQ(Peak(once.samples, 0, 61740), 0);  // a one-shot is silent before its note at 1.5 s
+    EXPECT_EQ(Peak(once.samples, 0, 61740), 0);           // a one-shot is silent before its note at 1.5 s
 }
 
 TEST(Synthesiser, TheHalfRateIsHonoured) {

@@ -64,8 +64,8 @@ std::optional<std::int64_t> ParseNoteValue(std::string_view text) {
         if (error != std::errc() || end != digits.data() + digits.size()) {
             return std::nullopt;
         }
-        if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8 &&
-            denominator != 16 && denominator != 32 && denominator != 64) {
+        if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8 && denominator != 16 &&
+            denominator != 32 && denominator != 64) {
             return std::nullopt;
         }
         std::int64_t ticks = k_TicksPerQuarter * 4 / denominator;
@@ -83,9 +83,7 @@ std::optional<std::int64_t> ParseNoteValue(std::string_view text) {
     return total;
 }
 
-double NoteFrequency(int midiNote) {
-    return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0);
-}
+double NoteFrequency(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
 
 std::optional<double> ParsePitch(std::string_view text) {
     if (const auto note = ParseNoteName(text)) {

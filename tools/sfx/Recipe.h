@@ -14,16 +14,16 @@ namespace Regolith::Sfx {
 inline constexpr int k_TicksPerQuarter = 96;
 
 enum class Waveform {
-    Sine,     ///< pure tone
-    Square,   ///< pulse wave with a duty cycle, band-limited edges
-    Saw,      ///< rising sawtooth, band-limited reset
-    Triangle, ///< soft, flute-like tone
-    Noise,    ///< random values from our own xorshift generator, held at the pitch rate
+    Sine,      ///< pure tone
+    Square,    ///< pulse wave with a duty cycle, band-limited edges
+    Saw,       ///< rising sawtooth, band-limited reset
+    Triangle,  ///< soft, flute-like tone
+    Noise,     ///< random values from our own xorshift generator, held at the pitch rate
 };
 
 enum class SlideCurve {
-    Exponential, ///< even steps in semitones: musical glides and laser zaps
-    Linear,      ///< even steps in hertz
+    Exponential,  ///< even steps in semitones: musical glides and laser zaps
+    Linear,       ///< even steps in hertz
 };
 
 /// Amplitude envelope. Times in seconds, sustain as a level from 0 to 1.
@@ -40,14 +40,14 @@ struct Slide {
     bool enabled = false;
     bool relative = false;  ///< true: `target` is in semitones from the start pitch; false: in hertz
     double target = 0.0;
-    double time = -1.0;     ///< seconds; below 0 means "over the held length of the note"
-    double delay = 0.0;     ///< seconds before the glide starts
+    double time = -1.0;  ///< seconds; below 0 means "over the held length of the note"
+    double delay = 0.0;  ///< seconds before the glide starts
     SlideCurve curve = SlideCurve::Exponential;
 };
 
 /// A low-frequency oscillator: vibrato depth in semitones, tremolo depth as a fraction of the level.
 struct Modulation {
-    double rate = 0.0;   ///< cycles per second; 0 means off
+    double rate = 0.0;  ///< cycles per second; 0 means off
     double depth = 0.0;
     double delay = 0.0;  ///< seconds before it starts (vibrato only)
 };
@@ -71,18 +71,18 @@ struct Echo {
 /// Instruments and voices both carry one.
 struct Sound {
     Waveform wave = Waveform::Square;
-    double duty = 0.5;       ///< square only: fraction of the cycle spent high
-    double pitch = 0.0;      ///< hertz for voices and drum hits; 0 means "none" (white noise)
-    double detune = 0.0;     ///< cents added to every pitch
+    double duty = 0.5;    ///< square only: fraction of the cycle spent high
+    double pitch = 0.0;   ///< hertz for voices and drum hits; 0 means "none" (white noise)
+    double detune = 0.0;  ///< cents added to every pitch
     Slide slide;
     Modulation vibrato;
     Modulation tremolo;
     Envelope envelope;
     FilterSetting lowpass;
     FilterSetting highpass;
-    double gain = 1.0;       ///< linear level
-    double gate = 0.9;       ///< in tracks: fraction of a note's written length that it is held
-    int line = 0;            ///< line where the block that defines it starts
+    double gain = 1.0;  ///< linear level
+    double gate = 0.9;  ///< in tracks: fraction of a note's written length that it is held
+    int line = 0;       ///< line where the block that defines it starts
 };
 
 /// A sound placed at a fixed time: the building block of effects.
@@ -116,20 +116,20 @@ struct Track {
 
 /// A whole recipe. Times in seconds unless a name says otherwise.
 struct Recipe {
-    std::string fileName;              ///< for messages
+    std::string fileName;  ///< for messages
     int sampleRate = 44100;
-    double peakDb = -1.0;              ///< the loudest sample is normalised to this level
-    std::optional<double> length;      ///< exact total length in seconds, when given
+    double peakDb = -1.0;          ///< the loudest sample is normalised to this level
+    std::optional<double> length;  ///< exact total length in seconds, when given
     bool loop = false;
-    double tempo = 0.0;                ///< quarter notes per minute; needed by tracks
-    int meter = 4;                     ///< quarter notes per bar
-    int bars = 0;                      ///< length of the piece in bars; 0 when not given
+    double tempo = 0.0;  ///< quarter notes per minute; needed by tracks
+    int meter = 4;       ///< quarter notes per bar
+    int bars = 0;        ///< length of the piece in bars; 0 when not given
     std::uint32_t seed = 1;
-    Echo echo;                         ///< echo on the whole mix
-    std::vector<Sound> sounds;         ///< sounds referenced by NoteEvent::soundIndex
+    Echo echo;                  ///< echo on the whole mix
+    std::vector<Sound> sounds;  ///< sounds referenced by NoteEvent::soundIndex
     std::vector<Voice> voices;
     std::vector<Track> tracks;
-    int line = 0;                      ///< line for messages about the recipe as a whole
+    int line = 0;  ///< line for messages about the recipe as a whole
 };
 
 }  // namespace Regolith::Sfx

@@ -92,16 +92,15 @@ private:
         throw RecipeError(m_Recipe.fileName, line, message);
     }
 
-    double Number(const Command& cmd, const std::string& what, const std::string& text, double low,
-                  double high) const {
+    double Number(const Command& cmd, const std::string& what, const std::string& text, double low, double high) const {
         double value = 0.0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
             Fail(cmd.line, Quote(what) + " must be a number, got " + Quote(text));
         }
         if (value < low || value > high) {
-            Fail(cmd.line, Quote(what) + " must be from " + FormatNumber(low) + " to " + FormatNumber(high) +
-                               ", got " + text);
+            Fail(cmd.line,
+                 Quote(what) + " must be from " + FormatNumber(low) + " to " + FormatNumber(high) + ", got " + text);
         }
         return value;
     }
@@ -147,8 +146,8 @@ private:
         if (cmd.args.size() < minArgs || cmd.args.size() > maxArgs) {
             std::string expected = minArgs == maxArgs ? std::to_string(minArgs)
                                                       : std::to_string(minArgs) + " to " + std::to_string(maxArgs);
-            Fail(cmd.line, Quote(cmd.keyword) + " takes " + expected + " value(s), got " +
-                               std::to_string(cmd.args.size()));
+            Fail(cmd.line,
+                 Quote(cmd.keyword) + " takes " + expected + " value(s), got " + std::to_string(cmd.args.size()));
         }
     }
 
@@ -157,8 +156,7 @@ private:
         return it == cmd.named.end() ? nullptr : &it->second;
     }
 
-    double NamedNumber(const Command& cmd, const std::string& key, double fallback, double low,
-                       double high) const {
+    double NamedNumber(const Command& cmd, const std::string& key, double fallback, double low, double high) const {
         const std::string* text = Named(cmd, key);
         return text ? Number(cmd, key, *text, low, high) : fallback;
     }
@@ -219,11 +217,21 @@ private:
             return;
         }
         switch (m_Block) {
-            case Block::None: TopLevel(cmd); break;
-            case Block::Instrument: SoundSetting(cmd, CurrentSound(), true); break;
-            case Block::Voice: VoiceSetting(cmd); break;
-            case Block::Track: TrackSetting(cmd); break;
-            case Block::Pattern: PatternSetting(cmd); break;
+            case Block::None:
+                TopLevel(cmd);
+                break;
+            case Block::Instrument:
+                SoundSetting(cmd, CurrentSound(), true);
+                break;
+            case Block::Voice:
+                VoiceSetting(cmd);
+                break;
+            case Block::Track:
+                TrackSetting(cmd);
+                break;
+            case Block::Pattern:
+                PatternSetting(cmd);
+                break;
         }
     }
 
@@ -268,8 +276,8 @@ private:
             CheckNewName(cmd, "track");
             for (const RawTrack& other : m_Tracks) {
                 if (other.name == cmd.args[0]) {
-                    Fail(cmd.line, "track " + Quote(other.name) + " is already defined on line " +
-                                       std::to_string(other.line));
+                    Fail(cmd.line,
+                         "track " + Quote(other.name) + " is already defined on line " + std::to_string(other.line));
                 }
             }
             m_Tracks.emplace_back();
@@ -525,7 +533,8 @@ private:
             SequenceItem item;
             item.kind = SequenceItem::Kind::Play;
             item.name = cmd.args[0];
-            item.times = static_cast<int>(Named(cmd, "times") ? Integer(cmd, "times", *Named(cmd, "times"), 1, 256) : 1);
+            item.times =
+                static_cast<int>(Named(cmd, "times") ? Integer(cmd, "times", *Named(cmd, "times"), 1, 256) : 1);
             item.transpose = static_cast<int>(
                 Named(cmd, "transpose") ? Integer(cmd, "transpose", *Named(cmd, "transpose"), -48, 48) : 0);
             item.line = cmd.line;
@@ -624,7 +633,9 @@ private:
                                             " is not at the start of a bar");
                     }
                     break;
-                case SequenceItem::Kind::Rest: position += item.ticks; break;
+                case SequenceItem::Kind::Rest:
+                    position += item.ticks;
+                    break;
                 case SequenceItem::Kind::Note:
                     if (trackInstrument < 0) {
                         Fail(item.line, "track " + Quote(raw.name) + " plays notes but has no 'instrument' line");
@@ -632,10 +643,11 @@ private:
                     for (const int note : item.notes) {
                         const int shifted = note + transpose;
                         if (shifted < 12 || shifted > 120) {
-                            Fail(item.line, "note transposed by " + std::to_string(transpose) +
-                                                " falls outside octaves 0 to 8");
+                            Fail(item.line,
+                                 "note transposed by " + std::to_string(transpose) + " falls outside octaves 0 to 8");
                         }
-                        track.notes.push_back({position, item.ticks, NoteFrequency(shifted), trackInstrument, item.line});
+                        track.notes.push_back(
+                            {position, item.ticks, NoteFrequency(shifted), trackInstrument, item.line});
                     }
                     position += item.ticks;
                     break;
@@ -646,11 +658,11 @@ private:
                     }
                     const Sound& sound = m_Recipe.sounds[it->second];
                     if (sound.pitch <= 0.0 && sound.wave != Waveform::Noise) {
-                        Fail(item.line, "instrument " + Quote(item.name) + " has no 'pitch', so it cannot play as a hit");
+                        Fail(item.line,
+                             "instrument " + Quote(item.name) + " has no 'pitch', so it cannot play as a hit");
                     }
                     if (sound.pitch <= 0.0 && sound.slide.enabled) {
-                        Fail(item.line, "instrument " + Quote(item.name) +
-                                            " slides but has no 'pitch' to slide from");
+                        Fail(item.line, "instrument " + Quote(item.name) + " slides but has no 'pitch' to slide from");
                     }
                     track.notes.push_back({position, item.ticks, sound.pitch, it->second, item.line});
                     position += item.ticks;
@@ -662,7 +674,8 @@ private:
                         Fail(item.line, "unknown pattern " + Quote(item.name));
                     }
                     for (int n = 0; n < item.times; ++n) {
-                        Expand(it->second.items, transpose + item.transpose, trackInstrument, raw, track, position, true);
+                        Expand(it->second.items, transpose + item.transpose, trackInstrument, raw, track, position,
+                               true);
                     }
                     break;
                 }
@@ -700,8 +713,8 @@ private:
             }
             track.lengthTicks = position;
             if (r.bars > 0 && position != r.bars * barTicks) {
-                Fail(raw.line, "track " + Quote(raw.name) + " is " + DescribeTicks(position) + " long but the piece is " +
-                                   std::to_string(r.bars) + " bar(s)");
+                Fail(raw.line, "track " + Quote(raw.name) + " is " + DescribeTicks(position) +
+                                   " long but the piece is " + std::to_string(r.bars) + " bar(s)");
             }
             r.tracks.push_back(std::move(track));
         }
@@ -738,7 +751,8 @@ private:
                     Fail(voice.line, "a voice held through the loop has no envelope; remove 'adsr' (use tremolo)");
                 }
                 if (voice.sound.slide.enabled || voice.sound.lowpass.to >= 0.0 || voice.sound.highpass.to >= 0.0) {
-                    Fail(voice.line, "a voice held through the loop cannot slide or sweep: its end must meet its start");
+                    Fail(voice.line,
+                         "a voice held through the loop cannot slide or sweep: its end must meet its start");
                 }
             } else if (voice.length <= 0.0) {
                 voice.length = voice.sound.envelope.attack + voice.sound.envelope.decay;
@@ -776,9 +790,7 @@ private:
 
 }  // namespace
 
-Recipe ParseRecipe(std::string_view text, const std::string& fileName) {
-    return Parser(fileName).Parse(text);
-}
+Recipe ParseRecipe(std::string_view text, const std::string& fileName) { return Parser(fileName).Parse(text); }
 
 Recipe LoadRecipeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

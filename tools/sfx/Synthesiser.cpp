@@ -57,8 +57,9 @@ public:
         // echoes are heard over and over)
         const double fade = m_Loop ? 1e-5 : 1e-3;
         const int repeats =
-            echo.feedback > 0.0 ? std::clamp(static_cast<int>(std::ceil(std::log(fade) / std::log(echo.feedback))), 1, 120)
-                                : 1;
+            echo.feedback > 0.0
+                ? std::clamp(static_cast<int>(std::ceil(std::log(fade) / std::log(echo.feedback))), 1, 120)
+                : 1;
         if (m_Loop) {
             const std::int64_t length = static_cast<std::int64_t>(m_Data.size());
             std::vector<double> wet(m_Data.size(), 0.0);
@@ -113,8 +114,8 @@ double PolyBlep(double t, double dt) {
 }
 
 struct NoteRequest {
-    double frequency = 0.0;        ///< hertz before detune; 0 for white noise
-    double holdSeconds = 0.0;      ///< time before the release
+    double frequency = 0.0;    ///< hertz before detune; 0 for white noise
+    double holdSeconds = 0.0;  ///< time before the release
     std::uint32_t seed = 1;
     bool held = false;             ///< loops only: the whole loop, no envelope, tuned to whole cycles
     std::int64_t heldSamples = 0;  ///< length of the loop for a held note
@@ -156,7 +157,9 @@ public:
             const double dt = frequency / m_Rate;
             double value = 0.0;
             switch (m_Sound.wave) {
-                case Waveform::Sine: value = std::sin(2.0 * k_Pi * phase); break;
+                case Waveform::Sine:
+                    value = std::sin(2.0 * k_Pi * phase);
+                    break;
                 case Waveform::Square: {
                     const double duty = m_Sound.duty;
                     value = phase < duty ? 1.0 : -1.0;
@@ -165,13 +168,17 @@ public:
                     value -= 2.0 * duty - 1.0;  // no DC offset at narrow duties
                     break;
                 }
-                case Waveform::Saw: value = 2.0 * phase - 1.0 - PolyBlep(phase, dt); break;
+                case Waveform::Saw:
+                    value = 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+                    break;
                 case Waveform::Triangle: {
                     const double shifted = std::fmod(phase + 0.25, 1.0);
                     value = 1.0 - 4.0 * std::fabs(shifted - 0.5);
                     break;
                 }
-                case Waveform::Noise: value = noiseValue; break;
+                case Waveform::Noise:
+                    value = noiseValue;
+                    break;
             }
             phase += dt;
             const bool wrapped = phase >= 1.0;
@@ -182,7 +189,8 @@ public:
 
             double level = m_Sound.gain;
             if (!m_Request.held) {
-                level *= i < holdSamples ? LevelBeforeRelease(t) : ReleaseLevel(i - holdSamples, releaseSamples, releaseStartLevel);
+                level *= i < holdSamples ? LevelBeforeRelease(t)
+                                         : ReleaseLevel(i - holdSamples, releaseSamples, releaseStartLevel);
             }
             if (m_TremoloRate > 0.0) {
                 level *= 1.0 - m_Sound.tremolo.depth * (0.5 - 0.5 * std::cos(2.0 * k_Pi * m_TremoloRate * t));
@@ -293,7 +301,8 @@ private:
             for (int pass = 0; pass < passes; ++pass) {
                 for (std::size_t i = 0; i < input.size(); ++i) {
                     if (swept) {
-                        coefficient = 1.0 - std::exp(-2.0 * k_Pi * CutoffAt(filter, static_cast<double>(i) / m_Rate) / m_Rate);
+                        coefficient =
+                            1.0 - std::exp(-2.0 * k_Pi * CutoffAt(filter, static_cast<double>(i) / m_Rate) / m_Rate);
                     }
                     state += coefficient * (input[i] - state);
                     signal[i] = isLowpass ? state : input[i] - state;
@@ -372,7 +381,8 @@ RenderedSound Render(const Recipe& recipe) {
     std::vector<double>& mix = master.data();
 
     if (!loop && recipe.length) {
-        const std::size_t wanted = static_cast<std::size_t>(std::max<std::int64_t>(1, std::llround(*recipe.length * rate)));
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::max<std::int64_t>(1, std::llround(*recipe.length * rate)));
         const bool cut = mix.size() > wanted;
         mix.resize(wanted, 0.0);
         if (cut) {

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
                 std::snprintf(line, sizeof line, "%s: %.3f s (%zu samples at %d Hz)%s, peak %.2f dBFS after %+.1f dB\n",
                               check ? path.string().c_str() : target.string().c_str(),
                               static_cast<double>(sound.samples.size()) / sound.sampleRate, sound.samples.size(),
-                              sound.sampleRate, sound.loop ? ", loop" : "", PeakDbfs(sound.samples), sound.normalisationDb);
+                              sound.sampleRate, sound.loop ? ", loop" : "", PeakDbfs(sound.samples),
+                              sound.normalisationDb);
                 std::cout << line;
             }
         } catch (const RecipeError& error) {
