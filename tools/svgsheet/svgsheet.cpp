@@ -14,6 +14,15 @@
 //       --far i,j,...     far mountain pieces laid every 12.8 units
 //       --vehicle N       buggy body 1, 2 or 3
 //       --bare            landscape only (no vehicle, attackers or props)
+//       --cast N          1: saucer, virus, speeder, rock, bonus (default); 2: ground attackers
+//                         (tank, bunker, boulder, mine), flag and explosions
+//   regolith_svgsheet seams <folder> <report.txt|-> [--ppu N] [--rise name=units,...]
+//       Rasterises every .svg of the folder at N pixels per unit (default 40) and compares the right
+//       edge of each piece with the left edge of every piece (itself included), the second raised by
+//       the first one's rise (ground_rise 0.5, ground_fall -0.5 unless given). Prints the mean
+//       colour step across each join next to the step between two columns inside the piece: a join
+//       is invisible when the two are alike. Exit code 1 when a join steps more than 3 times the
+//       inner step plus 4 levels.
 //
 // World: y grows upwards, 100 SVG units are one world unit. Exit code 0 on success, 1 when a file
 // cannot be read or written (the message names it), 2 on a wrong command line.
@@ -24,6 +33,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -194,6 +205,7 @@ struct SceneOptions
     std::vector<int> hills{0, 1, 2, 0, 2, 1, 1, 0, 0};
     std::vector<int> far{0, 1, 2, 2, 0};
     int vehicle = 1;
+    int cast = 1;
     bool bare = false;
 };
 
@@ -339,15 +351,34 @@ int RunScene(const fs::path& root, const std::string& out, const SceneOptions& o
         scene.Draw("shots/shot_vertical", vx - 0.5f, vy + 4.0f);
         scene.Draw("shots/shot_vertical", vx - 0.5f, vy + 6.5f);
 
-        scene.Draw("enemies/ufo", o.cameraX + 15.0f, 13.0f);
-        scene.Draw("enemies/ufo_lights_0", o.cameraX + 15.0f, 13.0f);
-        scene.Draw("shots/bomb", o.cameraX + 14.8f, 10.8f);
-        scene.Draw("enemies/virus_0", o.cameraX + 22.0f, 11.0f);
-        scene.Draw("enemies/speeder", o.cameraX + 27.5f, 8.0f);
-        scene.Draw("shots/enemy_shot", o.cameraX + 25.6f, 7.9f);
-        scene.Draw("effects/explosion_small_1", o.cameraX + 19.5f, 14.2f);
-        scene.Draw("enemies/rock", o.cameraX + 19.0f, groundAt(o.cameraX + 19.0f) - 0.1f, 0.5f, 0.0f);
-        scene.Draw("enemies/bonus", o.cameraX + 11.5f, vy + 2.6f);
+        if (o.cast == 2)
+        {
+            scene.Draw("props/flag", o.cameraX + 3.2f, groundAt(o.cameraX + 3.2f) - 0.05f, 0.1f, 0.0f);
+            scene.Draw("enemies/mine", o.cameraX + 11.0f, groundAt(o.cameraX + 11.0f) - 0.12f, 0.5f, 0.0f);
+            scene.Draw("enemies/boulder", o.cameraX + 14.5f, groundAt(o.cameraX + 14.5f) + 0.95f);
+            scene.Draw("enemies/tank", o.cameraX + 22.0f, groundAt(o.cameraX + 22.0f) + 0.78f);
+            scene.Draw("enemies/bunker_damaged", o.cameraX + 28.5f, groundAt(o.cameraX + 28.5f) + 0.95f);
+            scene.Draw("enemies/bunker", o.cameraX + 33.0f, groundAt(o.cameraX + 33.0f) + 0.95f);
+            scene.Draw("effects/explosion_1", o.cameraX + 18.0f, 11.0f);
+            scene.Draw("effects/explosion_2", o.cameraX + 24.0f, 13.0f);
+            scene.Draw("effects/explosion_small_0", o.cameraX + 20.0f, groundAt(o.cameraX + 20.0f) + 2.0f);
+            scene.Draw("shots/enemy_shot", o.cameraX + 19.2f, groundAt(o.cameraX + 19.2f) + 1.3f);
+            scene.Draw("enemies/virus_1", o.cameraX + 12.0f, 12.5f);
+            scene.Draw("enemies/ufo", o.cameraX + 6.0f, 14.5f);
+            scene.Draw("enemies/ufo_lights_1", o.cameraX + 6.0f, 14.5f);
+        }
+        else
+        {
+            scene.Draw("enemies/ufo", o.cameraX + 15.0f, 13.0f);
+            scene.Draw("enemies/ufo_lights_0", o.cameraX + 15.0f, 13.0f);
+            scene.Draw("shots/bomb", o.cameraX + 14.8f, 10.8f);
+            scene.Draw("enemies/virus_0", o.cameraX + 22.0f, 11.0f);
+            scene.Draw("enemies/speeder", o.cameraX + 27.5f, 8.0f);
+            scene.Draw("shots/enemy_shot", o.cameraX + 25.6f, 7.9f);
+            scene.Draw("effects/explosion_small_1", o.cameraX + 19.5f, 14.2f);
+            scene.Draw("enemies/rock", o.cameraX + 19.0f, groundAt(o.cameraX + 19.0f) - 0.1f, 0.5f, 0.0f);
+            scene.Draw("enemies/bonus", o.cameraX + 11.5f, vy + 2.6f);
+        }
     }
 
     if (!SavePng(scene.Canvas(), out))
@@ -355,12 +386,115 @@ int RunScene(const fs::path& root, const std::string& out, const SceneOptions& o
     return scene.Failures() == 0 ? 0 : 1;
 }
 
+// ----------------------------------------------------------------------------------------------
+// Seam check
+
+struct Rgba
+{
+    int r, g, b, a;
+};
+
+Rgba PixelAt(SDL_Surface* s, int x, int y)
+{
+    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    Uint32 p = 0;
+    std::memcpy(&p, row + x * 4, 4);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(p, s->format, &r, &g, &b, &a);
+    return {r, g, b, a};
+}
+
+/// Mean colour step (alpha-weighted RGB plus alpha) between column xa of a and column xb of b,
+/// with b's rows shifted by dy.
+double ColumnStep(SDL_Surface* a, int xa, SDL_Surface* b, int xb, int dy)
+{
+    double sum = 0.0;
+    int rows = 0;
+    for (int y = 0; y < a->h; ++y)
+    {
+        const int yb = y + dy;
+        if (yb < 0 || yb >= b->h)
+            continue;
+        const Rgba p = PixelAt(a, xa, y);
+        const Rgba q = PixelAt(b, xb, yb);
+        if (p.a == 0 && q.a == 0)
+            continue;
+        sum += (std::abs(p.r * p.a - q.r * q.a) + std::abs(p.g * p.a - q.g * q.a) + std::abs(p.b * p.a - q.b * q.a)) /
+                   (3.0 * 255.0) +
+               std::abs(p.a - q.a);
+        ++rows;
+    }
+    return rows == 0 ? 0.0 : sum / rows;
+}
+
+int RunSeams(const fs::path& folder, const std::string& out, float ppu, const std::map<std::string, float>& rise)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".svg")
+            files.push_back(e.path());
+    if (ec || files.empty())
+    {
+        std::fprintf(stderr, "svgsheet: no .svg files in %s\n", folder.string().c_str());
+        return 1;
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Surface> images;
+    for (const auto& f : files)
+    {
+        const auto natural = NaturalSize(f);
+        if (!natural)
+            return 1;
+        Surface s = LoadSvg(f, std::max(1, static_cast<int>(std::lround(natural->x * ppu / 100.0f))), 0);
+        if (!s)
+            return 1;
+        Surface converted(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        images.push_back(std::move(converted));
+    }
+    std::FILE* report = out == "-" ? stdout : std::fopen(out.c_str(), "w");
+    if (report == nullptr)
+    {
+        std::fprintf(stderr, "svgsheet: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    int bad = 0;
+    std::fprintf(report, "%-22s %-22s %8s %8s\n", "left piece", "right piece", "join", "inside");
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        SDL_Surface* a = images[i].get();
+        const std::string nameA = files[i].stem().string();
+        const auto found = rise.find(nameA);
+        const float up = found == rise.end() ? 0.0f : found->second;
+        const int dy = -static_cast<int>(std::lround(up * ppu));
+        const double inside = ColumnStep(a, a->w - 2, a, a->w - 1, 0);
+        for (size_t j = 0; j < files.size(); ++j)
+        {
+            SDL_Surface* b = images[j].get();
+            if (b->h != a->h)
+                continue;
+            // Row y of the left piece meets row y - dy of the right one: a raised piece is drawn higher.
+            const double join = ColumnStep(a, a->w - 1, b, 0, -dy);
+            const bool visible = join > 3.0 * inside + 4.0;
+            bad += visible ? 1 : 0;
+            std::fprintf(report, "%-22s %-22s %8.2f %8.2f%s\n", nameA.c_str(), files[j].stem().string().c_str(),
+                         join, inside, visible ? "  VISIBLE" : "");
+        }
+    }
+    if (report != stdout)
+        std::fclose(report);
+    std::printf("%d visible joins\n", bad);
+    return bad == 0 ? 0 : 1;
+}
+
 void Usage()
 {
     std::fprintf(stderr,
                  "usage: regolith_svgsheet sheet <folder> <out.png> [--cell N] [--columns N] [--recursive]\n"
                  "       regolith_svgsheet scene <sprites folder> <out.png> [--ppu N] [--camera X,Y]\n"
-                 "                         [--ground a,b,..] [--hills i,j,..] [--far i,j,..] [--vehicle N] [--bare]\n");
+                 "                         [--ground a,b,..] [--hills i,j,..] [--far i,j,..] [--vehicle N] [--cast N]\n"
+                 "                         [--bare]\n"
+                 "       regolith_svgsheet seams <folder> <report.txt|-> [--ppu N] [--rise name=units,..]\n");
 }
 
 bool ParseInts(const std::string& text, std::vector<int>& out)
@@ -439,6 +573,8 @@ int main(int argc, char** argv)
                 ok = ParseInts(argv[++i], o.far);
             else if (a == "--vehicle" && hasValue)
                 o.vehicle = std::atoi(argv[++i]);
+            else if (a == "--cast" && hasValue)
+                o.cast = std::atoi(argv[++i]);
             else if (a == "--bare")
                 o.bare = true;
             else
@@ -448,6 +584,38 @@ int main(int argc, char** argv)
             Usage();
         else
             rc = RunScene(folder, out, o);
+    }
+    else if (mode == "seams")
+    {
+        float ppu = 40.0f;
+        std::map<std::string, float> rise{{"ground_rise", 0.5f}, {"ground_fall", -0.5f}};
+        bool ok = true;
+        for (int i = 4; i < argc && ok; ++i)
+        {
+            const std::string a = argv[i];
+            if (a == "--ppu" && i + 1 < argc)
+                ppu = std::strtof(argv[++i], nullptr);
+            else if (a == "--rise" && i + 1 < argc)
+            {
+                rise.clear();
+                for (const auto& item : SplitList(argv[++i]))
+                {
+                    const auto eq = item.find('=');
+                    if (eq == std::string::npos)
+                    {
+                        ok = false;
+                        break;
+                    }
+                    rise[item.substr(0, eq)] = std::strtof(item.c_str() + eq + 1, nullptr);
+                }
+            }
+            else
+                ok = false;
+        }
+        if (!ok || ppu <= 0.0f)
+            Usage();
+        else
+            rc = RunSeams(folder, out, ppu, rise);
     }
     else
     {

@@ -160,9 +160,9 @@ def icon_life():
     svg.path("M58,30 L58,12", stroke=OUTLINE, sw=8)
     svg.path("M58,30 L58,12", stroke=GLYPH, sw=4)
     svg.path("M38,40 C38,24 48,18 58,18 C68,18 76,26 76,40 Z", fill="#7fd8f5", stroke=OUTLINE, sw=4)
-    svg.path("M6,62 L6,48 C6,42 10,40 16,40 L80,40 C86,40 92,46 92,54 L92,62 Z", fill=body, stroke=OUTLINE, sw=5)
+    svg.path("M6,62 L6,48 C6,42 10,40 16,40 L78,40 C84,40 89,46 89,54 L89,62 Z", fill=body, stroke=OUTLINE, sw=5)
     svg.path("M8,50 L90,50", stroke="#ffffff", sw=4, opacity=0.85)
-    svg.rect(86, 44, 10, 6, fill="#c9ced8", stroke=OUTLINE, sw=2)
+    svg.rect(84, 44, 9, 6, fill="#c9ced8", stroke=OUTLINE, sw=2)
     for x in (20, 49, 78):
         svg.circle(x, 70, 11, fill="#2a2d35", stroke=OUTLINE, sw=4)
         svg.circle(x, 70, 4.5, fill="#c9ced8")
@@ -331,7 +331,7 @@ def app_icon():
     for x, y, rx in ((60, 196, 20), (150, 214, 26), (214, 186, 14), (100, 236, 14)):
         svg.ellipse(x, y, rx, rx * 0.32, fill="#8d877d")
         svg.path(f"M{x - rx},{y} A{rx},{rx * 0.32} 0 0 1 {x + rx},{y}", stroke="#5d5952", sw=3, opacity=0.7)
-    svg.embed(vehicles.buggy_with_wheels(1), "translate(48 72) scale(0.54) rotate(-6 150 140)")
+    svg.embed(vehicles.buggy_with_wheels(1), "translate(47 45) scale(0.54)")
     svg.path(rounded_rect_path(2, 2, 252, 252, 46), stroke="#ffb627", sw=4, opacity=0.9)
     return svg
 

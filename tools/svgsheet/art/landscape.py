@@ -285,16 +285,24 @@ def hill_piece(index):
     band = svg.linear(0, base_y, 0, h, [(0, "#4a5573"), (0.5, "#424c69"), (1, "#363f5a")], name="band")
     svg.rect(0, base_y - 1, w, h - base_y + 1, fill=band)
     mounds = sorted(layouts[index], key=lambda m: -m[2])
-    ridge_layer(svg, w, base_y, mounds, "#6e7a9a", "#5f6a89", "#4b5573", "#8e9abb", 3, rng, jag=0.35,
-                bottom=base_y + 2, soft=True)
-    # Craters on the slopes and a soft haze that melts the mounds into the band.
     for c, half, height in mounds:
-        x = c + rng.uniform(-0.35, 0.2) * half
-        y = base_y - height * bell((x - c) / half) * rng.uniform(0.35, 0.6)
-        rx = half * 0.16
-        svg.ellipse(x, y, rx, rx * 0.3, fill="#3d4661", opacity=0.55)
-        svg.path(f"M{fmt(x - rx)},{fmt(y)} A{fmt(rx)},{fmt(rx * 0.3)} 0 0 0 {fmt(x + rx)},{fmt(y)}",
-                 stroke="#8591b0", sw=2, opacity=0.6)
+        ridge_layer(svg, w, base_y, [(c, half, height)], "#6e7a9a", "#5f6a89", "#4b5573", "#8e9abb", 3, rng,
+                    jag=0.35, bottom=base_y + 2, soft=True)
+        # Craters on the slopes, drawn with their own mound so nearer mounds cover them.
+        for _ in range(3):
+            x = c + rng.uniform(-0.5, 0.45) * half
+            top = base_y - height * bell((x - c) / half)
+            rx = half * rng.uniform(0.06, 0.14)
+            y = top + (base_y - top) * rng.uniform(0.3, 0.7)
+            if y - rx * 0.3 < top + 8:
+                continue
+            svg.ellipse(x, y, rx, rx * 0.3, fill="#3d4661", opacity=0.55)
+            svg.path(f"M{fmt(x - rx)},{fmt(y)} A{fmt(rx)},{fmt(rx * 0.3)} 0 0 0 {fmt(x + rx)},{fmt(y)}",
+                     stroke="#8591b0", sw=2, opacity=0.6)
+        for _ in range(2):
+            x = c + rng.uniform(-0.6, 0.6) * half
+            y = base_y - height * bell((x - c) / half) * rng.uniform(0.05, 0.25)
+            svg.ellipse(x, y, rng.uniform(4, 8), rng.uniform(2.5, 4), fill="#7b87a6", opacity=0.7)
     haze = svg.linear(0, base_y - 80, 0, base_y + 3, [(0, "#4a5573", 0.0), (1, "#4a5573", 1.0)], name="haze")
     svg.rect(0, base_y - 80, w, 83, fill=haze)
     # Strata lines and grit in the band (full width, so they continue across the seams).
