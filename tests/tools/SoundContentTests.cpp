@@ -84,9 +84,14 @@ struct DurationRule {
 
 TEST(SoundContent, TunesAndCuesLastAsLongAsTheGameNeeds) {
     const DurationRule rules[] = {
-        {"Theme1", 30.0, 90.0}, {"Theme2", 30.0, 90.0}, {"Fanfare1", 3.0, 4.8},        {"Fanfare2", 1.5, 2.6},
-        {"Beep", 0.05, 0.4},    {"BeepLast", 0.2, 1.0}, {"BonusTimeSound", 0.02, 0.2},  // replayed every 0.2 s by the
-                                                                                        // tally
+        {"Theme1", 30.0, 90.0},
+        {"Theme2", 30.0, 90.0},
+        {"Fanfare1", 3.0, 4.8},
+        {"Fanfare2", 1.5, 2.6},
+        {"Beep", 0.05, 0.4},
+        {"BeepLast", 0.2, 1.0},
+        {"BonusTimeSound", 0.02, 0.2},  // replayed every 0.2 s by the
+                                        // tally
         {"Click", 0.005, 0.1},
     };
     for (const auto& rule : rules) {

@@ -129,7 +129,6 @@ struct Recipe {
     std::vector<Sound> sounds;  ///< sounds referenced by NoteEvent::soundIndex
     std::vector<Voice> voices;
     std::vector<Track> tracks;
-    int line = 0;  ///< line for messages about the recipe as a whole
 };
 
 }  // namespace Regolith::Sfx

@@ -462,7 +462,8 @@ private:
             env.isSet = true;
         } else if (k == "lowpass" || k == "highpass") {
             Expect(cmd, 1, 1, {"to", "time"});
-            const double nyquist = m_Recipe.sampleRate / 2.0;
+            // checked against the 44100 Hz band, whichever line `rate` is on
+            constexpr double nyquist = 22050.0;
             FilterSetting filter;
             filter.cutoff = Number(cmd, k, cmd.args[0], 10.0, nyquist);
             filter.to = NamedNumber(cmd, "to", -1.0, 10.0, nyquist);

@@ -399,7 +399,7 @@ RenderedSound Render(const Recipe& recipe) {
         peak = std::max(peak, std::fabs(value));
     }
     if (!(peak > 0.0) || !std::isfinite(peak)) {
-        throw RecipeError(recipe.fileName, recipe.line, "the recipe renders to silence");
+        throw RecipeError(recipe.fileName, 0, "the recipe renders to silence");
     }
     const double scale = std::pow(10.0, recipe.peakDb / 20.0) * 32767.0 / peak;
 
