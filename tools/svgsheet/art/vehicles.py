@@ -125,7 +125,7 @@ def buggy_1():
     top_gun(svg, 95, "#ffc928")
     canopy(svg, "M126,54 C128,26 150,16 174,16 C200,16 216,30 220,54 Z",
            "M138,40 C142,28 154,23 166,23", pilot=(178, 38))
-    front_gun(svg, 76)
+    front_gun(svg, 78)
     top = "L10,66 C10,56 18,50 30,50 L246,50 C268,50 286,62 293,84 L294,106 C294,110 291,112 287,112"
     svg.path(hull_path(top, 287, 14), fill=hull, stroke=OUTLINE, sw=3.5)
     # White stripe, panel lines, grille, bolts.
@@ -156,9 +156,10 @@ def buggy_2():
     top_gun(svg, 95, "#ec3b3b")
     canopy(svg, "M124,60 C138,32 166,26 194,30 C214,34 230,46 240,60 Z",
            "M144,44 C154,36 168,33 182,34", pilot=(186, 47))
-    front_gun(svg, 84)
     top = "L8,72 C8,64 16,60 28,60 L200,58 C238,58 268,68 294,88 L296,106 C296,110 293,112 289,112"
     svg.path(hull_path(top, 289, 12), fill=hull, stroke=OUTLINE, sw=3.5)
+    front_gun(svg, 78, x0=250)
+    svg.path("M240,84 L246,72 L262,72 L266,84 Z", fill=STEEL_DARK, stroke=OUTLINE, sw=2.5)
     svg.path("M9,78 L292,90 L293,95 L9,84 Z", fill="#f4f6fa")
     svg.path("M9,88 L293,100 L293,103 L9,92 Z", fill="#f4f6fa", opacity=0.85)
     body_shine(svg, "M16,64 L200,62 C232,62 258,70 280,82", "#ffc2b8", 0.85)
@@ -166,7 +167,7 @@ def buggy_2():
     turret_dome(svg, 95, 60, 15, "#ffd0c8", "#a01a24")
     svg.rect(0, 92, 14, 7, fill=STEEL_LIGHT, stroke=OUTLINE, sw=2, rx=3)
     fender_trim(svg, "#2b303c")
-    headlight(svg, 288, 80)
+    headlight(svg, 284, 96)
     return svg
 
 
@@ -177,7 +178,6 @@ def buggy_3():
     wheel_wells(svg)
     antenna(svg, 24, 40, 6, light="#ffb02e")
     top_gun(svg, 95, "#8aa653")
-    front_gun(svg, 70, x0=256)
     cab = svg.linear(0, 18, 0, 40, [(0, "#95ad5c"), (1, "#56702e")], name="cab")
     svg.path("M150,38 L160,16 L222,16 L238,38 Z", fill=cab, stroke=OUTLINE, sw=3)
     glass = svg.linear(0, 22, 0, 32, GLASS, name="slit")
@@ -192,13 +192,15 @@ def buggy_3():
             for cy in (67, 81):
                 svg.circle(cx, cy, 2.2, fill="#c3d68c")
     svg.path("M236,62 L288,66 L288,86 L236,86 Z", fill="#5d7732", stroke=OUTLINE, sw=2)
-    for i in range(4):
+    for i in range(2):
         x = 240 + i * 12
         svg.path(f"M{x},86 L{x + 6},86 L{x + 12},78 L{x + 6},78 Z", fill="#ffcc33", opacity=0.9)
+    front_gun(svg, 78, x0=262)
+    svg.path("M266,88 L268,70 L284,70 L284,88 Z", fill="#3f5524", stroke=OUTLINE, sw=2.5)
     turret_dome(svg, 95, 39, 21, "#c3d68c", "#3f5524")
     svg.rect(84, 30, 22, 6, fill="#3f5524", stroke=OUTLINE, sw=1.5, rx=2)
     fender_trim(svg, "#2f3f19")
-    headlight(svg, 289, 52)
+    headlight(svg, 287, 66)
     return svg
 
 
