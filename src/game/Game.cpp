@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "audio/AudioRegistration.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Operations.h"
 #include "platform/PlatformComponents.h"
@@ -11,7 +12,9 @@ engine::GameSetup MakeGameSetup() {
     setup.registerGame = [](engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
         engine::RegisterPlatformComponents(components, operations);
         // Each game subsystem adds its registration call here (RegisterFlowComponents, ...).
+        RegisterAudioComponents(components, operations);
     };
+    setup.contentChecks.push_back(CheckAudioContent);
     return setup;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/PlatformComponents.h"
 
+#include "platform/Audio.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Operations.h"
 
@@ -7,7 +8,7 @@ namespace engine {
 
 void RegisterPlatformComponents(ComponentRegistry& components, OperationRegistry& operations) {
     // Each engine facility registers its kinds below (physics, drawing, UI, audio).
-    (void)components;
+    components.Add<AudioSource>("AudioSource");
     (void)operations;
 }
 

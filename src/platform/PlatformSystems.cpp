@@ -1,13 +1,13 @@
 // The engine systems each back end installs. Physics, drawing, the UI canvas and audio add
 // themselves here as they are built, so the executable and the full-engine test fixtures agree.
 #include "platform/App.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 
 namespace engine {
 
 void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options) {
-    (void)engine;
-    (void)options;
+    engine.AddSystem(std::make_unique<AudioSystem>(engine, options.headless));
 }
 
 }  // namespace engine

@@ -1,0 +1,192 @@
+#include "audio/AudioManager.h"
+
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/Log.h"
+#include "platform/ObjectTemplate.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+
+AudioManager* AudioManager::instance = nullptr;
+
+namespace {
+constexpr std::array<const char*, 3> kChannelNames{"MASTER", "MUSIC", "SFX"};
+}  // namespace
+
+std::span<const char* const> EnumNames(AudioManager::AudioChannel) { return kChannelNames; }
+
+void Sound::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "name", name);
+    engine::Field(v, "clip", clip);
+    engine::Field(v, "audioChannel", audioChannel);
+    engine::Field(v, "volume", volume);
+    engine::Field(v, "pitch", pitch);
+    engine::Field(v, "loop", loop);
+}
+
+AudioManager::AudioManager() = default;
+
+// A copy (a spawned prototype) has no voices yet: they are made when it wakes.
+AudioManager::AudioManager(const AudioManager& other)
+    : engine::Component(other),
+      sounds(other.sounds),
+      catalogue(other.catalogue),
+      audioMixerGroups(other.audioMixerGroups) {
+    for (Sound& s : sounds) s.source.reset();
+}
+
+AudioManager::~AudioManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void AudioManager::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "sounds", sounds);
+    engine::Field(v, "catalogue", catalogue);
+    engine::Field(v, "audioMixerGroups", audioMixerGroups);
+}
+
+void AudioManager::ReadCatalogue(engine::Engine& engine, const std::string& file, std::vector<Sound>& out,
+                                 std::vector<std::string>& errors, bool checkClips) {
+    std::string path = engine::JoinPath(engine.config().contentDir, file);
+    auto text = engine::ReadFile(path);
+    if (!text) {
+        errors.push_back(path + ": the sound catalogue cannot be read");
+        return;
+    }
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::exception& e) {
+        errors.push_back(path + ": not valid JSON: " + e.what());
+        return;
+    }
+    if (!j.is_object()) {
+        errors.push_back(path + ": expected an object with \"version\" and \"sounds\"");
+        return;
+    }
+    if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int>() != 1) {
+        errors.push_back(path + ": version: expected 1");
+        return;
+    }
+    if (!j.contains("sounds") || !j["sounds"].is_array()) {
+        errors.push_back(path + ": sounds: expected a list of sound entries");
+        return;
+    }
+    engine::ContentContext ctx = engine.Content();
+    const auto& list = j["sounds"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        std::string where = "sounds[" + std::to_string(i) + "]";
+        if (!list[i].is_object()) {
+            errors.push_back(path + ": " + where + ": expected an object");
+            continue;
+        }
+        Sound s;
+        size_t before = errors.size();
+        engine::ReadRecord(list[i], s, path, where, ctx, errors);
+        if (s.name.empty()) errors.push_back(path + ": " + where + ".name: a sound needs a name");
+        if (s.clip.empty()) errors.push_back(path + ": " + where + ".clip: a sound needs a clip");
+        if (!(s.volume >= 0.0f && s.volume <= 1.0f))
+            errors.push_back(path + ": " + where + ".volume: " + std::to_string(s.volume) + " is outside 0 to 1");
+        if (!(s.pitch >= 0.1f && s.pitch <= 3.0f))
+            errors.push_back(path + ": " + where + ".pitch: " + std::to_string(s.pitch) + " is outside 0.1 to 3");
+        for (const Sound& earlier : out)
+            if (!s.name.empty() && earlier.name == s.name)
+                errors.push_back(path + ": " + where + ".name: \"" + s.name + "\" is already in the catalogue");
+        if (checkClips && !s.clip.empty()) {
+            std::string clipFile = engine::AudioSystem::ClipPath(engine.config(), s.clip);
+            if (!engine::FileExists(clipFile)) errors.push_back(path + ": " + where + ".clip: no sound file " + clipFile);
+        }
+        if (errors.size() == before) out.push_back(std::move(s));
+    }
+}
+
+void AudioManager::Awake() {
+    if (instance && instance != this) {
+        duplicate_ = true;
+        engine().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    engine().DontDestroyOnLoad(&gameObject());
+
+    if (!catalogue.empty()) {
+        std::vector<std::string> errors;
+        ReadCatalogue(engine(), catalogue, sounds, errors, false);
+        for (const auto& e : errors) engine::Log::Error(e);
+    }
+
+    auto* audio = engine().GetSystem<engine::AudioSystem>();
+    audioMixer = audio ? &audio->mixer() : nullptr;
+    if (!audio) engine::Log::Warning("AudioManager: the engine has no audio; sounds keep their state only");
+
+    for (Sound& s : sounds) {
+        auto* voice = gameObject().AddComponent<engine::AudioSource>();
+        voice->clip = s.clip;
+        int channel = static_cast<int>(s.audioChannel);
+        voice->outputAudioMixerGroup = channel >= 0 && channel < static_cast<int>(audioMixerGroups.size())
+                                           ? audioMixerGroups[static_cast<size_t>(channel)]
+                                           : engine::AudioGroup::Master;
+        voice->volume = s.volume;
+        voice->pitch = s.pitch;
+        voice->loop = s.loop;
+        s.source = voice;
+    }
+}
+
+void AudioManager::Start() {
+    if (duplicate_) return;
+    // Absent keys read as 0 dB, full level.
+    for (const char* parameter : {"MasterVolume", "MusicVolume", "SFXVolume"}) {
+        float db = engine().settings().GetFloat(parameter, 0.0f);
+        if (audioMixer) audioMixer->SetFloat(parameter, db);
+    }
+}
+
+void AudioManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Sound* AudioManager::Find(const std::string& name) {
+    for (Sound& s : sounds)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+void AudioManager::Play(std::string name) {
+    Sound* s = Find(name);
+    if (!s) {
+        engine::Log::Warning("Sound: " + name + " not found!");
+        return;
+    }
+    if (auto* voice = s->source.get()) voice->Play();
+}
+
+void AudioManager::Stop(std::string name) {
+    Sound* s = Find(name);
+    engine::AudioSource* voice = s ? s->source.get() : nullptr;
+    if (!voice) {
+        engine::Log::Warning("Sound: " + name + " not found!");
+        return;
+    }
+    voice->Stop();
+}
+
+void AudioManager::SetVolume(const char* parameter, float volume) {
+    if (audioMixer) audioMixer->SetFloat(parameter, volume);
+    engine().settings().SetFloat(parameter, volume);
+}
+
+float AudioManager::GetVolume(const char* parameter) {
+    float value = 0.0f;
+    if (audioMixer && audioMixer->GetFloat(parameter, value)) return value;
+    return 0.0f;
+}
+
+void AudioManager::SetMasterVolume(float volume) { SetVolume("MasterVolume", volume); }
+void AudioManager::SetMusicVolume(float volume) { SetVolume("MusicVolume", volume); }
+void AudioManager::SetSFXVolume(float volume) { SetVolume("SFXVolume", volume); }
+float AudioManager::GetMasterVolume() { return GetVolume("MasterVolume"); }
+float AudioManager::GetMusicVolume() { return GetVolume("MusicVolume"); }
+float AudioManager::GetSFXVolume() { return GetVolume("SFXVolume"); }

@@ -1,0 +1,96 @@
+#pragma once
+// The sound catalogue: every sound of the game is played and stopped by name through the one live
+// AudioManager, and the three volume levels (decibels) live in the mixer and the stored settings.
+//
+// The catalogue is the `sounds` list set on the component in the scene, followed by the entries of
+// the content file named by `catalogue` (content/sounds/catalogue.json unless the scene says
+// otherwise; an empty name reads no file):
+//   {"version": 1, "sounds": [{"name": "Theme1", "clip": "Theme1", "audioChannel": "MUSIC",
+//                              "volume": 0.5, "pitch": 1.0, "loop": true}, ...]}
+// A clip names generated/sounds/<clip>.wav (or a .wav path under content/).
+#include "platform/Audio.h"
+#include "platform/Component.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+struct Sound;
+
+class AudioManager : public engine::Component {
+public:
+    /// The mixer group a sound plays through (an index into audioMixerGroups).
+    enum AudioChannel {
+        MASTER = 0,  ///< straight to the master group
+        MUSIC = 1,   ///< themes and fanfares
+        SFX = 2,     ///< everything else
+    };
+
+    AudioManager();
+    AudioManager(const AudioManager& other);
+    ~AudioManager() override;
+
+    /// The live manager, set on creation; null when there is none.
+    static AudioManager* instance;
+
+    std::vector<Sound> sounds;  ///< the catalogue, in lookup order (scene entries, then the file's)
+    std::string catalogue = "sounds/catalogue.json";  ///< content file appended to `sounds`
+
+    void Reflect(engine::FieldVisitor& v) override;
+    /// Becomes the instance (or destroys a second copy), survives scene loads and gives every
+    /// catalogue entry its own voice on this object.
+    void Awake() override;
+    /// Applies the stored volumes to the mixer.
+    void Start() override;
+    void OnDestroy() override;
+
+    /// Starts the first sound named exactly NAME from its beginning (restarting it when it plays);
+    /// logs "Sound: NAME not found!" when there is none.
+    void Play(std::string name);
+    /// Stops the first sound named NAME; the same warning when there is none.
+    void Stop(std::string name);
+
+    /// Sets the mixer's "MasterVolume" (decibels, used as given) and stores it.
+    void SetMasterVolume(float volume);
+    void SetMusicVolume(float volume);
+    void SetSFXVolume(float volume);
+    /// The mixer's current "MasterVolume"; 0 when the mixer does not report it.
+    float GetMasterVolume();
+    float GetMusicVolume();
+    float GetSFXVolume();
+
+    /// Reads a catalogue file into OUT; every fault (file, entry, field) is added to ERRORS and
+    /// the faulty entry is skipped. CHECKCLIPS also reports clips whose file is missing.
+    static void ReadCatalogue(engine::Engine& engine, const std::string& file, std::vector<Sound>& out,
+                              std::vector<std::string>& errors, bool checkClips);
+
+private:
+    Sound* Find(const std::string& name);
+    void SetVolume(const char* parameter, float volume);
+    float GetVolume(const char* parameter);
+
+    engine::AudioMixer* audioMixer = nullptr;  ///< the engine's mixer (null when it has no audio)
+    /// The mixer group of each AudioChannel (0 master, 1 music, 2 effects).
+    std::vector<engine::AudioGroup> audioMixerGroups{engine::AudioGroup::Master, engine::AudioGroup::Music,
+                                                     engine::AudioGroup::SFX};
+    bool duplicate_ = false;  // a second copy that removes itself
+};
+
+std::span<const char* const> EnumNames(AudioManager::AudioChannel);
+
+/// One catalogue entry.
+struct Sound {
+    std::string name;  ///< the name code plays it by (case-sensitive)
+    std::string clip;  ///< the clip: a generated sound's name, or a .wav path under content/
+    AudioManager::AudioChannel audioChannel = AudioManager::SFX;
+    float volume = 1.0f;  ///< 0 to 1
+    float pitch = 1.0f;   ///< 0.1 to 3
+    engine::Ref<engine::AudioSource> source;  ///< its voice, made by the manager on creation
+    bool loop = false;
+
+    void Reflect(engine::FieldVisitor& v);
+};

@@ -1,0 +1,224 @@
+#include "platform/Audio.h"
+
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/Log.h"
+#include "platform/detail/AudioDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr std::array<const char*, 3> kGroupNames{"Master", "Music", "SFX"};
+constexpr std::array<const char*, 3> kParameterNames{"MasterVolume", "MusicVolume", "SFXVolume"};
+
+AudioSystem* SystemOf(Engine& engine) { return engine.GetSystem<AudioSystem>(); }
+}  // namespace
+
+std::span<const char* const> EnumNames(AudioGroup) { return kGroupNames; }
+
+// ---------------------------------------------------------------- mixer
+
+bool AudioMixer::SetFloat(std::string_view name, float db) {
+    for (size_t i = 0; i < kParameterNames.size(); ++i)
+        if (name == kParameterNames[i]) {
+            db_[i] = db;
+            return true;
+        }
+    return false;
+}
+
+bool AudioMixer::GetFloat(std::string_view name, float& value) const {
+    for (size_t i = 0; i < kParameterNames.size(); ++i)
+        if (name == kParameterNames[i]) {
+            value = db_[i];
+            return true;
+        }
+    return false;
+}
+
+float AudioMixer::DecibelsToGain(float db) {
+    if (!(db > kSilenceDb)) return 0.0f;  // NaN is silence too
+    return std::pow(10.0f, db / 20.0f);
+}
+
+float AudioMixer::GroupGain(AudioGroup group) const {
+    float master = DecibelsToGain(db_[0]);
+    if (group == AudioGroup::Master) return master;
+    return DecibelsToGain(db_[static_cast<int>(group)]) * master;
+}
+
+const char* AudioMixer::ParameterName(AudioGroup group) { return kParameterNames[static_cast<size_t>(group)]; }
+
+// ---------------------------------------------------------------- voices
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip(other.clip),
+      volume(other.volume),
+      pitch(other.pitch),
+      loop(other.loop),
+      outputAudioMixerGroup(other.outputAudioMixerGroup),
+      playOnAwake(other.playOnAwake) {}
+
+AudioSource::~AudioSource() = default;
+
+void AudioSource::Reflect(FieldVisitor& v) {
+    Field(v, "clip", clip);
+    Field(v, "volume", volume);
+    Field(v, "pitch", pitch);
+    Field(v, "loop", loop);
+    Field(v, "outputAudioMixerGroup", outputAudioMixerGroup);
+    Field(v, "playOnAwake", playOnAwake);
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDestroy() {
+    if (auto* audio = SystemOf(engine())) audio->Forget(*this);
+    playing_ = false;
+}
+
+void AudioSource::Play() {
+    auto* audio = SystemOf(engine());
+    if (!audio) {
+        if (!failed_) Log::Warningf("AudioSource {}: the engine has no audio system", gameObject().name);
+        failed_ = true;
+        return;
+    }
+    audio->StartVoice(*this);
+}
+
+void AudioSource::Stop() {
+    if (!playing_) return;
+    if (auto* audio = SystemOf(engine())) audio->StopVoice(*this);
+    playing_ = false;
+    position_ = 0.0;
+}
+
+float AudioSource::EffectiveGain() const {
+    auto* audio = SystemOf(engine());
+    float group = audio ? audio->mixer().GroupGain(outputAudioMixerGroup) : 1.0f;
+    return std::clamp(volume, 0.0f, 1.0f) * group;
+}
+
+// ---------------------------------------------------------------- system
+
+AudioSystem::AudioSystem(Engine& engine, bool headless) : engine_(engine) {
+    if (!headless) {
+        device_ = detail::AudioDevice::Open();
+        if (device_) Log::Infof("Audio: {} Hz through the \"{}\" driver", device_->format().rate, device_->driver());
+    }
+}
+
+AudioSystem::~AudioSystem() {
+    // Chunks must go before the device closes.
+    for (auto& r : voices_)
+        if (auto* s = r.get()) s->data_.reset();
+    clips_.clear();
+    device_.reset();
+}
+
+bool AudioSystem::HasDevice() const { return device_ != nullptr; }
+
+std::string AudioSystem::ClipPath(const EngineConfig& config, const std::string& clip) {
+    bool isFile = clip.size() > 4 && clip.compare(clip.size() - 4, 4, ".wav") == 0;
+    if (isFile) return JoinPath(config.contentDir, clip);
+    return JoinPath(JoinPath(config.generatedDir, "sounds"), clip + ".wav");
+}
+
+double AudioSystem::Length(const detail::AudioClipData& data) { return data.Seconds(); }
+
+std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& clip, float pitch) {
+    pitch = std::clamp(pitch, 0.1f, 3.0f);
+    auto key = std::make_pair(clip, pitch);
+    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+    std::string file = ClipPath(engine_.config(), clip);
+    auto data = std::make_shared<detail::AudioClipData>();
+    std::string why;
+    detail::AudioFormat format = device_ ? device_->format() : detail::AudioFormat{};
+    if (!detail::LoadWav(file, pitch, format, *data, why)) {
+        Log::Errorf("Audio clip \"{}\": cannot load {}: {}", clip, file, why);
+        clips_[key] = nullptr;  // reported once
+        return nullptr;
+    }
+    if (device_) {
+        data->chunk = Mix_QuickLoad_RAW(data->bytes.data(), static_cast<Uint32>(data->bytes.size()));
+        if (!data->chunk) Log::Errorf("Audio clip \"{}\": the device refused it: {}", clip, Mix_GetError());
+    }
+    clips_[key] = data;
+    return data;
+}
+
+void AudioSystem::StartVoice(AudioSource& source) {
+    if (!source.data_ || source.loadedClip_ != source.clip || source.loadedPitch_ != source.pitch) {
+        source.data_ = LoadClip(source.clip, source.pitch);
+        source.loadedClip_ = source.clip;
+        source.loadedPitch_ = source.pitch;
+    }
+    if (!source.data_) {
+        source.playing_ = false;
+        return;
+    }
+    if (std::find(voices_.begin(), voices_.end(), &source) == voices_.end()) voices_.push_back(&source);
+    source.playing_ = true;
+    source.position_ = 0.0;
+    if (device_) {
+        if (source.channel_ < 0) {
+            auto freeSlot = std::find_if(channelOwners_.begin(), channelOwners_.end(), [](const Ref<AudioSource>& r) { return !r; });
+            if (freeSlot == channelOwners_.end()) {
+                channelOwners_.push_back(&source);
+                source.channel_ = static_cast<int>(channelOwners_.size()) - 1;
+            } else {
+                *freeSlot = &source;
+                source.channel_ = static_cast<int>(freeSlot - channelOwners_.begin());
+            }
+            device_->EnsureChannels(static_cast<int>(channelOwners_.size()));
+        }
+        device_->SetGain(source.channel_, source.EffectiveGain());
+        device_->Play(source.channel_, source.data_->chunk, source.loop);
+    }
+}
+
+void AudioSystem::StopVoice(AudioSource& source) {
+    if (device_ && source.channel_ >= 0) device_->Halt(source.channel_);
+}
+
+void AudioSystem::Forget(AudioSource& source) {
+    StopVoice(source);
+    if (source.channel_ >= 0 && source.channel_ < static_cast<int>(channelOwners_.size()))
+        channelOwners_[static_cast<size_t>(source.channel_)].reset();
+    source.channel_ = -1;
+    std::erase_if(voices_, [&](const Ref<AudioSource>& r) { return r.get() == &source || !r; });
+}
+
+void AudioSystem::ApplyGain(AudioSource& source) {
+    if (device_ && source.channel_ >= 0) device_->SetGain(source.channel_, source.EffectiveGain());
+}
+
+void AudioSystem::LateUpdate() {
+    // Voices run on real time: a paused game still hears its menu sounds end.
+    double dt = engine_.time().unscaledDeltaTime;
+    for (auto& r : voices_) {
+        AudioSource* s = r.get();
+        if (!s || !s->playing_ || !s->data_) continue;
+        double length = s->data_->Seconds();
+        s->position_ += dt;
+        if (s->position_ >= length) {
+            if (s->loop && length > 0.0) {
+                s->position_ = std::fmod(s->position_, length);
+            } else {
+                s->playing_ = false;
+                s->position_ = 0.0;
+            }
+        }
+        ApplyGain(*s);
+    }
+    std::erase_if(voices_, [](const Ref<AudioSource>& r) { return !r; });
+}
+
+}  // namespace engine
