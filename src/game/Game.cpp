@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "audio/AudioRegistration.h"
+#include "languages/LanguagesRegistration.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Operations.h"
 #include "platform/PlatformComponents.h"
@@ -13,8 +14,10 @@ engine::GameSetup MakeGameSetup() {
         engine::RegisterPlatformComponents(components, operations);
         // Each game subsystem adds its registration call here (RegisterFlowComponents, ...).
         RegisterAudioComponents(components, operations);
+        RegisterLanguagesComponents(components, operations);
     };
     setup.contentChecks.push_back(CheckAudioContent);
+    setup.contentChecks.push_back(CheckLanguagesContent);
     return setup;
 }
 

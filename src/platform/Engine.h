@@ -19,6 +19,7 @@
 #include "platform/Time.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -70,6 +71,17 @@ public:
         T* raw = system.get();
         systems_.push_back(std::move(system));
         return raw;
+    }
+
+    // ---- services ----
+    /// The engine's one facility of kind T (the localisation table, ...): made with T's default
+    /// constructor on first use and kept until the engine goes, after every scene object is
+    /// freed, so components may still reach it from OnDestroy. Adding one never moves another.
+    template <class T>
+    T& Service() {
+        auto& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
     }
 
     // ---- the scene ----
@@ -156,6 +168,7 @@ private:
     TemplateLibrary templates_;
     StatusBoard status_;
     std::vector<std::unique_ptr<System>> systems_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;  // freed after the scene (see ~Engine)
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; null where freed

@@ -1,0 +1,22 @@
+#pragma once
+// The content check of the localisation sheets (run by --check-content).
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+class LocalizationCheck {
+public:
+    /// Adds one line to FAULTS for each problem, naming the file (and line, object and field):
+    ///   - every fault of reading the sheets under content/localization/;
+    ///   - an offered language with no column in the sheets;
+    ///   - a key with no English text (English is what every other language falls back to);
+    ///   - a key that the code looks up (CodeKeys) missing from the sheets;
+    ///   - a map or vehicle record whose name key (mapName, vehicleName) is not in the sheets.
+    static void Run(engine::Engine& engine, std::vector<std::string>& faults);
+
+    /// The keys the game's code looks up itself (the labels of the scene name their own).
+    static const std::vector<std::string>& CodeKeys();
+};
