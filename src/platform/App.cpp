@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace engine {
@@ -116,6 +117,8 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     }
 
     EngineConfig config;
+    // Tests and content authors point the game at another content folder without a rebuild.
+    if (const char* dir = std::getenv("REGOLITH_CONTENT_DIR"); dir && *dir) config.contentDir = dir;
     config.headless = opt.headless || opt.checkContent;
     config.dataDir = opt.dataDir.empty() ? DefaultDataDirectory() : opt.dataDir;
     config.language = opt.language;
@@ -143,6 +146,9 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     InstallPlatformSystems(engine, opt);
     if (setup.beforeScene) setup.beforeScene(engine, opt);
 
+    // Every template is parsed and checked now, so a broken one stops the start (not a spawn
+    // in the middle of play) and no spawn reads a file.
+    engine.templates().LoadAll(faults);
     std::string sceneFile = JoinPath(config.contentDir, setup.scene);
     std::shared_ptr<ObjectTemplate> scene;
     if (auto text = ReadFile(sceneFile)) scene = ObjectTemplate::Parse(*text, sceneFile, engine.Content(), faults);

@@ -26,7 +26,9 @@ struct GameSetup {
 
 /// Parses the command line, starts the engine and runs until the frames are done, the window
 /// closes or the game quits. Returns the process exit status (2 for a wrong command line or
-/// broken content, 1 for a failed content check or start-up, 0 otherwise).
+/// broken content, 1 for a failed content check or start-up, 0 otherwise). Every template and
+/// the scene are parsed and checked before the first frame. The environment variable
+/// REGOLITH_CONTENT_DIR, when set, replaces the built-in content folder (tests, content work).
 int RunApp(const std::vector<std::string>& args, const GameSetup& setup);
 
 /// The systems every engine gets on this back end (physics, drawing, audio, UI): installed by

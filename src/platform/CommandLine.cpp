@@ -32,7 +32,9 @@ std::string Usage() {
            "  --screenshot FILE    write a PNG of the last frame (also headless)\n"
            "  --window WxH         window size in pixels (default 1280x720)\n"
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
-           "  --check-content      validate all content files and exit (0 clean, 1 with every fault listed)\n";
+           "  --check-content      validate all content files and exit (0 clean, 1 with every fault listed)\n"
+           "\n"
+           "environment: REGOLITH_CONTENT_DIR=DIR reads the content from DIR instead of the built-in folder\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error) {

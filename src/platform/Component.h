@@ -23,7 +23,8 @@ struct ComponentType;
 ///                whole tree and its references exist and before Spawn returns (deferred until the
 ///                object is first active);
 ///   OnEnable     each time it becomes active and enabled;
-///   Start        first frame: before its first Update or FixedUpdate;
+///   Start        first frame: before its first Update or FixedUpdate (never, and so no
+///                per-frame hooks either, when its object is destroyed before that frame);
 ///   FixedUpdate  every physics step (0.02 s of game time), before the physics step;
 ///   Update       every frame;
 ///   OnTrigger*/OnCollisionEnter2D  after the physics step that made the contact;

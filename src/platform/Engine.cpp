@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -308,6 +309,11 @@ void Engine::CompactComponents() {
 }
 
 void Engine::LoadScene(const ObjectTemplate& scene) {
+    if (inFrame_) {
+        // Freeing the scene now would free the component whose hook is running.
+        pendingScene_ = &scene;
+        return;
+    }
     std::vector<GameObject*> old;
     for (auto& r : roots_)
         if (!r->persistent_) old.push_back(r.get());
@@ -365,7 +371,9 @@ void Engine::RunPendingStarts() {
         Component* c = pendingStarts_[i].get();
         if (!c) continue;
         c->pendingStart_ = false;
-        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        // A component whose object was destroyed before its first frame (a second copy of a
+        // run-long manager) never starts, so it never runs a per-frame hook either.
+        if (c->started_ || !c->isActiveAndEnabled() || c->object_->destroyed_) continue;
         c->started_ = true;
         c->Start();
     }
@@ -407,6 +415,7 @@ void Engine::RunRoutines() {
 }
 
 void Engine::Frame(double realDelta) {
+    inFrame_ = true;
     time_.frameCount++;
     time_.unscaledDeltaTime = static_cast<float>(realDelta);
     time_.realtime += realDelta;
@@ -436,6 +445,8 @@ void Engine::Frame(double realDelta) {
     for (auto& s : systems_) s->LateUpdate();
     for (auto& s : systems_) s->Render();
     ProcessDestroys();
+    inFrame_ = false;
+    if (const ObjectTemplate* scene = std::exchange(pendingScene_, nullptr)) LoadScene(*scene);
     if (settings_.Dirty()) settings_.Save();
 }
 

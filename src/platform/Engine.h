@@ -103,13 +103,16 @@ public:
     /// Keeps a root object (and its subtree) when a scene loads.
     void DontDestroyOnLoad(GameObject* object);
     /// Frees every object not kept across loads, then spawns the scene's objects: all their
-    /// creation hooks run before any first-frame hook.
+    /// creation hooks run before any first-frame hook. Called during a frame (from a hook or a
+    /// system), the load happens at the end of that frame, after its destruction; SCENE must
+    /// live until then (library templates do).
     void LoadScene(const ObjectTemplate& scene);
     /// Frees every object now, kept ones included (shutdown, tests).
     void Clear();
 
     /// The first component of kind T in the scene, on an active object. One not marked for
-    /// destruction is preferred; one marked this frame is found when nothing else matches.
+    /// destruction (itself or its object) is preferred; one marked this frame is found when
+    /// nothing else matches.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
@@ -184,6 +187,8 @@ private:
     std::vector<Delayed> delayed_;
     double accumulator_ = 0.0;
     int walkDepth_ = 0;
+    bool inFrame_ = false;
+    const ObjectTemplate* pendingScene_ = nullptr;  // a load asked for during a frame
 };
 
 // ---- templates ----
@@ -197,7 +202,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
         if (!t) continue;
         GameObject& o = c->gameObject();
         if (!includeInactive && !o.activeInHierarchy()) continue;
-        if (o.IsDestroyed()) {
+        if (o.IsDestroyed() || c->destroyed_) {
             if (!marked) marked = t;
             continue;
         }

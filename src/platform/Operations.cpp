@@ -84,6 +84,12 @@ bool OperationRegistry::Invoke(Engine& engine, std::string_view text, const std:
         Log::Errorf("Operation \"{}\": unknown operation", text);
         return false;
     }
+    // Too many written arguments is a fault of the text; a caller's extra value (a slider's)
+    // is only used where the text leaves room for it.
+    if (it->second.arity >= 0 && static_cast<int>(call.args.size()) > it->second.arity) {
+        Log::Errorf("Operation \"{}\": takes {} argument(s)", text, it->second.arity);
+        return false;
+    }
     for (const auto& e : extra) call.args.push_back(e);
     if (it->second.arity >= 0 && static_cast<int>(call.args.size()) > it->second.arity)
         call.args.resize(static_cast<size_t>(it->second.arity));

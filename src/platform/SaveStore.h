@@ -11,7 +11,9 @@ public:
     explicit SaveStore(std::string folder) : folder_(std::move(folder)) {}
 
     bool Exists(const std::string& identifier) const;
-    /// The stored text, or FALLBACK when there is none or it cannot be read.
+    /// The stored text, or FALLBACK when there is none or it cannot be read. A record that is
+    /// not JSON (truncated, overwritten) is reported with a warning naming the file and moved
+    /// aside; a record of the wrong shape is the reader's to report (MoveAside).
     std::string Read(const std::string& identifier, const std::string& fallback) const;
     /// Stores TEXT under IDENTIFIER; false (logged) when the disk refused.
     bool Write(const std::string& identifier, const std::string& text);

@@ -1,0 +1,192 @@
+// The command line, input scripts and headless runs of the executable.
+#include "PlatformTestKit.h"
+
+#include "platform/CommandLine.h"
+#include "platform/FileIO.h"
+#include "platform/InputScript.h"
+
+#include <nlohmann/json.hpp>
+
+using platform_tests::RunRegolith;
+using platform_tests::SplitLines;
+using testing_support::TempDir;
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    engine::CommandLineOptions o;
+    std::string error;
+    ASSERT_TRUE(engine::ParseCommandLine({"--headless", "--frames", "600", "--status-every", "60", "--data-dir", "D",
+                                          "--language", "Polish", "--seed", "4294967295", "--autoplay", "--input-script",
+                                          "s.txt", "--screenshot", "p.png", "--window", "800x600", "--fullscreen"},
+                                         o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.statusEvery, 60);
+    EXPECT_EQ(o.dataDir, "D");
+    EXPECT_EQ(o.language, "Polish");
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.inputScript, "s.txt");
+    EXPECT_EQ(o.screenshot, "p.png");
+    EXPECT_EQ(o.windowWidth, 800);
+    EXPECT_EQ(o.windowHeight, 600);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_FALSE(o.checkContent);
+}
+
+TEST(CommandLineTest, AWrongOptionOrValueIsNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mention;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"headless"}, "headless"},
+        {{"--frames", "x"}, "--frames"},
+        {{"--frames", "-5"}, "--frames"},
+        {{"--frames", "10x"}, "--frames"},
+        {{"--frames"}, "--frames"},
+        {{"--status-every", "0"}, "--status-every"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--seed", "7.5"}, "--seed"},
+        {{"--window", "12"}, "--window"},
+        {{"--window", "1280x"}, "--window"},
+        {{"--window", "x720"}, "--window"},
+        {{"--window", "10x10"}, "--window"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--language"}, "--language"},
+    };
+    for (const auto& c : cases) {
+        engine::CommandLineOptions o;
+        std::string error;
+        EXPECT_FALSE(engine::ParseCommandLine(c.args, o, error)) << c.args[0];
+        EXPECT_NE(error.find(c.mention), std::string::npos) << c.args[0] << ": " << error;
+    }
+}
+
+TEST(CommandLineTest, TheExecutableRefusesAWrongCommandLineWithUsageAndStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mention;
+    };
+    const std::vector<Case> cases = {{{"--nonsense"}, "unknown option \"--nonsense\""},
+                                     {{"--frames", "x"}, "--frames: "},
+                                     {{"--window", "12"}, "--window: "},
+                                     {{"--seed", "-1"}, "--seed: "},
+                                     {{"--headless", "--frames"}, "--frames needs a value"}};
+    for (const auto& c : cases) {
+        auto r = RunRegolith(c.args);
+        EXPECT_EQ(r.status, 2) << c.mention << "\n" << r.err;
+        EXPECT_NE(r.err.find("usage: regolith"), std::string::npos) << c.mention << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.mention), std::string::npos) << "the message names the option\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.mention;
+    }
+}
+
+TEST(CommandLineTest, HelpPrintsUsageAndSucceeds) {
+    auto r = RunRegolith({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("usage: regolith"), std::string::npos);
+    for (const char* option : {"--headless", "--frames", "--status-every", "--data-dir", "--language", "--seed",
+                               "--autoplay", "--input-script", "--screenshot", "--window", "--fullscreen",
+                               "--check-content", "REGOLITH_CONTENT_DIR"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLineTest, AHeadlessRunPrintsTheSameStatusLineEveryTime) {
+    TempDir one, two;
+    auto a = RunRegolith({"--headless", "--frames", "600", "--data-dir", one.path(), "--seed", "7"});
+    auto b = RunRegolith({"--headless", "--frames", "600", "--data-dir", two.path(), "--seed", "7"});
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    auto lines = SplitLines(a.out);
+    ASSERT_EQ(lines.size(), 1u) << a.out;
+    auto status = nlohmann::json::parse(lines[0], nullptr, false);
+    ASSERT_TRUE(status.is_object()) << lines[0];
+    EXPECT_EQ(status["frame"], 600);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_TRUE(engine::FileExists(one.File("regolith.log"))) << "the log's copy in the data folder";
+}
+
+TEST(CommandLineTest, StatusLinesComeEveryNFramesAndAtTheEnd) {
+    TempDir data;
+    auto r = RunRegolith({"--headless", "--frames", "250", "--status-every", "100", "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = SplitLines(r.out);
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["frame"], 100);
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["frame"], 200);
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["frame"], 250);
+}
+
+TEST(InputScriptTest, ReadsEveryActionInFrameOrder) {
+    engine::InputScript s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("# a comment\n"
+                        "\n"
+                        "30 release Jump\r\n"
+                        "10 press Jump\n"
+                        "  10 axis Horizontal -0.5\n"
+                        "12 press LeftControl\n"
+                        "15 click NewGameButton\n"
+                        "20 call GameManager.Settings(1)\n"
+                        "25 screenshot out/menu.png\n",
+                        "s.txt", error))
+        << error;
+    ASSERT_EQ(s.Actions().size(), 7u);
+    auto at10 = s.ActionsAt(10);
+    ASSERT_EQ(at10.size(), 2u);
+    EXPECT_EQ(at10[0]->kind, engine::ScriptAction::Kind::Press);
+    EXPECT_EQ(at10[0]->name, "Jump");
+    EXPECT_EQ(at10[1]->kind, engine::ScriptAction::Kind::Axis);
+    EXPECT_FLOAT_EQ(at10[1]->value, -0.5f);
+    EXPECT_EQ(at10[1]->line, 5);
+    EXPECT_EQ(s.ActionsAt(20)[0]->name, "GameManager.Settings(1)");
+    EXPECT_EQ(s.ActionsAt(25)[0]->name, "out/menu.png");
+    EXPECT_EQ(s.ActionsAt(30)[0]->kind, engine::ScriptAction::Kind::Release);
+    EXPECT_TRUE(s.ActionsAt(11).empty());
+}
+
+TEST(InputScriptTest, ABadLineIsAnErrorNamingItsLine) {
+    struct Case {
+        const char* line;
+        const char* mention;
+    };
+    for (Case c : {Case{"press Jump", "frame number"}, Case{"0 press Jump", "frame number"},
+                   Case{"x1 press Jump", "frame number"}, Case{"5 jump", "unknown action"},
+                   Case{"5 press", "press needs"}, Case{"5 press Nothing", "Nothing"},
+                   Case{"5 press Jump Fire1", "press needs"}, Case{"5 release", "release needs"},
+                   Case{"5 axis Sideways 0.5", "Sideways"}, Case{"5 axis Horizontal 2", "-1 to 1"},
+                   Case{"5 axis Horizontal left", "left"}, Case{"5 axis Horizontal", "axis needs"},
+                   Case{"5 click", "click needs"}, Case{"5 call", "call needs"}, Case{"5 screenshot", "screenshot needs"}}) {
+        engine::InputScript s;
+        std::string error;
+        std::string text = std::string("# header\n1 press Jump\n\n") + c.line + "\n9 release Jump\n";
+        EXPECT_FALSE(s.Parse(text, "play.txt", error)) << c.line;
+        EXPECT_EQ(error.rfind("play.txt:4: ", 0), 0u) << c.line << ": " << error;
+        EXPECT_NE(error.find(c.mention), std::string::npos) << c.line << ": " << error;
+    }
+}
+
+TEST(InputScriptTest, TheExecutableRefusesABadScriptNamingTheLine) {
+    TempDir dir;
+    const std::string script = dir.File("play.txt");
+    ASSERT_TRUE(engine::WriteFileAtomic(script, "1 press Jump\n2 wiggle\n"));
+    auto r = RunRegolith({"--headless", "--frames", "5", "--data-dir", dir.File("data"), "--input-script", script});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(script + ":2:"), std::string::npos) << r.err;
+
+    auto missing = RunRegolith({"--headless", "--frames", "5", "--data-dir", dir.File("data"), "--input-script",
+                                dir.File("none.txt")});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+
+    ASSERT_TRUE(engine::WriteFileAtomic(script, "1 press Jump\n3 release Jump\n4 axis Vertical 1\n"));
+    auto good = RunRegolith({"--headless", "--frames", "5", "--data-dir", dir.File("data"), "--input-script", script});
+    EXPECT_EQ(good.status, 0) << good.err;
+}
+
+}  // namespace
