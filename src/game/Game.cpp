@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "audio/AudioRegistration.h"
+#include "hazards/HazardsRegistration.h"
 #include "languages/LanguagesRegistration.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Operations.h"
@@ -15,6 +16,7 @@ engine::GameSetup MakeGameSetup() {
         // Each game subsystem adds its registration call here (RegisterFlowComponents, ...).
         RegisterAudioComponents(components, operations);
         RegisterLanguagesComponents(components, operations);
+        RegisterHazardsComponents(components, operations);
     };
     setup.contentChecks.push_back(CheckAudioContent);
     setup.contentChecks.push_back(CheckLanguagesContent);
