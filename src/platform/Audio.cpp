@@ -127,7 +127,7 @@ bool AudioSystem::HasDevice() const { return device_ != nullptr; }
 
 std::string AudioSystem::ClipPath(const EngineConfig& config, const std::string& clip) {
     bool isFile = clip.size() > 4 && clip.compare(clip.size() - 4, 4, ".wav") == 0;
-    if (isFile) return JoinPath(config.contentDir, clip);
+    if (isFile) return clip.front() == '/' ? clip : JoinPath(config.contentDir, clip);
     return JoinPath(JoinPath(config.generatedDir, "sounds"), clip + ".wav");
 }
 

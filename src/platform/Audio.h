@@ -71,7 +71,8 @@ public:
     ~AudioSource() override;
 
     /// The clip: a name of a generated sound ("Theme1" is generated/sounds/Theme1.wav) or a path
-    /// ending in ".wav" under content/. Changing it takes effect at the next Play.
+    /// ending in ".wav" under content/ (see AudioSystem::ClipPath). Changing it takes effect at
+    /// the next Play.
     std::string clip;
     float volume = 1.0f;       ///< 0 to 1
     float pitch = 1.0f;        ///< 0.1 to 3: the clip is resampled once for this factor
@@ -124,8 +125,8 @@ public:
     /// The samples of CLIP resampled for PITCH, loaded once per (clip, pitch); null (logged as an
     /// error naming the file) when the file is missing or not a WAV.
     std::shared_ptr<detail::AudioClipData> LoadClip(const std::string& clip, float pitch);
-    /// The file a clip name stands for: generated/sounds/<clip>.wav, or <content>/<clip> for a
-    /// name ending in ".wav".
+    /// The file a clip name stands for: generated/sounds/<clip>.wav, or for a name ending in
+    /// ".wav" that path under content/ (an absolute path as it is).
     static std::string ClipPath(const EngineConfig& config, const std::string& clip);
     /// Length of loaded clip data in seconds.
     static double Length(const detail::AudioClipData& data);

@@ -1,0 +1,355 @@
+// The sound catalogue: play, restart, stop, names not found, the decibel rule and stored volumes.
+#include "audio/AudioManager.h"
+#include "audio/AudioRegistration.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+
+namespace {
+
+using engine::AudioGroup;
+using engine::AudioMixer;
+using engine::LogCapture;
+using engine::LogLevel;
+
+// A mono 16-bit WAV of SECONDS of a quiet tone at RATE Hz.
+void WriteWav(const std::string& file, double seconds, int rate = 22050) {
+    auto frames = static_cast<uint32_t>(seconds * rate);
+    uint32_t dataBytes = frames * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (uint32_t i = 0; i < frames; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(1000 * std::sin(i * 0.05))));
+}
+
+class AudioManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteWav(dir.File("long.wav"), 2.0);
+        WriteWav(dir.File("short.wav"), 0.5);
+    }
+
+    // A manager with Theme1 (a 2 s looping music clip), Jump (0.5 s effect) and HighJump (the
+    // same clip at pitch 2), spawned in E and run for one frame (its first-frame hook).
+    AudioManager* Spawn(engine::Engine& e) {
+        std::string json = R"({"version": 1, "root": {"name": "Audio", "components": [
+            {"type": "AudioManager", "catalogue": "", "sounds": [
+              {"name": "Theme1", "clip": ")" + dir.File("long.wav") + R"(", "audioChannel": "MUSIC",
+               "volume": 0.5, "pitch": 1.0, "loop": true},
+              {"name": "Jump", "clip": ")" + dir.File("short.wav") + R"(", "audioChannel": "SFX",
+               "volume": 0.8, "pitch": 1.0, "loop": false},
+              {"name": "HighJump", "clip": ")" + dir.File("short.wav") + R"(", "audioChannel": "SFX",
+               "volume": 1.0, "pitch": 2.0, "loop": false}]}]}})";
+        tmpl = testing_support::MakeTemplate(e, json);
+        e.Spawn(tmpl.get());
+        e.RunFrames(1);
+        return e.FindObjectOfType<AudioManager>();
+    }
+
+    static engine::AudioSource* Voice(AudioManager& m, const std::string& name) {
+        for (auto& s : m.sounds)
+            if (s.name == name) return s.source.get();
+        return nullptr;
+    }
+
+    testing_support::TempDir dir;
+    std::shared_ptr<engine::ObjectTemplate> tmpl;
+};
+
+TEST(AudioMixerTest, GainIsVolumeTimesGroupTimesMasterInDecibels) {
+    struct Case {
+        float master, music, sfx;
+        AudioGroup group;
+        float expected;  // linear gain from the mixer
+    };
+    const Case cases[] = {
+        {0, 0, 0, AudioGroup::Music, 1.0f},
+        {0, -20, 0, AudioGroup::Music, 0.1f},
+        {-20, -20, 0, AudioGroup::Music, 0.01f},
+        {-6.0206f, 0, 0, AudioGroup::SFX, 0.5f},
+        {0, 0, -80, AudioGroup::SFX, 0.0f},     // −80 dB is silence
+        {0, 0, -79, AudioGroup::SFX, std::pow(10.0f, -79.0f / 20.0f)},
+        {-80, 0, 0, AudioGroup::Music, 0.0f},   // a silent master silences every group
+        {0, 0, -120, AudioGroup::SFX, 0.0f},
+        {-20, -40, -40, AudioGroup::Master, 0.1f},  // a master voice hears master once
+        {10, 0, 0, AudioGroup::SFX, std::pow(10.0f, 0.5f)},  // boost is allowed
+    };
+    for (const auto& c : cases) {
+        AudioMixer m;
+        ASSERT_TRUE(m.SetFloat("MasterVolume", c.master));
+        ASSERT_TRUE(m.SetFloat("MusicVolume", c.music));
+        ASSERT_TRUE(m.SetFloat("SFXVolume", c.sfx));
+        EXPECT_NEAR(m.GroupGain(c.group), c.expected, 1e-5f)
+            << "master " << c.master << " music " << c.music << " sfx " << c.sfx;
+    }
+}
+
+TEST(AudioMixerTest, OnlyTheThreeParametersExist) {
+    AudioMixer m;
+    float v = 7.0f;
+    EXPECT_FALSE(m.SetFloat("mastervolume", -10));
+    EXPECT_FALSE(m.GetFloat("Volume", v));
+    EXPECT_EQ(v, 7.0f);
+    EXPECT_TRUE(m.GetFloat("SFXVolume", v));
+    EXPECT_EQ(v, 0.0f);
+}
+
+TEST_F(AudioManagerTest, EveryEntryGetsOneVoiceRoutedToItsGroup) {
+    auto e = testing_support::MakeEngine();
+    AudioManager* m = Spawn(*e);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(AudioManager::instance, m);
+    EXPECT_EQ(m->gameObject().GetComponents<engine::AudioSource>().size(), 3u);
+    engine::AudioSource* theme = Voice(*m, "Theme1");
+    ASSERT_NE(theme, nullptr);
+    EXPECT_EQ(theme->outputAudioMixerGroup, AudioGroup::Music);
+    EXPECT_TRUE(theme->loop);
+    EXPECT_FLOAT_EQ(theme->volume, 0.5f);
+    EXPECT_EQ(Voice(*m, "Jump")->outputAudioMixerGroup, AudioGroup::SFX);
+
+    m->SetMusicVolume(-20);
+    m->SetMasterVolume(-6.0206f);
+    EXPECT_NEAR(theme->EffectiveGain(), 0.5f * 0.1f * 0.5f, 1e-5f);
+}
+
+TEST_F(AudioManagerTest, PlayRunsTheClipOnceAndALoopGoesOn) {
+    auto e = testing_support::MakeEngine();
+    AudioManager* m = Spawn(*e);
+    m->Play("Jump");
+    m->Play("Theme1");
+    EXPECT_TRUE(Voice(*m, "Jump")->isPlaying());
+    e->RunFrames(25);  // 0.42 s
+    EXPECT_TRUE(Voice(*m, "Jump")->isPlaying());
+    e->RunFrames(6);   // past 0.5 s
+    EXPECT_FALSE(Voice(*m, "Jump")->isPlaying());
+    e->RunFrames(150);  // 3 s: the theme wrapped round
+    EXPECT_TRUE(Voice(*m, "Theme1")->isPlaying());
+    EXPECT_LT(Voice(*m, "Theme1")->Position(), 2.0f);
+}
+
+TEST_F(AudioManagerTest, PlayingAgainRestartsTheOneVoice) {
+    auto e = testing_support::MakeEngine();
+    AudioManager* m = Spawn(*e);
+    m->Play("Theme1");
+    e->RunFrames(30);
+    EXPECT_NEAR(Voice(*m, "Theme1")->Position(), 0.5f, 0.02f);
+    m->Play("Theme1");
+    EXPECT_EQ(Voice(*m, "Theme1")->Position(), 0.0f);
+    EXPECT_TRUE(Voice(*m, "Theme1")->isPlaying());
+    EXPECT_EQ(m->gameObject().GetComponents<engine::AudioSource>().size(), 3u);
+}
+
+TEST_F(AudioManagerTest, PitchTwoPlaysTheClipInHalfTheTime) {
+    auto e = testing_support::MakeEngine();
+    AudioManager* m = Spawn(*e);
+    m->Play("HighJump");
+    m->Play("Jump");
+    e->RunFrames(18);  // 0.3 s: past 0.25 s
+    EXPECT_FALSE(Voice(*m, "HighJump")->isPlaying());
+    EXPECT_TRUE(Voice(*m, "Jump")->isPlaying());
+}
+
+TEST_F(AudioManagerTest, StopEndsAPlayingSoundAndIsQuietOnASilentOne) {
+    auto e = testing_support::MakeEngine();
+    AudioManager* m = Spawn(*e);
+    LogCapture log;
+    m->Stop("Jump");  // exists, not playing
+    EXPECT_TRUE(log.Lines().empty());
+    m->Play("Theme1");
+    m->Stop("Theme1");
+    EXPECT_FALSE(Voice(*m, "Theme1")->isPlaying());
+    e->RunFrames(5);
+    EXPECT_FALSE(Voice(*m, "Theme1")->isPlaying());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AudioManagerTest, UnknownNamesAreWarnedAboutAndPlayNothing) {
+    auto e = testing_support::MakeEngine();
+    AudioManager* m = Spawn(*e);
+    const char* names[] = {"theme1", "THEME1", "Theme1 ", "Explosion", ""};
+    for (const char* name : names) {
+        LogCapture log;
+        m->Play(name);
+        m->Stop(name);
+        EXPECT_EQ(log.Count(LogLevel::Warning, std::string("Sound: ") + name + " not found!"), 2) << '"' << name << '"';
+    }
+    for (auto& s : m->sounds) EXPECT_FALSE(s.source->isPlaying()) << s.name;
+}
+
+TEST_F(AudioManagerTest, NoStoredVolumesMeansFullLevelOnTheFirstFrame) {
+    auto e = testing_support::MakeEngine();
+    auto* audio = e->GetSystem<engine::AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    for (const char* p : {"MasterVolume", "MusicVolume", "SFXVolume"}) audio->mixer().SetFloat(p, -30);
+    AudioManager* m = Spawn(*e);
+    EXPECT_EQ(m->GetMasterVolume(), 0.0f);
+    EXPECT_EQ(m->GetMusicVolume(), 0.0f);
+    EXPECT_EQ(m->GetSFXVolume(), 0.0f);
+}
+
+TEST_F(AudioManagerTest, AVolumeSetNowIsRestoredInALaterRun) {
+    testing_support::TempDir data;
+    {
+        testing_support::TestEngineOptions o;
+        o.dataDir = data.path();
+        auto e = testing_support::MakeEngine(o);
+        AudioManager* m = Spawn(*e);
+        m->SetMusicVolume(-20);
+        EXPECT_EQ(m->GetMusicVolume(), -20.0f);
+        EXPECT_EQ(e->settings().GetFloat("MusicVolume", 99), -20.0f);
+        e->settings().Save();
+    }
+    EXPECT_EQ(AudioManager::instance, nullptr);
+    testing_support::TestEngineOptions o;
+    o.dataDir = data.path();
+    auto e = testing_support::MakeEngine(o);
+    AudioManager* m = Spawn(*e);
+    EXPECT_EQ(m->GetMusicVolume(), -20.0f);
+    EXPECT_EQ(m->GetMasterVolume(), 0.0f);
+    EXPECT_NEAR(e->GetSystem<engine::AudioSystem>()->mixer().GroupGain(AudioGroup::Music), 0.1f, 1e-6f);
+}
+
+TEST_F(AudioManagerTest, SlidersSetTheVolumeThroughTheBoundOperation) {
+    auto e = testing_support::MakeEngine();
+    AudioManager* m = Spawn(*e);
+    // A slider appends its value to the written call.
+    EXPECT_TRUE(e->operations().Invoke(*e, "AudioManager.SetSFXVolume", {"-35.5"}));
+    EXPECT_FLOAT_EQ(m->GetSFXVolume(), -35.5f);
+    EXPECT_TRUE(e->operations().Invoke(*e, "AudioManager.Play(Jump)"));
+    EXPECT_TRUE(Voice(*m, "Jump")->isPlaying());
+}
+
+TEST_F(AudioManagerTest, ASecondManagerRemovesItself) {
+    auto e = testing_support::MakeEngine();
+    AudioManager* first = Spawn(*e);
+    AudioManager* second = Spawn(*e);
+    EXPECT_EQ(AudioManager::instance, first);
+    EXPECT_EQ(e->FindObjectsOfType<AudioManager>().size(), 1u);
+    (void)second;
+}
+
+TEST_F(AudioManagerTest, AMissingClipIsReportedOnceAndPlaysNothing) {
+    auto e = testing_support::MakeEngine();
+    std::string json = R"({"version": 1, "root": {"name": "Audio", "components": [
+        {"type": "AudioManager", "catalogue": "", "sounds": [
+          {"name": "Gone", "clip": "NoSuchClip", "audioChannel": "SFX", "volume": 1, "pitch": 1, "loop": false}]}]}})";
+    tmpl = testing_support::MakeTemplate(*e, json);
+    e->Spawn(tmpl.get());
+    e->RunFrames(1);
+    AudioManager* m = AudioManager::instance;
+    LogCapture log;
+    m->Play("Gone");
+    m->Play("Gone");
+    EXPECT_FALSE(m->sounds[0].source->isPlaying());
+    int errors = 0;
+    for (const auto& l : log.Lines())
+        if (l.level == LogLevel::Error && l.text.find("NoSuchClip.wav") != std::string::npos) ++errors;
+    EXPECT_EQ(errors, 1);
+}
+
+TEST(AudioCatalogueTest, TheShippedCatalogueHasEveryNameTheGameUses) {
+    auto e = testing_support::MakeEngine();
+    std::vector<std::string> errors;
+    CheckAudioContent(*e, errors);
+    for (const auto& err : errors) ADD_FAILURE() << err;
+    std::vector<Sound> sounds;
+    AudioManager::ReadCatalogue(*e, "sounds/catalogue.json", sounds, errors, true);
+    for (const char* name : {"Theme1", "Theme2", "Fanfare1", "Fanfare2", "BonusTimeSound", "Beep", "BeepLast", "Jump",
+                             "Fire", "KonamiStep", "Konami", "KonamiError"}) {
+        bool found = false;
+        for (const auto& s : sounds) found = found || s.name == name;
+        EXPECT_TRUE(found) << name;
+    }
+}
+
+TEST(AudioCatalogueTest, FaultsNameTheFileAndEntryAndGoodEntriesStay) {
+    testing_support::TempDir content;
+    {
+        std::ofstream(content.File("sounds.json")) << R"({"version": 1, "sounds": [
+            {"name": "Good", "clip": "Jump", "audioChannel": "SFX", "volume": 0.5, "pitch": 1, "loop": false},
+            {"name": "Loud", "clip": "Jump", "audioChannel": "SFX", "volume": 2, "pitch": 1, "loop": false},
+            {"name": "Odd", "clip": "Jump", "audioChannel": "BASS", "volume": 1, "pitch": 1, "loop": false},
+            {"name": "Good", "clip": "Fire", "audioChannel": "SFX", "volume": 1, "pitch": 1, "loop": false},
+            {"name": "NoFile", "clip": "Missing", "audioChannel": "MUSIC", "volume": 1, "pitch": 5, "loop": true}]})";
+        std::ofstream(content.File("broken.json")) << R"({"version": 1, "sounds": [)";
+        std::ofstream(content.File("old.json")) << R"({"version": 7, "sounds": []})";
+    }
+    engine::EngineConfig config;
+    config.contentDir = content.path();
+    engine::Engine e(config);
+    std::vector<Sound> sounds;
+    std::vector<std::string> errors;
+    AudioManager::ReadCatalogue(e, "sounds.json", sounds, errors, true);
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].name, "Good");
+    auto has = [&](const std::string& part) {
+        for (const auto& err : errors)
+            if (err.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("sounds[1].volume"));
+    EXPECT_TRUE(has("sounds[2].audioChannel"));
+    EXPECT_TRUE(has("sounds[3].name"));
+    EXPECT_TRUE(has("sounds[4].pitch"));
+    EXPECT_TRUE(has("sounds[4].clip: no sound file"));
+    for (const auto& err : errors) EXPECT_NE(err.find(content.File("sounds.json")), std::string::npos) << err;
+
+    errors.clear();
+    AudioManager::ReadCatalogue(e, "broken.json", sounds, errors, false);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken.json: not valid JSON"), std::string::npos);
+    errors.clear();
+    AudioManager::ReadCatalogue(e, "old.json", sounds, errors, false);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("version"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// With a device (SDL's silent "dummy" driver in the tests) the voices keep the same state as
+// headless and the clips go to the mixer's channels.
+TEST(AudioDeviceTest, TheSilentDeviceKeepsTheSameStateAsHeadless) {
+    testing_support::TempDir dir;
+    WriteWav(dir.File("blip.wav"), 0.25, 44100);
+    testing_support::TestEngineOptions o;
+    o.systems = false;
+    auto e = testing_support::MakeEngine(o);
+    auto* audio = e->AddSystem(std::make_unique<engine::AudioSystem>(*e, false));
+    ASSERT_TRUE(audio->HasDevice());
+    engine::GameObject* obj = e->CreateObject("Voices");
+    auto* a = obj->AddComponent<engine::AudioSource>();
+    a->clip = dir.File("blip.wav");
+    auto* b = obj->AddComponent<engine::AudioSource>();
+    b->clip = dir.File("blip.wav");
+    b->loop = true;
+    a->Play();
+    b->Play();
+    EXPECT_TRUE(a->isPlaying());
+    e->RunFrames(20);  // 0.33 s
+    EXPECT_FALSE(a->isPlaying());
+    EXPECT_TRUE(b->isPlaying());
+    b->Stop();
+    EXPECT_FALSE(b->isPlaying());
+}
+
+}  // namespace
