@@ -1,0 +1,22 @@
+#pragma once
+// Font assets: content/fonts/<name>.json names a font file and its default size.
+//   {"version": 1, "family": "DejaVu Sans",
+//    "file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "size": 48}
+// When the file is not at that path, the family is looked up with fontconfig.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct FontAsset {
+    std::string name;    ///< the asset's name ("European")
+    std::string family;  ///< for the fontconfig look-up
+    std::string file;    ///< the font file found
+    int size = 48;       ///< default size in canvas units
+};
+
+/// Reads content/fonts/NAME.json and finds its font file. Null with WHY naming the file and
+/// field when the asset is broken or no font file can be found.
+std::shared_ptr<const FontAsset> LoadFontAsset(const std::string& contentDir, const std::string& name, std::string& why);
+
+}  // namespace engine

@@ -1,0 +1,426 @@
+#include "platform/Renderer.h"
+
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/Font.h"
+#include "platform/Log.h"
+#include "platform/RectTransform.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/UIButton.h"
+#include "platform/UIImage.h"
+#include "platform/UISlider.h"
+#include "platform/detail/RenderState.h"
+#include "platform/detail/UIWalk.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Viewport LetterboxViewport(int width, int height) {
+    Viewport v;
+    if (width <= 0 || height <= 0) return v;
+    // 16:9 exactly when the window allows it; bars above and below, or left and right.
+    if (static_cast<long long>(width) * 9 > static_cast<long long>(height) * 16) {
+        v.height = height;
+        v.width = static_cast<int>(std::lround(height * 16.0 / 9.0));
+    } else {
+        v.width = width;
+        v.height = static_cast<int>(std::lround(width * 9.0 / 16.0));
+    }
+    v.x = (width - v.width) / 2;
+    v.y = (height - v.height) / 2;
+    return v;
+}
+
+namespace {
+
+void SetIcon(SDL_Window* window, const std::string& contentDir) {
+    std::string file = JoinPath(contentDir, "sprites/ui/app_icon.svg");
+    if (!FileExists(file)) return;
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, 64, 64) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) {
+        Log::Warningf("The window icon {} cannot be drawn: {}", file, IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+SDL_Color ToSdl(Color c) { return SDL_Color{Color::To8(c.r), Color::To8(c.g), Color::To8(c.b), Color::To8(c.a)}; }
+
+void Tint(SDL_Texture* t, Color c) {
+    SDL_Color s = ToSdl(c);
+    SDL_SetTextureColorMod(t, s.r, s.g, s.b);
+    SDL_SetTextureAlphaMod(t, s.a);
+}
+
+// The mapping from a canvas's units to picture pixels.
+struct CanvasMap {
+    Viewport vp;
+    float sx = 1.0f, sy = 1.0f;
+    CanvasMap(const Viewport& v, Vec2 reference) : vp(v) {
+        sx = reference.x > 0 ? static_cast<float>(v.width) / reference.x : 1.0f;
+        sy = reference.y > 0 ? static_cast<float>(v.height) / reference.y : 1.0f;
+    }
+    SDL_FRect Screen(const UIRect& r) const {
+        return SDL_FRect{vp.x + r.x * sx, vp.y + vp.height - (r.y + r.height) * sy, r.width * sx, r.height * sy};
+    }
+};
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine, const RendererOptions& options)
+    : engine_(engine), options_(options), state_(std::make_unique<detail::RenderState>()) {
+    auto& s = *state_;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (options_.headless) {
+        s.surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, options_.width), std::max(1, options_.height), 32,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+        if (s.surface) s.renderer = SDL_CreateSoftwareRenderer(s.surface);
+        if (!s.renderer) Log::Errorf("The headless picture cannot be made: {}", SDL_GetError());
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Errorf("Cannot open a window: {} (try --headless)", SDL_GetError());
+        } else {
+            s.videoStarted = true;
+            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+            if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            s.window = SDL_CreateWindow("Regolith", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                                        options_.height, flags);
+            if (!s.window) {
+                Log::Errorf("Cannot open a window: {} (try --headless)", SDL_GetError());
+            } else {
+                SetIcon(s.window, engine_.config().contentDir);
+                s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+                if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+                if (!s.renderer) Log::Errorf("Cannot draw in the window: {}", SDL_GetError());
+            }
+        }
+    }
+    if (s.renderer) {
+        SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+        s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"));
+        s.text = std::make_unique<detail::TextRenderer>(s.renderer);
+        engine_.screenshot = [this](const std::string& file) { return SaveScreenshot(file); };
+    }
+}
+
+Renderer::~Renderer() {
+    auto& s = *state_;
+    if (engine_.screenshot) engine_.screenshot = nullptr;
+    // Label pictures still held by components must not outlive the renderer's textures.
+    for (auto& w : s.pictures)
+        if (auto p = w.lock()) {
+            if (p->texture) SDL_DestroyTexture(p->texture);
+            p->texture = nullptr;
+        }
+    s.sprites.reset();
+    s.text.reset();
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.surface) SDL_FreeSurface(s.surface);
+    if (s.window) SDL_DestroyWindow(s.window);
+    if (s.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Renderer::ok() const { return state_->renderer != nullptr; }
+SDL_Window* Renderer::window() const { return state_->window; }
+SDL_Renderer* Renderer::sdlRenderer() const { return state_->renderer; }
+
+int Renderer::width() const {
+    if (state_->surface) return state_->surface->w;
+    int w = 0, h = 0;
+    if (state_->renderer) SDL_GetRendererOutputSize(state_->renderer, &w, &h);
+    return w;
+}
+
+int Renderer::height() const {
+    if (state_->surface) return state_->surface->h;
+    int w = 0, h = 0;
+    if (state_->renderer) SDL_GetRendererOutputSize(state_->renderer, &w, &h);
+    return h;
+}
+
+void Renderer::Resize(int width, int height) {
+    auto& s = *state_;
+    if (!options_.headless || width <= 0 || height <= 0) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    // Textures belong to a renderer: start the caches again on the new one.
+    for (auto& w : s.pictures)
+        if (auto p = w.lock()) {
+            if (p->texture) SDL_DestroyTexture(p->texture);
+            p->texture = nullptr;
+            p->key.text.clear();  // forces a rebuild
+            p->key.pixelSize = -1;
+        }
+    s.pictures.clear();
+    s.sprites.reset();
+    s.text.reset();
+    SDL_DestroyRenderer(s.renderer);
+    SDL_FreeSurface(s.surface);
+    s.surface = surface;
+    s.renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"));
+    s.text = std::make_unique<detail::TextRenderer>(s.renderer);
+    options_.width = width;
+    options_.height = height;
+}
+
+void Renderer::ToggleFullscreen() {
+    if (!state_->window) return;
+    bool full = SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(state_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Renderer::Add(SpriteRenderer& sprite) {
+    sprite.sequence_ = ++sequence_;
+    state_->spriteRenderers.push_back(&sprite);
+}
+
+void Renderer::Remove(SpriteRenderer& sprite) {
+    auto& list = state_->spriteRenderers;
+    std::erase_if(list, [&](const Ref<SpriteRenderer>& r) { return r.get() == &sprite || !r; });
+}
+
+Vec2 Renderer::WorldToScreen(Vec2 world) const {
+    Viewport vp = viewport();
+    Camera* cam = state_->camera.get();
+    float size = cam ? cam->orthographicSize : 5.0f;
+    Vec2 eye = cam ? cam->transform().position().xy() : Vec2{};
+    float ppu = vp.height / (2.0f * size);
+    return {vp.x + vp.width * 0.5f + (world.x - eye.x) * ppu, vp.y + vp.height * 0.5f - (world.y - eye.y) * ppu};
+}
+
+void Renderer::Render() {
+    if (!state_->renderer) return;
+    if (options_.headless && !options_.drawEveryFrame) return;
+    DrawFrame();
+    if (state_->window) SDL_RenderPresent(state_->renderer);
+}
+
+void Renderer::DrawFrame() {
+    auto& s = *state_;
+    if (!s.renderer) return;
+    stats_ = Stats{};
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+
+    Camera* cam = s.camera.get();
+    if (!cam || !cam->isActiveAndEnabled()) {
+        s.camera = Camera::main(engine_);
+        cam = s.camera.get();
+    }
+    Viewport vp = viewport();
+    SDL_Rect clip{vp.x, vp.y, vp.width, vp.height};
+    SDL_RenderSetClipRect(s.renderer, &clip);
+    Color sky = cam ? cam->backgroundColor : Color::Black();
+    SDL_Color c = ToSdl(sky);
+    SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(s.renderer, &clip);
+
+    DrawWorld();
+    DrawCanvases();
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+}
+
+void Renderer::DrawWorld() {
+    auto& s = *state_;
+    Camera* cam = s.camera.get();
+    if (!cam) return;
+    Viewport vp = viewport();
+    float ppu = cam->PixelsPerUnit(static_cast<float>(vp.height));
+    Vec2 eye = cam->transform().position().xy();
+    float cx = vp.x + vp.width * 0.5f;
+    float cy = vp.y + vp.height * 0.5f;
+
+    std::vector<SpriteRenderer*> visible;
+    visible.reserve(s.spriteRenderers.size());
+    for (auto& r : s.spriteRenderers) {
+        SpriteRenderer* sr = r.get();
+        if (sr && !sr->sprite.empty() && sr->isActiveAndEnabled() && sr->color.a > 0.0f) visible.push_back(sr);
+    }
+    std::stable_sort(visible.begin(), visible.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+        if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->sequence_ < b->sequence_;
+    });
+
+    for (SpriteRenderer* sr : visible) {
+        detail::SpriteData* data = s.sprites->Get(sr->sprite.path);
+        if (!data || !data->ok) continue;
+        Vec2 size = sr->size;
+        if (size.x == 0.0f && size.y == 0.0f) size = data->info.size * 0.01f;
+        const Transform& t = sr->transform();
+        Vec2 scale = t.lossyScale();
+        float w = std::fabs(size.x * scale.x) * ppu;
+        float h = std::fabs(size.y * scale.y) * ppu;
+        if (w < 0.5f || h < 0.5f) continue;
+        Vec2 p = t.position().xy();
+        float sx = cx + (p.x - eye.x) * ppu;
+        float sy = cy - (p.y - eye.y) * ppu;
+        bool flipX = sr->flipX != (scale.x < 0.0f);
+        bool flipY = sr->flipY != (scale.y < 0.0f);
+        // The pivot in picture pixels from the top-left, after flipping.
+        float px = (flipX ? 1.0f - sr->pivot.x : sr->pivot.x) * w;
+        float py = (flipY ? sr->pivot.y : 1.0f - sr->pivot.y) * h;
+        // Anything that cannot touch the picture, however it is turned, is skipped.
+        float reach = std::hypot(std::max(px, w - px), std::max(py, h - py));
+        if (sx + reach < vp.x || sx - reach > vp.x + vp.width || sy + reach < vp.y || sy - reach > vp.y + vp.height) continue;
+
+        int iw = std::max(1, static_cast<int>(std::lround(w)));
+        int ih = std::max(1, static_cast<int>(std::lround(h)));
+        SDL_Texture* tex = s.sprites->Texture(*data, iw, ih, stats_.rasterised);
+        if (!tex) continue;
+        Tint(tex, sr->color);
+        float angle = -t.rotation();
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        if (angle == 0.0f && flip == 0) {
+            SDL_Rect dst{static_cast<int>(std::floor(sx - px + 0.5f)), static_cast<int>(std::floor(sy - py + 0.5f)), iw, ih};
+            SDL_RenderCopy(s.renderer, tex, nullptr, &dst);
+        } else {
+            SDL_FRect dst{sx - px, sy - py, static_cast<float>(iw), static_cast<float>(ih)};
+            SDL_FPoint centre{px, py};
+            SDL_RenderCopyExF(s.renderer, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        }
+        ++stats_.sprites;
+    }
+}
+
+namespace {
+
+void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, const UIRect& rect, int& rasterised) {
+    SDL_FRect dst = map.Screen(rect);
+    if (dst.w <= 0.0f || dst.h <= 0.0f || image.color.a <= 0.0f) return;
+    if (image.sprite.empty()) {
+        SDL_Color c = ToSdl(image.color);
+        SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(s.renderer, &dst);
+        return;
+    }
+    detail::SpriteData* data = s.sprites->Get(image.sprite.path);
+    if (!data || !data->ok) return;
+    Vec2 natural = data->info.size;
+    if (image.sliceBorder > 0.0f && data->info.svg) {
+        // Drawn at its natural size in this picture, the corners keep their size and the rest
+        // stretches.
+        int tw = std::max(1, static_cast<int>(std::lround(natural.x * map.sx)));
+        int th = std::max(1, static_cast<int>(std::lround(natural.y * map.sy)));
+        SDL_Texture* tex = s.sprites->Texture(*data, tw, th, rasterised);
+        if (!tex) return;
+        Tint(tex, image.color);
+        float bx = std::min({image.sliceBorder * map.sx, dst.w * 0.5f, tw * 0.5f});
+        float by = std::min({image.sliceBorder * map.sy, dst.h * 0.5f, th * 0.5f});
+        int ibx = static_cast<int>(std::lround(bx));
+        int iby = static_cast<int>(std::lround(by));
+        const int sxs[4] = {0, ibx, tw - ibx, tw};
+        const int sys[4] = {0, iby, th - iby, th};
+        const float dxs[4] = {dst.x, dst.x + bx, dst.x + dst.w - bx, dst.x + dst.w};
+        const float dys[4] = {dst.y, dst.y + by, dst.y + dst.h - by, dst.y + dst.h};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                SDL_Rect src{sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row]};
+                SDL_FRect d{dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
+                if (src.w > 0 && src.h > 0 && d.w > 0.0f && d.h > 0.0f) SDL_RenderCopyF(s.renderer, tex, &src, &d);
+            }
+        return;
+    }
+    if (image.preserveAspect && natural.x > 0 && natural.y > 0) {
+        float k = std::min(dst.w / natural.x, dst.h / natural.y);
+        float w = natural.x * k, h = natural.y * k;
+        dst = SDL_FRect{dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+    }
+    int iw = std::max(1, static_cast<int>(std::lround(dst.w)));
+    int ih = std::max(1, static_cast<int>(std::lround(dst.h)));
+    SDL_Texture* tex = s.sprites->Texture(*data, iw, ih, rasterised);
+    if (!tex) return;
+    Tint(tex, image.color);
+    SDL_FRect d{std::floor(dst.x + 0.5f), std::floor(dst.y + 0.5f), static_cast<float>(iw), static_cast<float>(ih)};
+    SDL_RenderCopyF(s.renderer, tex, nullptr, &d);
+}
+
+}  // namespace
+
+void Renderer::DrawCanvases() {
+    auto& s = *state_;
+    Viewport vp = viewport();
+    std::string contentDir = engine_.config().contentDir;
+    detail::WalkCanvases(engine_, [&](Canvas& canvas, GameObject& object) {
+        if (auto* button = object.GetComponent<UIButton>()) button->ApplyLook();
+        if (auto* slider = object.GetComponent<UISlider>()) slider->UpdateVisuals();
+        UIImage* image = object.GetComponent<UIImage>();
+        TextLabel* label = object.GetComponent<TextLabel>();
+        if ((!image || !image->enabled()) && (!label || !label->enabled())) return;
+        CanvasMap map(vp, canvas.referenceResolution);
+        UIRect rect = RectTransform::RectOf(object);
+        if (image && image->enabled()) DrawImage(s, *image, map, rect, stats_.rasterised);
+        if (!label || !label->enabled() || label->text.empty()) return;
+        Color tint = label->color;
+        tint.a *= std::clamp(label->alpha, 0.0f, 1.0f);
+
+        std::string fontName = label->font.empty() ? "European" : label->font.path;
+        std::string why;
+        auto asset = LoadFontAsset(contentDir, fontName, why);
+        if (!asset) {
+            if (s.reportedFonts.insert(fontName).second) Log::Errorf("Label \"{}\": {}", object.name, why);
+            return;
+        }
+        float size = label->fontSize > 0.0f ? label->fontSize : static_cast<float>(asset->size);
+        detail::TextKey key;
+        key.text = label->text;
+        key.fontFile = asset->file;
+        key.pixelSize = std::max(1, static_cast<int>(std::lround(size * map.sy)));
+        key.wrapWidth = label->wordWrap ? std::max(1, static_cast<int>(std::floor(rect.width * map.sx))) : 0;
+        key.halign = label->HorizontalAlignment();
+        key.rtl = label->rtl;
+        if (!label->picture_ || !(label->picture_->key == key)) {
+            label->picture_ = s.text->Make(key);
+            ++label->rebuilds_;
+            ++stats_.textRebuilds;
+            if (label->picture_) s.pictures.push_back(label->picture_);
+            if (s.pictures.size() > 256)
+                std::erase_if(s.pictures, [](const std::weak_ptr<detail::TextPicture>& w) { return w.expired(); });
+        }
+        const detail::TextPicture* pic = label->picture_.get();
+        if (!pic || !pic->texture || tint.a <= 0.0f) return;
+        SDL_FRect box = map.Screen(rect);
+        int h = key.halign;
+        int row = static_cast<int>(label->alignment) / 3;  // 0 top, 1 middle, 2 bottom
+        float x = h < 0 ? box.x : h > 0 ? box.x + box.w - pic->width : box.x + (box.w - pic->width) * 0.5f;
+        float y = row == 0 ? box.y : row == 2 ? box.y + box.h - pic->height : box.y + (box.h - pic->height) * 0.5f;
+        Tint(pic->texture, tint);
+        SDL_Rect dst{static_cast<int>(std::floor(x + 0.5f)), static_cast<int>(std::floor(y + 0.5f)), pic->width, pic->height};
+        SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
+        ++stats_.labels;
+    });
+}
+
+bool Renderer::SaveScreenshot(const std::string& file) {
+    auto& s = *state_;
+    if (!s.renderer) return false;
+    DrawFrame();
+    bool ok = false;
+    if (s.surface) {
+        ok = IMG_SavePNG(s.surface, file.c_str()) == 0;
+    } else {
+        int w = width(), h = height();
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (shot && SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0)
+            ok = IMG_SavePNG(shot, file.c_str()) == 0;
+        if (shot) SDL_FreeSurface(shot);
+    }
+    if (!ok) Log::Errorf("The picture cannot be written to {}: {}", file, SDL_GetError());
+    return ok;
+}
+
+}  // namespace engine

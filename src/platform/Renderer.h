@@ -1,0 +1,101 @@
+#pragma once
+// Drawing: the world through the camera (sprites sorted by layer and order), then the UI
+// canvases, into a 16:9 picture letterboxed in the window. Windowed it draws into an SDL window
+// with vsync every frame; headless it draws the same picture with SDL's software renderer into a
+// surface of the window size, when a picture is asked for (a screenshot) or every frame when
+// `drawEveryFrame` is set.
+#include "platform/Math.h"
+#include "platform/System.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Engine;
+class SpriteRenderer;
+class TextLabel;
+
+namespace detail {
+struct RenderState;
+}
+
+struct RendererOptions {
+    bool headless = true;
+    int width = 1280;   ///< window (or headless surface) size in pixels
+    int height = 720;
+    bool fullscreen = false;
+    bool drawEveryFrame = false;  ///< headless: draw each frame even when nobody looks
+};
+
+/// The 16:9 picture inside the window, in window pixels (x, y is its top-left corner).
+struct Viewport {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+/// The largest centred 16:9 rectangle in a window of WIDTH × HEIGHT pixels.
+Viewport LetterboxViewport(int width, int height);
+
+class Renderer : public System {
+public:
+    /// Opens the window (titled "Regolith", with the app icon, resizable) or the headless surface.
+    /// Installs engine.screenshot. A window that cannot open is logged; ok() is then false.
+    Renderer(Engine& engine, const RendererOptions& options);
+    ~Renderer() override;
+
+    bool ok() const;
+    bool headless() const { return options_.headless; }
+
+    /// Windowed: draws the frame and shows it. Headless: draws only with drawEveryFrame.
+    void Render() override;
+    /// Draws the current scene into the target without showing it.
+    void DrawFrame();
+    /// Draws the current scene and writes it as a PNG; false (logged) when it cannot.
+    bool SaveScreenshot(const std::string& file);
+
+    /// The drawing surface's size in pixels (the window's output size, or the headless surface).
+    int width() const;
+    int height() const;
+    Viewport viewport() const { return LetterboxViewport(width(), height()); }
+    /// Headless: a new surface size (tests of the layout at other window sizes).
+    void Resize(int width, int height);
+
+    /// World position to picture pixels through the main camera (y down).
+    Vec2 WorldToScreen(Vec2 world) const;
+
+    SDL_Window* window() const;
+    SDL_Renderer* sdlRenderer() const;
+    /// Windowed: toggles desktop fullscreen (F11).
+    void ToggleFullscreen();
+
+    // ---- used by SpriteRenderer ----
+    void Add(SpriteRenderer& sprite);
+    void Remove(SpriteRenderer& sprite);
+
+    /// Counters of the last drawn frame (benchmarks and tests).
+    struct Stats {
+        int sprites = 0;        ///< sprites drawn (after culling)
+        int labels = 0;         ///< labels drawn
+        int textRebuilds = 0;   ///< label pictures made
+        int rasterised = 0;     ///< SVG pictures rasterised
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    void DrawWorld();
+    void DrawCanvases();
+
+    Engine& engine_;
+    RendererOptions options_;
+    std::unique_ptr<detail::RenderState> state_;
+    Stats stats_;
+    long long sequence_ = 0;
+};
+
+}  // namespace engine

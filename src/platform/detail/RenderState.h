@@ -1,0 +1,31 @@
+#pragma once
+// The SDL objects behind the Renderer.
+#include "platform/Camera.h"
+#include "platform/Ref.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/detail/SpriteCache.h"
+#include "platform/detail/TextRender.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine::detail {
+
+struct RenderState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  ///< headless target
+    bool videoStarted = false;
+    std::unique_ptr<SpriteCache> sprites;
+    std::unique_ptr<TextRenderer> text;
+    std::vector<Ref<SpriteRenderer>> spriteRenderers;
+    Ref<Camera> camera;
+    std::set<std::string> reportedFonts;  ///< font assets whose failure was logged
+    std::vector<std::weak_ptr<TextPicture>> pictures;  ///< label pictures made with this renderer
+};
+
+}  // namespace engine::detail
