@@ -71,7 +71,8 @@ void ApplyScriptActions(Engine& engine, const InputScript& script, long long fra
                     Log::Warningf("Input script line {}: no UI object \"{}\" to click", a->line, a->name);
                 break;
             case ScriptAction::Kind::Call:
-                engine.operations().Invoke(engine, a->name);
+                // Run inside the frame, once its components have started, as a button would.
+                engine.Post([&engine, call = a->name] { engine.operations().Invoke(engine, call); });
                 break;
             case ScriptAction::Kind::Screenshot:
                 shots.push_back(a->name);

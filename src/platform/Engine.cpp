@@ -425,6 +425,7 @@ void Engine::Frame(double realDelta) {
     double dt = std::min(realDelta, static_cast<double>(time_.maximumDeltaTime)) * time_.timeScale;
     time_.time += dt;
     RunPendingStarts();
+    for (auto& fn : std::exchange(posted_, {})) fn();
 
     // Fixed steps catch the physics clock up with game time.
     const double step = time_.fixedDeltaTime;

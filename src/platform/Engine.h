@@ -131,6 +131,10 @@ public:
     void RunFrames(int frames);
     static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
     bool InFrameWalk() const { return walkDepth_ > 0; }
+    /// Runs FN in the next frame, after that frame's first-frame hooks and before its fixed
+    /// steps, as a control pressed during the frame would act (input scripts' calls). So a call
+    /// for the very first frame meets a scene whose components have all started.
+    void Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
     /// Installed by the UI canvas: a pointer press and release on the UI object of that name.
     std::function<bool(const std::string&)> uiClick;
@@ -189,6 +193,7 @@ private:
     int walkDepth_ = 0;
     bool inFrame_ = false;
     const ObjectTemplate* pendingScene_ = nullptr;  // a load asked for during a frame
+    std::vector<std::function<void()>> posted_;     // run in the next frame (Post)
 };
 
 // ---- templates ----

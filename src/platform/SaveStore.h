@@ -1,10 +1,13 @@
 #pragma once
 // The local save store: records as JSON text under an identifier ("GameData").
+#include <map>
 #include <string>
 
 namespace engine {
 
-/// One file per identifier in a folder; every write replaces its file atomically.
+/// One file per identifier in a folder; every write replaces its file atomically. A store made
+/// without a folder (an engine with no data directory: tests, the content check) keeps its
+/// records in memory and never writes a file.
 class SaveStore {
 public:
     SaveStore() = default;
@@ -22,7 +25,11 @@ public:
     std::string PathOf(const std::string& identifier) const;
 
 private:
+    std::string MoveAsideRecord(const std::string& identifier) const;
+
     std::string folder_;
+    // The records of a store without a folder; a read may move a damaged one aside.
+    mutable std::map<std::string, std::string> memory_;
 };
 
 }  // namespace engine
