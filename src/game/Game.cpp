@@ -1,11 +1,16 @@
 #include "game/Game.h"
 
+#include "ads/AdsRegistration.h"
 #include "audio/AudioRegistration.h"
+#include "flow/FlowRegistration.h"
 #include "hazards/HazardsRegistration.h"
 #include "languages/LanguagesRegistration.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Operations.h"
 #include "platform/PlatformComponents.h"
+#include "progress/ProgressRegistration.h"
+#include "vehicle/VehicleRegistration.h"
+#include "world/WorldRegistration.h"
 
 namespace Regolith {
 
@@ -16,10 +21,18 @@ engine::GameSetup MakeGameSetup() {
         // Each game subsystem adds its registration call here (RegisterFlowComponents, ...).
         RegisterAudioComponents(components, operations);
         RegisterLanguagesComponents(components, operations);
+        RegisterProgressComponents(components, operations);
+        RegisterWorldComponents(components, operations);
+        RegisterVehicleComponents(components, operations);
+        RegisterAdsComponents(components, operations);
+        RegisterFlowComponents(components, operations);
         RegisterHazardsComponents(components, operations);
     };
     setup.contentChecks.push_back(CheckAudioContent);
     setup.contentChecks.push_back(CheckLanguagesContent);
+    setup.contentChecks.push_back(CheckProgressContent);
+    setup.contentChecks.push_back(CheckWorldContent);
+    setup.contentChecks.push_back(CheckVehicleContent);
     return setup;
 }
 

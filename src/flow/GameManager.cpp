@@ -1,0 +1,426 @@
+#include "flow/GameManager.h"
+
+#include "ads/AdsManager.h"
+#include "audio/AudioManager.h"
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "progress/CashManager.h"
+#include "progress/GPGSIds.h"
+#include "progress/GameData.h"
+#include "progress/PlayGamesScript.h"
+#include "vehicle/Player.h"
+#include "vehicle/PlayerController.h"
+#include "vehicle/VehicleManager.h"
+#include "world/GroundAnimator.h"
+#include "world/Map.h"
+#include "world/MapManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace Regolith {
+
+GameManager* GameManager::Instance = nullptr;
+
+namespace {
+
+constexpr int kStartLives = 3;
+constexpr int kFirstExtraLifeThreshold = 10000;
+constexpr float kCountDown = 3.0f;     // seconds of game time before the ground starts
+constexpr float kButtonLock = 2.0f;    // seconds after a death or a stage end
+
+int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+// The maker's developer page is a setting supplied with the build, beside the service identifiers.
+std::string ReadDeveloperPage(const std::string& file) {
+    auto text = engine::ReadFile(file);
+    if (!text) return {};
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object() || !j.contains("developerPage")) return {};
+    if (!j["developerPage"].is_string()) {
+        engine::Log::Errorf("{}: developerPage: expected an address", file);
+        return {};
+    }
+    return j["developerPage"].get<std::string>();
+}
+
+}  // namespace
+
+GameManager::GameManager(const GameManager& other) : engine::Component(other), ground(other.ground) {}
+
+GameManager::~GameManager() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "ground", ground); }
+
+// ---------------------------------------------------------------- lifecycle
+
+void GameManager::Awake() {
+    Instance = this;
+    adsManager = engine().FindObjectOfType<AdsManager>();
+    if (AdsManager* ads = adsManager.get()) {
+        ads->bonusVideoCompletedEvent.Subscribe(this, &GameManager::OnBonusVideoCompleted);
+        ads->extraLifeVideoCompletedEvent.Subscribe(this, &GameManager::OnExtraLifeVideoCompleted);
+    }
+    if (GroundAnimator* g = Ground()) {
+        g->endLevelEvent.Subscribe(this, &GameManager::OnStageEnd);
+        g->endStageEvent.Subscribe(this, &GameManager::OnStageEnd);
+    } else {
+        engine::Log::Errorf("GameManager on {}: no ground scroller is set (field ground)", gameObject().name);
+    }
+    developerPage_ = ReadDeveloperPage(engine::JoinPath(engine().config().contentDir, GPGSIds::kFile));
+    engine().status().AddProvider(
+        [this](nlohmann::ordered_json& line) {
+            line["state"] = StateName();
+            line["level"] = gameLevel;
+            line["stage"] = stage;
+            line["score"] = score;
+            line["lives"] = lives;
+        },
+        this);
+}
+
+void GameManager::Start() {
+    lastScoreChange = 0;
+    pause = false;
+    buttonsActive = true;
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::Update() {
+    const engine::Input& in = input();
+    const bool escape = in.GetKeyDown(engine::Key::Escape);
+    if (inMainMenu && escape) {
+        Quit();
+    } else if ((inMenu && !inMainMenu && escape) || (gameOver && escape)) {
+        Menu();
+    } else if ((!pause && !gameOver && escape) || in.GetButtonDown("Pause")) {
+        Pause();
+    } else if (gameOver && buttonsActive && (in.GetButtonDown("Jump") || in.GetButtonDown("Fire1"))) {
+        if (lives >= 1) RestartLastStage();
+        else Menu();
+    } else if (pause && escape) {
+        GameContinue();
+    }
+}
+
+// ---------------------------------------------------------------- helpers
+
+Player* GameManager::VehiclePlayer() const {
+    if (engine::GameObject* o = player.get())
+        if (Player* p = o->GetComponent<Player>()) return p;
+    return engine().FindObjectOfType<Player>();
+}
+
+PlayerController* GameManager::VehicleController() const {
+    if (engine::GameObject* o = player.get())
+        if (PlayerController* c = o->GetComponent<PlayerController>()) return c;
+    return engine().FindObjectOfType<PlayerController>();
+}
+
+void GameManager::SpawnVehicle(bool selfDriving) {
+    if (engine::GameObject* old = player.get()) engine().Destroy(old);
+    player.reset();
+    if (!VehicleManager::instance) {
+        engine::Log::Error("GameManager: no VehicleManager in the scene; no vehicle is spawned");
+        return;
+    }
+    const Vehicle& v = VehicleManager::instance->GetVehicleToPlay();
+    const engine::TemplateRef& t = selfDriving ? v.aiPrefab : v.playerPrefab;
+    engine::GameObject* spawned = engine().Spawn(t, engine::Vec3{kVehicleStartX, 0.0f, 0.0f}, 0.0f);
+    if (!spawned)
+        engine::Log::Errorf("GameManager: the vehicle \"{}\" has no {} template (\"{}\")", v.vehicleName,
+                            selfDriving ? "self-driving" : "player", t.name);
+    player = spawned;
+}
+
+void GameManager::SetTimeScale(float scale) { time().timeScale = scale; }
+
+std::string GameManager::StateName() const {
+    if (!flowStarted_) return "menu";
+    if (pause) return "paused";
+    if (inMenu) return inMainMenu ? "menu" : "settings";
+    if (gameOver) return lives > 0 ? "dead" : "gameover";
+    if (inSummary_) return "summary";
+    if (GroundAnimator* g = Ground(); g && !g->started) return "countdown";
+    return "play";
+}
+
+// ---------------------------------------------------------------- transitions
+
+void GameManager::Menu() {
+    flowStarted_ = true;
+    inSummary_ = false;
+    SetTimeScale(1.0f);
+    extraLife = true;
+    DeleteEnemies();
+    SpawnVehicle(true);
+    gameLevel = 0;
+    score = 0;
+    extraLifeCounter = 1;
+    extraLifeThreshold = kFirstExtraLifeThreshold;
+    if (MapManager::instance) menuEvent.Raise(MapManager::instance->GetMapToPlay());
+    if (Player* p = VehiclePlayer()) {
+        p->deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
+        p->active = true;
+    }
+    gameOver = false;
+    stage = 0;
+    lives = kStartLives;
+    PlayMusic();
+    StartGame();
+    inMenu = true;
+    inMainMenu = true;
+}
+
+void GameManager::Settings(int mode) {
+    settingsEvent.Raise(mode);
+    inMainMenu = false;
+}
+
+void GameManager::NewGame() {
+    flowStarted_ = true;
+    inSummary_ = false;
+    inMenu = false;
+    inMainMenu = false;
+    DeleteEnemies();
+    SetTimeScale(1.0f);
+    extraLife = true;
+    SpawnVehicle(false);
+    gameLevel = MapManager::instance ? MapManager::instance->GetMapToPlay().levelToPlay : 0;
+    score = 0;
+    extraLifeCounter = 1;
+    extraLifeThreshold = kFirstExtraLifeThreshold;
+    if (MapManager::instance) newGameEvent.Raise(MapManager::instance->GetMapToPlay());
+    if (Player* p = VehiclePlayer()) {
+        p->deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
+        p->active = true;
+    }
+    gameOver = false;
+    stage = 1;
+    lives = kStartLives;
+    StopMusic();
+    if (GroundAnimator* g = Ground()) g->started = false;  // the course is built but does not move
+    StartCoroutine(WaitToStartAGame(kCountDown));
+}
+
+engine::Routine GameManager::WaitToStartAGame(float time) {
+    co_await engine::WaitForSeconds{time};
+    StartGame();
+}
+
+void GameManager::StartGame() {
+    if (GroundAnimator* g = Ground()) g->started = true;
+    if (PlayerController* c = VehicleController()) c->StartEngine();
+    PlayMusic();
+}
+
+void GameManager::StopGame() {
+    if (GroundAnimator* g = Ground()) g->started = false;
+    if (PlayerController* c = VehicleController()) c->StopEngine();
+    StopMusic();
+}
+
+void GameManager::NewStage() {
+    DeleteEnemies();
+    SetTimeScale(1.0f);
+    inSummary_ = false;
+    stage = stage + 1;
+    if (stage == 6) {
+        stage = 1;
+        if (gameLevel < kLastGameLevel) {
+            gameLevel = gameLevel + 1;
+            if (MapManager::instance) MapManager::instance->EnableMapLevel(gameLevel);
+        } else {
+            // Level 5 has no level above it in the progress store: the game goes on at level 5.
+            engine::Log::Infof("Level {} completed again: the game goes on at level {}", gameLevel, gameLevel);
+        }
+    }
+    if (PlayerController* c = VehicleController()) c->NewStage();
+    newStageEvent.Raise(gameLevel, stage);
+    if (Player* p = VehiclePlayer()) p->active = true;
+    if (engine::GameObject* o = player.get()) o->transform().SetPosition(engine::Vec3{kVehicleStartX, 0.0f, 0.0f});
+    PlayMusic();
+    if (GroundAnimator* g = Ground()) g->started = true;
+    if (PlayerController* c = VehicleController()) c->StartEngine();
+}
+
+void GameManager::NextLevel() {
+    stage = 1;
+    if (gameLevel < kLastGameLevel) gameLevel = gameLevel + 1;
+}
+
+void GameManager::RestartLastStage() {
+    DeleteEnemies();
+    SetTimeScale(1.0f);
+    inSummary_ = false;
+    SpawnVehicle(false);
+    if (Player* p = VehiclePlayer()) p->deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
+    gameOver = false;
+    if (PlayerController* c = VehicleController()) c->NewStage();
+    newStageEvent.Raise(gameLevel, stage);
+    PlayMusic();
+    if (GroundAnimator* g = Ground()) g->started = true;
+    if (PlayerController* c = VehicleController()) c->StartEngine();
+}
+
+void GameManager::RestartGame() {
+    GameContinue();
+    NewGame();
+}
+
+void GameManager::Pause() {
+    pause = true;
+    SetTimeScale(0.0f);
+    pauseEvent.Raise();
+}
+
+void GameManager::GameContinue() {
+    pause = false;
+    SetTimeScale(1.0f);
+    gameContinueEvent.Raise();
+}
+
+void GameManager::ExitToMenu() {
+    GameContinue();
+    Menu();
+}
+
+void GameManager::OnStageEnd() {
+    StopMusic();
+    DeleteEnemies();
+    if (stage == 5) {
+        // A level is complete.
+        const int mapIndex = MapManager::instance ? MapManager::instance->mapToPlayIndex : 0;
+        if (GameData::instance) {
+            GameData::instance->SetLevelCompleted(mapIndex, gameLevel, true);
+            GameData::instance->Save();
+        }
+        if (MapManager::instance)
+            PlayGamesScript::AchievementUnlockedByName(MapManager::instance->GetMapToPlay().achievementName);
+    }
+    inSummary_ = true;
+    StartCoroutine(DeactivateButtonsForTime(kButtonLock));
+    if (Player* p = VehiclePlayer()) p->active = false;  // nothing can kill it during the summary
+    if (PlayerController* c = VehicleController()) c->StopEngine();
+}
+
+void GameManager::OnPlayerDeath() {
+    StartCoroutine(DeactivateButtonsForTime(kButtonLock));
+    Player* p = VehiclePlayer();
+    if (p) p->deathEvent.Unsubscribe(this, &GameManager::OnPlayerDeath);
+    gameOver = true;
+    inSummary_ = false;
+    lives = lives - 1;
+    if (lives <= 0) {
+        gameOverEvent.Raise(extraLife);
+        if (!(p && p->undead)) {
+            if (CashManager::instance) CashManager::instance->ConvertScoreToCash(score);
+            if (MapManager::instance)
+                PlayGamesScript::AddScoreToLeaderboard(
+                    MapManager::instance->GetMapLeaderboardId(MapManager::instance->mapToPlayIndex), score);
+            if (VehicleManager::instance)
+                PlayGamesScript::AddScoreToLeaderboard(VehicleManager::instance->GetVehicleLeaderboardId(), score);
+            engine::Log::Info("Analytics GameOver");
+        }
+    }
+    StopMusic();
+    DeleteEnemies();
+    if (PlayGamesScript::Instance) PlayGamesScript::Instance->SaveData();
+    else if (GameData::instance) GameData::instance->Save();
+}
+
+void GameManager::OnBonusVideoCompleted() {
+    engine::Log::Info("OnBonusVideoCompleted stage=" + std::to_string(stage));
+    // The display adds the last award (the stage bonus) once more; the score itself is unchanged.
+    scoreChangedEvent.Raise(lastScoreChange);
+    NewStage();
+}
+
+void GameManager::OnExtraLifeVideoCompleted() {
+    engine::Log::Info("OnExtraLifeVideoCompleted");
+    scoreChangedEvent.Raise(lastScoreChange);
+    extraLife = false;
+    lives = lives + 1;
+    RestartLastStage();
+}
+
+bool GameManager::ScoreChanged(int value) {
+    if (inMenu) return false;  // the attract mode earns no points
+    lastScoreChange = value;
+    score = ClampToInt(static_cast<long long>(score) + value);
+    // Thresholds 10000, 30000, 60000, 100000, …: 10000 × n(n+1)/2 for the n-th. The sums are made
+    // in 64 bits and stop at the top of the range, so a score near it cannot loop forever.
+    while (score > extraLifeThreshold) {
+        extraLifeThreshold = ClampToInt(static_cast<long long>(extraLifeThreshold) + 10000LL * (extraLifeCounter + 1));
+        extraLifeCounter = extraLifeCounter + 1;
+        lives = lives + 1;
+    }
+    if (GameData* store = GameData::instance) {
+        if (MapManager::instance) {
+            const int mapIndex = MapManager::instance->GetMapToPlay().index;
+            if (store->GetLevelData(mapIndex, gameLevel).highScore < score)
+                store->SetLevelHighScore(mapIndex, gameLevel, score);
+        }
+        if (VehicleManager::instance) {
+            const int vehicleIndex = VehicleManager::instance->vehicleToPlayIndex;
+            if (store->GetVehicleData(vehicleIndex).highScore < score) store->SetVehicleHighScore(vehicleIndex, score);
+        }
+    }
+    scoreChangedEvent.Raise(value);
+    return true;
+}
+
+void GameManager::PlayMusic() {
+    AudioManager* audio = AudioManager::instance;
+    if (!audio) return;
+    if (stage % 2 == 1) {
+        audio->Stop("Theme2");
+        audio->Play("Theme1");
+    } else {
+        audio->Stop("Theme1");
+        audio->Play("Theme2");
+    }
+}
+
+void GameManager::StopMusic() {
+    AudioManager* audio = AudioManager::instance;
+    if (!audio) return;
+    audio->Stop("Theme1");
+    audio->Stop("Theme2");
+}
+
+void GameManager::DeleteEnemies() {
+    engine::GameObject& self = gameObject();
+    for (int i = 0; i < self.childCount(); ++i) engine().Destroy(self.GetChild(i));
+}
+
+engine::Routine GameManager::DeactivateButtonsForTime(float time) {
+    buttonsActive = false;
+    co_await engine::WaitForSeconds{time};
+    buttonsActive = true;
+}
+
+void GameManager::ResetPlayerPrefs() { engine().settings().DeleteAll(); }
+
+void GameManager::ShowGooglePlay() {
+    if (developerPage_.empty()) {
+        engine::Log::Warningf("GameManager.ShowGooglePlay: no developerPage address in {}", GPGSIds::kFile);
+        return;
+    }
+    engine().app().OpenURL(developerPage_);
+}
+
+void GameManager::Quit() { engine().app().Quit(); }
+
+}  // namespace Regolith

@@ -1,0 +1,141 @@
+#pragma once
+// The game flow controller: the state of the game in progress (score, lives, level, stage, the
+// menu, pause and game-over flags), its transitions between the attract mode of the main menu,
+// the start count-down, play, the stage-end summary, death, game over and pause, the extra lives
+// earned by points, and the events through which the rest of the game follows it.
+//
+// It sits on the controller object: attackers, their shots and the vehicle's explosion are spawned
+// as its children, so destroying its children clears the field (DeleteEnemies). The vehicle is
+// not one of its children.
+//
+// Past the last level: completing stage 5 of level 5 (the sixth and last level record of a map)
+// starts stage 1 of level 5 again. The game goes on at the hardest level until the last life is
+// lost, and its scores and records stay in that level's record.
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Reflect.h"
+#include "platform/Routine.h"
+#include "world/GroundAnimator.h"
+
+#include <string>
+
+struct Map;
+class AdsManager;
+class Player;
+class PlayerController;
+
+namespace engine {
+class GameObject;
+}
+
+namespace Regolith {
+
+class GameManager : public engine::Component {
+public:
+    /// The last level a game reaches: the progress store keeps level records 0 to 5.
+    static constexpr int kLastGameLevel = 5;
+    /// Where every vehicle is spawned and put back at the start of a stage.
+    static constexpr float kVehicleStartX = -10.0f;
+
+    GameManager() = default;
+    GameManager(const GameManager& other);
+    ~GameManager() override;
+
+    /// The live controller, set on creation (a later one replaces it).
+    static GameManager* Instance;
+
+    engine::ComponentLink<GroundAnimator> ground;  ///< scene: the ground scroller
+    engine::Ref<engine::GameObject> player;        ///< the vehicle now in the scene
+    bool gameOver = false;     ///< the vehicle died; waiting for a restart or the menu (every death)
+    bool pause = false;        ///< the game is paused
+    bool inMenu = false;       ///< the menu is up (attract mode): points do not count
+    bool inMainMenu = false;   ///< the main menu itself is up, not one of its screens
+
+    engine::Event<Map&> menuEvent;          ///< the main menu came up; the map to play
+    engine::Event<Map&> newGameEvent;       ///< a game starts; the map to play
+    engine::Event<int> settingsEvent;       ///< a menu screen: 0 settings, 1 maps, 2 vehicles
+    engine::Event<bool> gameOverEvent;      ///< the last life is lost; whether the extra-life video may be offered
+    engine::Event<int, int> newStageEvent;  ///< a stage starts (or restarts): level, stage
+    engine::Event<> pauseEvent;             ///< after the time scale went to 0
+    engine::Event<> gameContinueEvent;      ///< after the time scale went back to 1
+    engine::Event<int> scoreChangedEvent;   ///< points added (for the display)
+
+    int score = 0;               ///< points of the current game
+    int extraLifeCounter = 0;    ///< 1 + the extra lives earned by points in this game
+    int extraLifeThreshold = 0;  ///< the score to exceed for the next extra life
+    int stage = 0;               ///< 0 in the menu, 1 to 5 in a game
+    int gameLevel = 0;           ///< the level being played; also its index in the progress store
+    int lives = 0;               ///< lives left
+    int lastScoreChange = 0;     ///< the amount of the last accepted ScoreChanged
+    bool extraLife = false;      ///< the extra-life video may still be offered in this game
+    bool buttonsActive = false;  ///< jump and fire may restart after a death (not for 2 s after one)
+    engine::Ref<AdsManager> adsManager;  ///< the rewarded-video component, found on creation
+
+    void Reflect(engine::FieldVisitor& v) override;
+    /// Becomes Instance; follows the adverts' two rewards and the ground's stage and level ends.
+    void Awake() override;
+    void Start() override;
+    /// The keys: Escape and the "Pause", "Jump" and "Fire1" buttons.
+    void Update() override;
+    void OnDestroy() override;
+
+    /// Enters the main menu: the selected vehicle's self-driving copy plays the attract stage.
+    void Menu();
+    /// Opens a menu screen (0 settings, 1 maps, 2 vehicles).
+    void Settings(int mode);
+    /// Starts a game at the selected map's level: the vehicle is spawned, the course built, and
+    /// after a 3-second count-down the ground and the engine start.
+    void NewGame();
+    void StartGame();
+    void StopGame();
+    /// The next stage (after a stage summary): stage 5 leads to stage 1 of the next level, which
+    /// becomes owned on the map played.
+    void NewStage();
+    void NextLevel();
+    /// The same stage again, with a new vehicle, after a death.
+    void RestartLastStage();
+    void RestartGame();
+    void Pause();
+    void GameContinue();
+    void ExitToMenu();
+    void OnPlayerDeath();
+    void OnStageEnd();
+    /// Adds VALUE points, earns extra lives at 10000, 30000, 60000, 100000, … and raises the
+    /// stored best scores. False, with nothing changed, in the menu.
+    bool ScoreChanged(int value);
+    void OnBonusVideoCompleted();
+    void OnExtraLifeVideoCompleted();
+    int GetGameLevel() const { return gameLevel; }
+    int GetLives() const { return lives; }
+    void PlayMusic();
+    void StopMusic();
+    /// Destroys every child of the controller object: attackers, shots, explosions.
+    void DeleteEnemies();
+    engine::Routine DeactivateButtonsForTime(float time);
+    engine::Routine WaitToStartAGame(float time);
+    /// Deletes every stored setting.
+    void ResetPlayerPrefs();
+    /// Opens the maker's developer page (the address is "developerPage" in content/services.json).
+    void ShowGooglePlay();
+    void Quit();
+
+    /// What the status line calls the moment: "menu", "settings", "countdown", "play", "summary",
+    /// "dead", "gameover" or "paused".
+    std::string StateName() const;
+
+private:
+    GroundAnimator* Ground() const { return ground.get(); }
+    /// The vehicle's life component and controller: those of `player`, else found in the scene.
+    Player* VehiclePlayer() const;
+    PlayerController* VehicleController() const;
+    /// Destroys the vehicle in the scene and spawns the selected vehicle's player or
+    /// self-driving template at the start place.
+    void SpawnVehicle(bool selfDriving);
+    void SetTimeScale(float scale);
+
+    bool inSummary_ = false;   // between a stage end and the next stage
+    bool flowStarted_ = false; // the first Menu() or NewGame() has run
+    std::string developerPage_;
+};
+
+}  // namespace Regolith

@@ -1,0 +1,203 @@
+#include "progress/CustomData.h"
+
+#include <nlohmann/json.hpp>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// Reads the members of one stored object into a record. The first fault is kept in `why`, naming
+// the member by its path ("maps[2].levels[0].highScore").
+class Reader {
+public:
+    explicit Reader(std::string& why) : why_(why) {}
+
+    bool ok() const { return ok_; }
+
+    // A member that is absent (or null) keeps its default.
+    const json* Member(const json& object, const char* name) {
+        auto it = object.find(name);
+        if (it == object.end() || it->is_null()) return nullptr;
+        return &*it;
+    }
+
+    void Bool(const json& object, const char* name, const std::string& where, bool& out) {
+        if (const json* j = Member(object, name)) {
+            if (j->is_boolean()) out = j->get<bool>();
+            else Fail(where + name, "expected true or false");
+        }
+    }
+
+    void Int(const json& object, const char* name, const std::string& where, int& out) {
+        if (const json* j = Member(object, name)) ReadInt(*j, where + name, out);
+    }
+
+    void ReadInt(const json& j, const std::string& where, int& out) {
+        long long v = 0;
+        if (j.is_number_unsigned()) {
+            if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) return Fail(where, "number out of range");
+            v = j.get<long long>();
+        } else if (j.is_number_integer()) {
+            v = j.get<long long>();
+        } else if (j.is_number_float()) {
+            // Some tools write whole numbers as 12.0.
+            double d = j.get<double>();
+            if (std::trunc(d) != d) return Fail(where, "expected a whole number");
+            if (d < INT_MIN || d > INT_MAX) return Fail(where, "number out of range");
+            v = static_cast<long long>(d);
+        } else {
+            return Fail(where, "expected a whole number");
+        }
+        if (v < INT_MIN || v > INT_MAX) return Fail(where, "number out of range");
+        out = static_cast<int>(v);
+    }
+
+    void Counter(const json& object, const char* name, std::uint64_t& out) {
+        const json* j = Member(object, name);
+        if (!j) return;
+        // Read as number_unsigned so that counters above 2^53 keep every digit.
+        if (j->is_number_unsigned()) out = j->get<std::uint64_t>();
+        else if (j->is_number_integer()) Fail(name, "a save counter cannot be negative");
+        else Fail(name, "expected a whole number");
+    }
+
+    const json* Array(const json& object, const char* name, const std::string& where) {
+        const json* j = Member(object, name);
+        if (j && !j->is_array()) {
+            Fail(where + name, "expected a list");
+            return nullptr;
+        }
+        return j;
+    }
+
+    bool Object(const json& j, const std::string& where) {
+        if (!j.is_object()) Fail(where, "expected an object");
+        return ok_;
+    }
+
+    void Fail(const std::string& where, const std::string& reason) {
+        if (!ok_) return;
+        ok_ = false;
+        why_ = where + ": " + reason;
+    }
+
+private:
+    std::string& why_;
+    bool ok_ = true;
+};
+
+void ReadLevel(Reader& r, const json& j, const std::string& where, LevelData& level) {
+    if (!r.Object(j, where)) return;
+    const std::string prefix = where + ".";
+    r.Bool(j, "unlocked", prefix, level.unlocked);
+    r.Bool(j, "completed", prefix, level.completed);
+    r.Int(j, "highScore", prefix, level.highScore);
+    if (const json* times = r.Array(j, "timeRecords", prefix)) {
+        if (times->size() > level.timeRecords.size()) {
+            r.Fail(prefix + "timeRecords", "more than " + std::to_string(level.timeRecords.size()) + " entries");
+            return;
+        }
+        for (size_t i = 0; i < times->size(); ++i)
+            r.ReadInt((*times)[i], prefix + "timeRecords[" + std::to_string(i) + "]", level.timeRecords[i]);
+    }
+}
+
+void ReadMap(Reader& r, const json& j, const std::string& where, MapData& map) {
+    if (!r.Object(j, where)) return;
+    const std::string prefix = where + ".";
+    if (const json* levels = r.Array(j, "levels", prefix)) {
+        if (levels->size() > map.levels.size()) {
+            r.Fail(prefix + "levels", "more than " + std::to_string(map.levels.size()) + " levels");
+            return;
+        }
+        for (size_t i = 0; i < levels->size(); ++i)
+            ReadLevel(r, (*levels)[i], prefix + "levels[" + std::to_string(i) + "]", map.levels[i]);
+    }
+    r.Int(j, "highscore", prefix, map.highscore);
+}
+
+void ReadVehicle(Reader& r, const json& j, const std::string& where, VehicleData& vehicle) {
+    if (!r.Object(j, where)) return;
+    const std::string prefix = where + ".";
+    r.Bool(j, "unlocked", prefix, vehicle.unlocked);
+    r.Int(j, "highScore", prefix, vehicle.highScore);
+}
+
+}  // namespace
+
+CustomData::CustomData() {
+    maps.reserve(kDefaultMaps);
+    for (const char* name : kMapNames) maps.emplace_back(name);
+    vehicles.resize(kDefaultVehicles);
+}
+
+std::string CustomData::ToText() const {
+    ordered_json j = ordered_json::object();
+    j["updated"] = updated;
+    j["coins"] = coins;
+    ordered_json mapList = ordered_json::array();
+    for (const MapData& m : maps) {
+        ordered_json levelList = ordered_json::array();
+        for (const LevelData& l : m.levels) {
+            ordered_json level = ordered_json::object();
+            level["unlocked"] = l.unlocked;
+            level["completed"] = l.completed;
+            level["highScore"] = l.highScore;
+            level["timeRecords"] = l.timeRecords;
+            levelList.push_back(std::move(level));
+        }
+        ordered_json map = ordered_json::object();
+        map["levels"] = std::move(levelList);
+        map["highscore"] = m.highscore;
+        mapList.push_back(std::move(map));
+    }
+    j["maps"] = std::move(mapList);
+    ordered_json vehicleList = ordered_json::array();
+    for (const VehicleData& v : vehicles) {
+        ordered_json vehicle = ordered_json::object();
+        vehicle["unlocked"] = v.unlocked;
+        vehicle["highScore"] = v.highScore;
+        vehicleList.push_back(std::move(vehicle));
+    }
+    j["vehicles"] = std::move(vehicleList);
+    return j.dump(2);
+}
+
+bool CustomData::FromText(std::string_view text, CustomData& out, std::string& why) {
+    json j = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded()) {
+        why = "not valid JSON";
+        return false;
+    }
+    return FromJson(j, out, why);
+}
+
+bool CustomData::FromJson(const json& j, CustomData& out, std::string& why) {
+    Reader r(why);
+    if (!j.is_object()) {
+        why = "expected an object with updated, coins, maps and vehicles";
+        return false;
+    }
+    CustomData data;
+    // A read record carries no map names: they are labels of freshly built records only.
+    for (MapData& m : data.maps) m = MapData();
+    r.Counter(j, "updated", data.updated);
+    r.Int(j, "coins", "", data.coins);
+    if (const json* maps = r.Array(j, "maps", "")) {
+        if (maps->size() > data.maps.size()) data.maps.resize(maps->size());
+        for (size_t i = 0; i < maps->size() && r.ok(); ++i)
+            ReadMap(r, (*maps)[i], "maps[" + std::to_string(i) + "]", data.maps[i]);
+    }
+    if (const json* vehicles = r.Array(j, "vehicles", "")) {
+        if (vehicles->size() > data.vehicles.size()) data.vehicles.resize(vehicles->size());
+        for (size_t i = 0; i < vehicles->size() && r.ok(); ++i)
+            ReadVehicle(r, (*vehicles)[i], "vehicles[" + std::to_string(i) + "]", data.vehicles[i]);
+    }
+    if (!r.ok()) return false;
+    out = std::move(data);
+    return true;
+}

@@ -1,0 +1,30 @@
+#include "progress/ProgressRegistration.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/Operations.h"
+#include "progress/CashManager.h"
+#include "progress/GPGSIds.h"
+#include "progress/GameData.h"
+#include "progress/PlayGamesScript.h"
+
+void RegisterProgressComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
+    components.Add<GameData>("GameData");
+    components.Add<CashManager>("CashManager");
+    components.Add<PlayGamesScript>("PlayGamesScript");
+    // The class-wide operations of the bridge run without a component.
+    operations.Add("PlayGamesScript.SignIn", 0, [](engine::Engine&, const std::vector<std::string>&) {
+        PlayGamesScript::SignIn();
+    });
+    operations.Add("PlayGamesScript.ShowAchievementsUI", 0, [](engine::Engine&, const std::vector<std::string>&) {
+        PlayGamesScript::ShowAchievementsUI();
+    });
+    operations.Add("PlayGamesScript.ShowLeaderboardUI", 0, [](engine::Engine&, const std::vector<std::string>&) {
+        PlayGamesScript::ShowLeaderboardUI();
+    });
+}
+
+void CheckProgressContent(engine::Engine& engine, std::vector<std::string>& errors) {
+    GPGSIds::Load(engine::JoinPath(engine.config().contentDir, GPGSIds::kFile), errors);
+}

@@ -1,0 +1,29 @@
+#include "vehicle/Player.h"
+
+#include "audio/AudioManager.h"
+#include "flow/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+void Player::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "undead", undead);
+    engine::Field(v, "soundName", soundName);
+    engine::Field(v, "explosionPrefab", explosionPrefab);
+}
+
+void Player::Start() { active = true; }
+
+void Player::OnHit() {
+    if (active && !undead) Die();
+}
+
+void Player::Die() {
+    Regolith::GameManager* controller = engine().FindObjectOfType<Regolith::GameManager>();
+    // The handlers still find this vehicle in the scene and may unsubscribe from it.
+    deathEvent.Raise();
+    engine().Destroy(&gameObject());
+    if (!explosionPrefab.empty())
+        engine().Spawn(explosionPrefab, transform().position(), transform().rotation(),
+                       controller ? &controller->gameObject() : nullptr);
+    if (AudioManager::instance && !soundName.empty()) AudioManager::instance->Play(soundName);
+}

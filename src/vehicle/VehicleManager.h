@@ -1,0 +1,64 @@
+#pragma once
+// The vehicle catalogue: the vehicles in menu order (index 0 is the free one), the vehicle browsed
+// in the vehicle screen and the vehicle selected for play (remembered in the stored setting
+// "VehicleToPlay"). It buys vehicles and names each vehicle's leaderboard.
+//
+// The catalogue is read on creation from `catalogue` (content/vehicles.json):
+//   {"version": 1, "vehicles": [{"vehicleName": "Vehicles.Regolith", "leaderboardName": "leaderboard_regolith",
+//     "icon": "vehicle/icon_vehicle_1.svg", "playerPrefab": "vehicles/Buggy",
+//     "aiPrefab": "vehicles/BuggyAI", "price": 0}, ...]}
+// Faults are logged as errors naming the file and field; an empty catalogue gets one default
+// vehicle. A catalogue with more vehicles than the progress store has records is a content fault.
+#include "platform/Component.h"
+#include "vehicle/Vehicle.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+class VehicleManager : public engine::Component {
+public:
+    VehicleManager() = default;
+    VehicleManager(const VehicleManager& other);
+    ~VehicleManager() override;
+
+    /// The live catalogue, set on creation; a second copy destroys its own object.
+    static VehicleManager* instance;
+
+    std::vector<Vehicle> vehicles;  ///< the catalogue, in menu order
+    int index = 0;                  ///< the vehicle shown in the vehicle screen
+    int vehicleToPlayIndex = 0;     ///< the vehicle selected for play
+    std::string catalogue = "vehicles.json";  ///< set in the scene: the catalogue file under content/
+
+    void Reflect(engine::FieldVisitor& v) override;
+    void Awake() override;
+    /// Copies the unlock flags from the progress store and restores the stored selection.
+    void Start() override;
+    void OnDestroy() override;
+
+    Vehicle& GetVehicle();
+    Vehicle& GetVehicleToPlay();
+    int GetVehicleToPlayIndex() const { return vehicleToPlayIndex; }
+    /// Selects the browsed vehicle if it is unlocked, and stores the choice; otherwise nothing.
+    void SetVehicleToPlay();
+    Vehicle& NextVehicle();
+    Vehicle& PreviousVehicle();
+    /// Buys the browsed vehicle when the balance covers its price: unlocked, recorded, saved and
+    /// reported. Buying does not select it. A vehicle already unlocked is not bought again.
+    void BuyVehicle();
+    int GetVehicleCount() const { return static_cast<int>(vehicles.size()); }
+    std::string GetVehicleLeaderboardId();
+    /// The identifier of the game-services constant named by that vehicle's `leaderboardName`;
+    /// empty when no constant has that name.
+    std::string GetVehicleLeaderboardId(int vehicleIndex);
+
+    /// Reads the catalogue FILE (under content/) into OUT; every fault is added to ERRORS.
+    static void ReadCatalogue(engine::Engine& engine, const std::string& file, std::vector<Vehicle>& out,
+                              std::vector<std::string>& errors);
+
+private:
+    bool duplicate_ = false;
+};

@@ -1,0 +1,273 @@
+#include "world/MapManager.h"
+
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ObjectTemplate.h"
+#include "progress/CashManager.h"
+#include "progress/CustomData.h"
+#include "progress/GPGSIds.h"
+#include "progress/GameData.h"
+#include "progress/PlayGamesScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+MapManager* MapManager::instance = nullptr;
+
+namespace {
+
+void SaveProgress() {
+    if (PlayGamesScript::Instance) PlayGamesScript::Instance->SaveData();
+    else if (GameData::instance) GameData::instance->Save();
+}
+
+}  // namespace
+
+MapManager::MapManager(const MapManager& other)
+    : engine::Component(other), maps(other.maps), catalogue(other.catalogue) {}
+
+MapManager::~MapManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void MapManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "catalogue", catalogue); }
+
+// ---------------------------------------------------------------- the catalogue
+
+void MapManager::ReadCatalogue(engine::Engine& engine, const std::string& file, std::vector<Map>& out,
+                               std::vector<std::string>& errors) {
+    const std::string contentDir = engine.config().contentDir;
+    const std::string path = engine::JoinPath(contentDir, file);
+    auto text = engine::ReadFile(path);
+    if (!text) {
+        errors.push_back(path + ": the map catalogue cannot be read");
+        return;
+    }
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded()) {
+        errors.push_back(path + ": not valid JSON");
+        return;
+    }
+    if (!j.is_object() || !j.contains("maps") || !j["maps"].is_array()) {
+        errors.push_back(path + ": maps: expected a list of map names");
+        return;
+    }
+    if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int>() != 1)
+        errors.push_back(path + ": version: expected 1");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "version" && it.key() != "maps") errors.push_back(path + ": " + it.key() + ": unknown field");
+    // Map files sit beside the list.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const auto& names = j["maps"];
+    if (static_cast<int>(names.size()) > CustomData::kDefaultMaps)
+        errors.push_back(path + ": maps: " + std::to_string(names.size()) + " maps, but the progress store keeps " +
+                         std::to_string(CustomData::kDefaultMaps) + " map records");
+    engine::ContentContext ctx = engine.Content();
+    for (size_t i = 0; i < names.size(); ++i) {
+        Map map;
+        if (!names[i].is_string() || names[i].get<std::string>().empty()) {
+            errors.push_back(path + ": maps[" + std::to_string(i) + "]: expected a map name");
+            map.name = "map " + std::to_string(i);
+            out.push_back(std::move(map));
+            continue;
+        }
+        map.name = names[i].get<std::string>();
+        const std::string mapFile = engine::JoinPath(folder, map.name + ".json");
+        auto mapText = engine::ReadFile(mapFile);
+        if (!mapText) {
+            errors.push_back(mapFile + ": the map record cannot be read");
+        } else {
+            nlohmann::json mj = nlohmann::json::parse(*mapText, nullptr, false);
+            if (mj.is_discarded()) {
+                errors.push_back(mapFile + ": not valid JSON");
+            } else {
+                if (mj.is_object() && (!mj.contains("version") || mj["version"] != 1))
+                    errors.push_back(mapFile + ": version: expected 1");
+                engine::ReadRecord(mj, map, mapFile, "map", ctx, errors);
+                CheckMap(map, mapFile, errors);
+            }
+        }
+        out.push_back(std::move(map));
+    }
+    if (names.empty()) errors.push_back(path + ": maps: the catalogue lists no map");
+}
+
+void MapManager::CheckMap(const Map& map, const std::string& file, std::vector<std::string>& errors) {
+    auto fault = [&](const std::string& field, const std::string& why) {
+        errors.push_back(file + ": map." + field + ": " + why);
+    };
+    if (static_cast<int>(map.stages.size()) < Map::kMinStages)
+        fault("stages", std::to_string(map.stages.size()) + " stages; a map needs at least " +
+                            std::to_string(Map::kMinStages));
+    if (!map.stages.empty() && !map.stages[0].menu) fault("stages[0].menu", "the first stage is the menu's and must be marked menu");
+    if (static_cast<int>(map.prices.size()) < kLastLevel + 1)
+        fault("prices", "one price per level 0 to " + std::to_string(kLastLevel) + " is needed");
+    for (size_t i = 0; i < map.prices.size(); ++i)
+        if (map.prices[i] < 0) fault("prices[" + std::to_string(i) + "]", "a price cannot be negative");
+    if (map.difficulty < 0 || map.difficulty > kLastLevel) fault("difficulty", "expected a level from 0 to 4");
+    if (map.levelToPlay < 0 || map.levelToPlay > kLastLevel) fault("levelToPlay", "expected a level from 0 to 4");
+    if (map.prefabs.empty()) fault("prefabs", "a map needs at least one ground piece");
+    if (map.backgroundPrefabs.empty()) fault("backgroundPrefabs", "a map needs at least one background piece");
+    if (map.farBackgroundPrefabs.empty()) fault("farBackgroundPrefabs", "a map needs at least one far-background piece");
+    if (!GPGSIds::IsLeaderboard(map.leaderboardName))
+        fault("leaderboardName", "\"" + map.leaderboardName + "\" is not a leaderboard constant name");
+    // The generated map has no achievement of its own.
+    if (!map.achievementName.empty() && !GPGSIds::IsAchievement(map.achievementName))
+        fault("achievementName", "\"" + map.achievementName + "\" is not an achievement constant name");
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void MapManager::Awake() {
+    if (instance && instance != this) {
+        duplicate_ = true;
+        engine().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    engine().DontDestroyOnLoad(&gameObject());
+    index = 0;
+    mapToPlayIndex = 0;
+    currentStage = 0;
+    GPGSIds::EnsureLoaded(engine::JoinPath(engine().config().contentDir, GPGSIds::kFile));
+    if (!catalogue.empty()) {
+        std::vector<std::string> errors;
+        std::vector<Map> loaded;
+        ReadCatalogue(engine(), catalogue, loaded, errors);
+        for (const auto& e : errors) engine::Log::Error(e);
+        for (Map& m : loaded) maps.push_back(std::move(m));
+    }
+    if (maps.empty()) {
+        engine::Log::Error("MapManager: no map in the catalogue; a default map stands in");
+        maps.emplace_back();
+        maps.back().name = "Default";
+    }
+    for (Map& m : maps) {
+        // The course reads stages 0 to 6 of every map.
+        while (static_cast<int>(m.stages.size()) < Map::kMinStages) m.stages.emplace_back();
+        if (m.difficulty < 0 || m.difficulty > kLastLevel) m.difficulty = 0;
+        if (m.levelToPlay < 0 || m.levelToPlay > kLastLevel) m.levelToPlay = 0;
+    }
+    for (size_t i = 0; i < maps.size(); ++i) maps[i].index = static_cast<int>(i);
+    engine().status().AddProvider([this](nlohmann::ordered_json& line) { line["map"] = mapToPlayIndex; }, this);
+}
+
+void MapManager::Start() {
+    if (duplicate_) return;
+    EnabledOwnedMaps();
+    engine::Settings& settings = engine().settings();
+    const int mapIndex = settings.GetInt("MapToPlay", 0);
+    const int level = settings.GetInt("MapLevelToPlay", 0);
+    if (mapIndex >= 0 && mapIndex < GetMapCount() && level >= 0 && level < Map::kOwnedSlots &&
+        maps[static_cast<size_t>(mapIndex)].owned[static_cast<size_t>(level)]) {
+        mapToPlayIndex = mapIndex;
+        maps[static_cast<size_t>(mapIndex)].levelToPlay = level;
+    }
+}
+
+void MapManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------- browsing and selection
+
+Map& MapManager::GetMap() { return maps[static_cast<size_t>(index)]; }
+
+Map& MapManager::GetMapToPlay() { return maps[static_cast<size_t>(mapToPlayIndex)]; }
+
+Map& MapManager::NextMap() {
+    index = index + 1 >= GetMapCount() ? 0 : index + 1;
+    return GetMap();
+}
+
+Map& MapManager::PreviousMap() {
+    index = index - 1 < 0 ? GetMapCount() - 1 : index - 1;
+    return GetMap();
+}
+
+void MapManager::NextDifficulty() {
+    Map& m = GetMap();
+    if (m.difficulty < kLastLevel) ++m.difficulty;
+}
+
+void MapManager::PrevDifficulty() {
+    Map& m = GetMap();
+    if (m.difficulty > 0) --m.difficulty;
+}
+
+void MapManager::SetMapToPlay() {
+    Map& m = GetMap();
+    if (m.difficulty < 0 || m.difficulty >= Map::kOwnedSlots || !m.owned[static_cast<size_t>(m.difficulty)]) return;
+    mapToPlayIndex = index;
+    m.levelToPlay = m.difficulty;
+    engine().settings().SetInt("MapToPlay", index);
+    engine().settings().SetInt("MapLevelToPlay", m.levelToPlay);
+}
+
+void MapManager::BuyMap() {
+    Map& m = GetMap();
+    const int d = m.difficulty;
+    if (d < 0 || d > kLastLevel) return;
+    const size_t level = static_cast<size_t>(d);
+    // A level can only be bought once the level below it is owned.
+    if (d >= 1 && !m.owned[level - 1]) return;
+    // An owned level is not bought again (a refused payment would otherwise take it away).
+    if (m.owned[level]) return;
+    if (level >= m.prices.size()) {
+        engine::Log::Errorf("MapManager.BuyMap: the map {} has no price for level {}", m.name, d);
+        return;
+    }
+    if (!CashManager::instance) {
+        engine::Log::Error("MapManager.BuyMap: no CashManager in the scene");
+        return;
+    }
+    m.owned[level] = CashManager::instance->Buy(m.prices[level]);
+    if (GameData::instance) GameData::instance->SetLevelUnlocked(index, d, m.owned[level]);
+    SaveProgress();
+    SetMapToPlay();
+    engine::Log::Infof("Analytics ItemAcquired: currency=soft context=\"Buy Map\" amount=1 item={} type=Map level={}",
+                       m.mapName, d);
+}
+
+void MapManager::EnableMapLevel(int level) {
+    if (level < 0 || level > kLastLevel) return;
+    GetMapToPlay().owned[static_cast<size_t>(level)] = true;
+    if (GameData::instance) GameData::instance->SetLevelUnlocked(mapToPlayIndex, level, true);
+    SaveProgress();
+}
+
+void MapManager::EnabledOwnedMaps() {
+    GameData* store = GameData::instance;
+    const int records = store ? static_cast<int>(store->GetCustomData().maps.size()) : 0;
+    for (int i = 0; i < GetMapCount(); ++i) {
+        Map& m = maps[static_cast<size_t>(i)];
+        m.index = i;
+        if (i >= records) {
+            if (store) engine::Log::Errorf("MapManager: the map {} ({}) has no record in the progress store", i, m.name);
+            continue;
+        }
+        for (int level = 0; level <= kLastLevel; ++level)
+            m.owned[static_cast<size_t>(level)] = store->GetLevelData(i, level).unlocked;
+    }
+    maps[0].owned[0] = true;  // the first level of the first map is always playable
+}
+
+void MapManager::ResetDifficultyLevel() {
+    for (Map& m : maps) {
+        m.difficulty = 0;
+        m.levelToPlay = 0;
+    }
+}
+
+std::string MapManager::GetMapLeaderboardId() { return GetMapLeaderboardId(mapToPlayIndex); }
+
+std::string MapManager::GetMapLeaderboardId(int mapIndex) {
+    if (mapIndex < 0 || mapIndex >= GetMapCount()) {
+        engine::Log::Errorf("MapManager.GetMapLeaderboardId: no map {}", mapIndex);
+        return {};
+    }
+    return PlayGamesScript::GetGPSIdId(maps[static_cast<size_t>(mapIndex)].leaderboardName);
+}

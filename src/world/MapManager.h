@@ -1,0 +1,91 @@
+#pragma once
+// The map catalogue: the maps in the order of the progress store's map records, the map browsed
+// in the map menu, the map selected for play (remembered in the stored settings "MapToPlay" and
+// "MapLevelToPlay"), and the stage being shown. It buys levels, unlocks levels reached by play and
+// names each map's leaderboard.
+//
+// The catalogue is read on creation from `catalogue` (content/maps/maps.json), which lists the map
+// records by name in catalogue order:
+//   {"version": 1, "maps": ["Classic", "City", ...]}     each one is content/maps/<name>.json
+// Faults are logged as errors naming the file and field. A map file that cannot be read keeps its
+// place with a default record (so the indexes of the progress store still match); a map with
+// fewer than seven stages gets default stages up to seven; an empty catalogue gets one default
+// map. A catalogue with more maps than the progress store has records is a fault of the content.
+#include "platform/Component.h"
+#include "world/Map.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+class MapManager : public engine::Component {
+public:
+    /// Levels that can be bought, selected or unlocked by play: 0 to 4.
+    static constexpr int kLastLevel = 4;
+
+    MapManager() = default;
+    MapManager(const MapManager& other);
+    ~MapManager() override;
+
+    /// The live manager, set on creation; a second copy destroys its own object.
+    static MapManager* instance;
+
+    std::vector<Map> maps;    ///< the catalogue, in the order of the progress store's map records
+    int index = 0;            ///< the map browsed in the map menu
+    int mapToPlayIndex = 0;   ///< the map selected for play
+    int currentStage = 0;     ///< the stage now shown (0 in the menu); written by the ground scroller
+    std::string catalogue = "maps/maps.json";  ///< set in the scene: the list of map records under content/
+
+    void Reflect(engine::FieldVisitor& v) override;
+    /// Becomes the instance, survives scene loads and reads the catalogue.
+    void Awake() override;
+    /// Rebuilds the owned levels from the progress store and restores the stored selection.
+    void Start() override;
+    void OnDestroy() override;
+
+    Map& GetMap();
+    Map& GetMapToPlay();
+    int GetMapToPlayIndex() const { return mapToPlayIndex; }
+    int GetMapCount() const { return static_cast<int>(maps.size()); }
+    int GetCurrentStage() const { return currentStage; }
+    void SetCurrentStage(int value) { currentStage = value; }
+    /// The next map to browse, back to the first after the last.
+    Map& NextMap();
+    /// The previous map to browse, to the last before the first.
+    Map& PreviousMap();
+    /// The browsed map's difficulty + 1, at most 4.
+    void NextDifficulty();
+    /// The browsed map's difficulty − 1, at least 0.
+    void PrevDifficulty();
+    /// Selects the browsed map at its shown level, if that level is owned; otherwise nothing.
+    void SetMapToPlay();
+    /// Buys the shown level of the browsed map (once the level below it is owned), records and
+    /// saves the result, selects it when bought and reports the purchase.
+    void BuyMap();
+    /// Unlocks level INDEX (0 to 4) of the selected map, records it and saves; a larger index
+    /// changes nothing.
+    void EnableMapLevel(int index);
+    /// Rebuilds `index` and `owned` of every map from the progress store; level 0 of the first map
+    /// is always owned.
+    void EnabledOwnedMaps();
+    /// Every map's difficulty and levelToPlay back to 0.
+    void ResetDifficultyLevel();
+    std::string GetMapLeaderboardId();
+    /// The identifier of the game-services constant named by that map's `leaderboardName`; empty
+    /// when no constant has that name.
+    std::string GetMapLeaderboardId(int mapIndex);
+
+    /// Reads the catalogue list FILE (under content/) and every map it names into OUT. Every fault
+    /// is added to ERRORS; each listed map has a record in OUT (a default one when unreadable).
+    static void ReadCatalogue(engine::Engine& engine, const std::string& file, std::vector<Map>& out,
+                              std::vector<std::string>& errors);
+    /// The rules the game relies on for one map record (stages, prices, levels, constant names);
+    /// each broken one is added to ERRORS, prefixed with FILE.
+    static void CheckMap(const Map& map, const std::string& file, std::vector<std::string>& errors);
+
+private:
+    bool duplicate_ = false;
+};
