@@ -35,6 +35,7 @@ void LoadLayers(Engine& engine, std::vector<std::string>& errors) {
             names.push_back(l[i].get<std::string>());
         }
         if (!engine.layers().SetNames(names)) errors.push_back(file + ": layers: at most 32 names, each once");
+        else engine.layers().ReadCollisions(j, file, errors);
     } catch (const nlohmann::json::exception& e) {
         errors.push_back(file + ": not valid JSON: " + e.what());
     }

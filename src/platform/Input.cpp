@@ -76,11 +76,12 @@ void Input::SetKey(Key key, bool down) {
     if (down && !keysFed_[K(key)]) keysPressedSince_[K(key)] = true;
     keysFed_[K(key)] = down;
     // Keyboard mapping of the virtual buttons: Space and Up jump; X, K and Return fire (left
-    // Control is kept free for the hidden sequence); P pauses.
+    // Control is kept free for the hidden sequence); P pauses. W steers up without jumping, so
+    // the sequence's "up" steps, which a jump at the same moment would break, can be keyed.
     auto held = [&](std::initializer_list<Key> ks) {
         return std::any_of(ks.begin(), ks.end(), [&](Key k) { return keysFed_[K(k)]; });
     };
-    SetButton("Jump", held({Key::Space, Key::Up, Key::W}), InputSource::Keyboard);
+    SetButton("Jump", held({Key::Space, Key::Up}), InputSource::Keyboard);
     SetButton("Fire1", held({Key::X, Key::K, Key::Return}), InputSource::Keyboard);
     SetButton("Pause", held({Key::P}), InputSource::Keyboard);
     UpdateKeyboardAxes();

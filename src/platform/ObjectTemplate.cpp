@@ -158,6 +158,19 @@ public:
             if (!v.text.empty() && ctx_.operations && !ctx_.operations->Validate(v.text, &why)) Fault(name, why);
         }
     }
+    void Visit(std::string_view name, LayerMask& v) override {
+        if (const json* j = Get(name)) {
+            if (!j->is_array()) { Fault(name, "expected a list of layer names, [\"Ground\"]"); return; }
+            std::uint32_t bits = 0;
+            for (size_t i = 0; i < j->size(); ++i) {
+                const json& n = (*j)[i];
+                int layer = n.is_string() && ctx_.layers ? ctx_.layers->IndexOf(n.get<std::string>()) : -1;
+                if (layer < 0) Fault(std::string(name) + "[" + std::to_string(i) + "]", "no layer " + n.dump());
+                else bits |= 1u << layer;
+            }
+            v.value = bits;
+        }
+    }
     void VisitEnum(std::string_view name, int& v, std::span<const char* const> names) override {
         if (const json* j = Get(name)) {
             if (j->is_string()) {

@@ -3,11 +3,13 @@
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Physics2D.h"
 
 namespace engine {
 
 void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options) {
     engine.AddSystem(std::make_unique<AudioSystem>(engine, options.headless));
+    engine.AddSystem(std::make_unique<Physics2D>(engine));
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 namespace engine {
 
 class GameObject;
+struct LayerMask;
 class ObjectTemplate;
 class TemplateLibrary;
 
@@ -99,6 +100,9 @@ public:
     virtual void Visit(std::string_view name, TemplateRef& v) = 0;
     virtual void Visit(std::string_view name, AssetRef& v) = 0;
     virtual void Visit(std::string_view name, Binding& v) = 0;
+    /// A set of layers (LayerTable.h), written as a list of layer names. Visitors that have
+    /// nothing to do with layers need not override it.
+    virtual void Visit(std::string_view /*name*/, LayerMask& /*v*/) {}
     /// An enumeration stored as int, written in files by one of NAMES (or its number).
     virtual void VisitEnum(std::string_view name, int& v, std::span<const char* const> names) = 0;
     /// A nested record; its fields follow until EndRecord.

@@ -3,6 +3,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/detail/SdlGamepads.h"
 #include "platform/detail/SdlKeys.h"
 
 #include <SDL.h>
@@ -29,6 +30,8 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 
+    SdlGamepads gamepads(engine.input());
+    gamepads.OpenAll();
     engine.LoadScene(scene);
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -53,7 +56,7 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.input().ReleaseAll(InputSource::Keyboard);
                     break;
-                default: break;
+                default: gamepads.HandleEvent(e); break;
             }
         }
         Uint64 now = SDL_GetPerformanceCounter();
