@@ -1,0 +1,44 @@
+#include "hazards/ApplyColor.h"
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/SpriteRenderer.h"
+#include "world/MapManager.h"
+
+void ApplyColor::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "objectsToBeUpdated", objectsToBeUpdated);
+    engine::Field(v, "objectsToBeUpdatedColor2", objectsToBeUpdatedColor2);
+    engine::Field(v, "objectsToBeUpdatedColor3", objectsToBeUpdatedColor3);
+}
+
+void ApplyColor::Start() {
+    MapManager* maps = MapManager::instance;
+    if (!maps) {
+        engine::Log::Error("ApplyColor: MapManager intance not found!");
+        return;
+    }
+    if (maps->mapToPlayIndex < 0 || maps->mapToPlayIndex >= maps->GetMapCount()) {
+        engine::Log::Error("ApplyColor: Map not found!");
+        return;
+    }
+    const Map& map = maps->GetMapToPlay();
+    const int stage = maps->currentStage;
+    if (stage < 0 || stage >= static_cast<int>(map.stages.size())) {
+        engine::Log::Errorf("ApplyColor on {}: the map to play has no stage {}; the piece keeps its colours",
+                            gameObject().name, stage);
+        return;
+    }
+    const Stage& s = map.stages[static_cast<size_t>(stage)];
+    SetColor(s.foregroundColor, s.backgroundColor, s.farBackgroundColor);
+}
+
+void ApplyColor::SetColor(engine::Color color1, engine::Color color2, engine::Color color3) {
+    auto tint = [](const std::vector<engine::ObjectLink>& objects, engine::Color color) {
+        for (const engine::ObjectLink& link : objects)
+            if (engine::GameObject* o = link.get())
+                if (auto* renderer = o->GetComponent<engine::SpriteRenderer>()) renderer->color = color;
+    };
+    tint(objectsToBeUpdated, color1);
+    tint(objectsToBeUpdatedColor2, color2);
+    tint(objectsToBeUpdatedColor3, color3);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Tints the sprites of a course piece with the colours of the stage being played, so that one set
+// of artwork serves every map and stage. The tint is taken once, on the first frame: a piece keeps
+// the colours of the stage during which it was created.
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Reflect.h"
+
+#include <vector>
+
+class ApplyColor : public engine::Component {
+public:
+    ApplyColor() = default;
+    ApplyColor(const ApplyColor&) = default;
+
+    std::vector<engine::ObjectLink> objectsToBeUpdated;        ///< scene: take the stage's foreground colour
+    std::vector<engine::ObjectLink> objectsToBeUpdatedColor2;  ///< scene: take its background colour
+    std::vector<engine::ObjectLink> objectsToBeUpdatedColor3;  ///< scene: take its far-background colour
+
+    void Reflect(engine::FieldVisitor& v) override;
+    /// Tints with the current stage of the map to play; logs an error and leaves the artwork's
+    /// colours when there is no map catalogue, no map or no such stage.
+    void Start() override;
+
+    /// Replaces the sprite renderer colour of every listed object: the first list gets COLOR1,
+    /// the second COLOR2, the third COLOR3.
+    void SetColor(engine::Color color1, engine::Color color2, engine::Color color3);
+};

@@ -1,0 +1,27 @@
+#include "hazards/VirusControler.h"
+
+#include "audio/AudioManager.h"
+#include "platform/Random.h"
+#include "platform/Reflect.h"
+
+void VirusControler::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "h_speed", h_speed);
+    engine::Field(v, "soundName", soundName);
+}
+
+void VirusControler::Awake() { m_Rigidbody2D = GetComponent<engine::Rigidbody2D>(); }
+
+void VirusControler::Start() {
+    h_speed *= random().Range(0.9f, 1.1f);
+    if (AudioManager::instance && !soundName.empty()) AudioManager::instance->Play(soundName);
+}
+
+void VirusControler::FixedUpdate() { Move(h_speed, 0.0f); }
+
+void VirusControler::OnDisable() {
+    if (IsStarted() && AudioManager::instance && !soundName.empty()) AudioManager::instance->Stop(soundName);
+}
+
+void VirusControler::Move(float h_move, float v_move) {
+    if (engine::Rigidbody2D* body = m_Rigidbody2D.get()) body->SetVelocity({h_move, v_move});
+}
