@@ -2,9 +2,11 @@
 
 #include "platform/FileIO.h"
 
+#include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <map>
 
@@ -86,6 +88,58 @@ std::shared_ptr<const FontAsset> LoadFontAsset(const std::string& contentDir, co
     }
     cache[path] = asset;
     return asset;
+}
+
+std::u32string DecodeUtf8(const std::string& utf8) {
+    std::u32string out;
+    size_t i = 0, n = utf8.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + static_cast<size_t>(k) >= n) { ok = false; break; }
+            unsigned char d = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
+            if ((d >> 6) != 2) { ok = false; break; }
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+std::u32string MissingGlyphs(const FontAsset& font, const std::string& utf8, std::string* why) {
+    bool started = TTF_WasInit() || TTF_Init() == 0;
+    std::u32string missing;
+    if (!started) {
+        if (why) *why = TTF_GetError();
+        return missing;
+    }
+    TTF_Font* f = TTF_OpenFont(font.file.c_str(), 16);
+    if (!f) {
+        if (why) *why = font.file + ": " + TTF_GetError();
+    } else {
+        for (char32_t cp : DecodeUtf8(utf8)) {
+            if (cp == U'\n' || cp == U'\r' || cp == U' ') continue;
+            if (!TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) && missing.find(cp) == std::u32string::npos)
+                missing.push_back(cp);
+        }
+        TTF_CloseFont(f);
+    }
+    TTF_Quit();
+    return missing;
 }
 
 }  // namespace engine

@@ -19,4 +19,11 @@ struct FontAsset {
 /// field when the asset is broken or no font file can be found.
 std::shared_ptr<const FontAsset> LoadFontAsset(const std::string& contentDir, const std::string& name, std::string& why);
 
+/// The characters of UTF8 (code points) that the asset's font file has no glyph for; line
+/// breaks and spaces are not counted. Empty also when the font cannot be opened (WHY is set).
+std::u32string MissingGlyphs(const FontAsset& font, const std::string& utf8, std::string* why = nullptr);
+
+/// Decodes UTF-8; a malformed sequence becomes U+FFFD and decoding goes on.
+std::u32string DecodeUtf8(const std::string& utf8);
+
 }  // namespace engine

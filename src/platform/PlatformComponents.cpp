@@ -1,6 +1,14 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/RectTransform.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/UIButton.h"
+#include "platform/UIImage.h"
+#include "platform/UISlider.h"
 #include "platform/Collider2D.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Operations.h"
@@ -14,6 +22,14 @@ void RegisterPlatformComponents(ComponentRegistry& components, OperationRegistry
     components.Add<BoxCollider2D>("BoxCollider2D");
     components.Add<CircleCollider2D>("CircleCollider2D");
     components.Add<AudioSource>("AudioSource");
+    components.Add<Camera>("Camera");
+    components.Add<SpriteRenderer>("SpriteRenderer");
+    components.Add<Canvas>("Canvas");
+    components.Add<RectTransform>("RectTransform");
+    components.Add<UIImage>("UIImage");
+    components.Add<UIButton>("UIButton");
+    components.Add<UISlider>("UISlider");
+    components.Add<TextLabel>("TextLabel");
     (void)operations;
 }
 

@@ -325,13 +325,16 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
         int iby = static_cast<int>(std::lround(by));
         const int sxs[4] = {0, ibx, tw - ibx, tw};
         const int sys[4] = {0, iby, th - iby, th};
-        const float dxs[4] = {dst.x, dst.x + bx, dst.x + dst.w - bx, dst.x + dst.w};
-        const float dys[4] = {dst.y, dst.y + by, dst.y + dst.h - by, dst.y + dst.h};
+        // Whole pixels, so that the nine pieces meet without seams.
+        auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+        int x0 = px(dst.x), x3 = px(dst.x + dst.w), y0 = px(dst.y), y3 = px(dst.y + dst.h);
+        const int dxs[4] = {x0, x0 + ibx, x3 - ibx, x3};
+        const int dys[4] = {y0, y0 + iby, y3 - iby, y3};
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
                 SDL_Rect src{sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row]};
-                SDL_FRect d{dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
-                if (src.w > 0 && src.h > 0 && d.w > 0.0f && d.h > 0.0f) SDL_RenderCopyF(s.renderer, tex, &src, &d);
+                SDL_Rect d{dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
+                if (src.w > 0 && src.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopy(s.renderer, tex, &src, &d);
             }
         return;
     }
@@ -354,7 +357,6 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
 void Renderer::DrawCanvases() {
     auto& s = *state_;
     Viewport vp = viewport();
-    std::string contentDir = engine_.config().contentDir;
     detail::WalkCanvases(engine_, [&](Canvas& canvas, GameObject& object) {
         if (auto* button = object.GetComponent<UIButton>()) button->ApplyLook();
         if (auto* slider = object.GetComponent<UISlider>()) slider->UpdateVisuals();
@@ -367,22 +369,8 @@ void Renderer::DrawCanvases() {
         if (!label || !label->enabled() || label->text.empty()) return;
         Color tint = label->color;
         tint.a *= std::clamp(label->alpha, 0.0f, 1.0f);
-
-        std::string fontName = label->font.empty() ? "European" : label->font.path;
-        std::string why;
-        auto asset = LoadFontAsset(contentDir, fontName, why);
-        if (!asset) {
-            if (s.reportedFonts.insert(fontName).second) Log::Errorf("Label \"{}\": {}", object.name, why);
-            return;
-        }
-        float size = label->fontSize > 0.0f ? label->fontSize : static_cast<float>(asset->size);
         detail::TextKey key;
-        key.text = label->text;
-        key.fontFile = asset->file;
-        key.pixelSize = std::max(1, static_cast<int>(std::lround(size * map.sy)));
-        key.wrapWidth = label->wordWrap ? std::max(1, static_cast<int>(std::floor(rect.width * map.sx))) : 0;
-        key.halign = label->HorizontalAlignment();
-        key.rtl = label->rtl;
+        if (!LabelKey(*label, canvas.referenceResolution, &key)) return;
         if (!label->picture_ || !(label->picture_->key == key)) {
             label->picture_ = s.text->Make(key);
             ++label->rebuilds_;
@@ -403,6 +391,52 @@ void Renderer::DrawCanvases() {
         SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
         ++stats_.labels;
     });
+}
+
+bool Renderer::LabelKey(const TextLabel& label, Vec2 reference, void* out) {
+    auto& s = *state_;
+    auto& key = *static_cast<detail::TextKey*>(out);
+    std::string fontName = label.font.empty() ? "European" : label.font.path;
+    std::string why;
+    auto asset = LoadFontAsset(engine_.config().contentDir, fontName, why);
+    if (!asset) {
+        if (s.reportedFonts.insert(fontName).second) Log::Errorf("Label \"{}\": {}", label.gameObject().name, why);
+        return false;
+    }
+    CanvasMap map(viewport(), reference);
+    UIRect rect = RectTransform::RectOf(label.gameObject());
+    float size = label.fontSize > 0.0f ? label.fontSize : static_cast<float>(asset->size);
+    key.text = label.text;
+    key.fontFile = asset->file;
+    key.pixelSize = std::max(1, static_cast<int>(std::lround(size * map.sy)));
+    key.wrapWidth = label.wordWrap ? std::max(1, static_cast<int>(std::floor(rect.width * map.sx))) : 0;
+    key.halign = label.HorizontalAlignment();
+    key.rtl = label.rtl;
+    return true;
+}
+
+std::vector<std::string> Renderer::LabelLines(const TextLabel& label) {
+    if (!state_->text) return {};
+    Canvas* canvas = label.gameObject().GetComponentInParent<Canvas>();
+    detail::TextKey key;
+    if (!LabelKey(label, canvas ? canvas->referenceResolution : Vec2{1920, 1080}, &key)) return {};
+    return state_->text->Lines(key);
+}
+
+Color Renderer::PixelAt(int x, int y) const {
+    auto& s = *state_;
+    Uint32 pixel = 0;
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return Color{0, 0, 0, 0};
+    if (s.surface) {
+        SDL_LockSurface(s.surface);
+        pixel = static_cast<const Uint32*>(s.surface->pixels)[static_cast<size_t>(y) * (s.surface->pitch / 4) + x];
+        SDL_UnlockSurface(s.surface);
+    } else if (s.renderer) {
+        SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(s.renderer, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
+    return Color{((pixel >> 16) & 255) / 255.0f, ((pixel >> 8) & 255) / 255.0f, (pixel & 255) / 255.0f,
+                 ((pixel >> 24) & 255) / 255.0f};
 }
 
 bool Renderer::SaveScreenshot(const std::string& file) {

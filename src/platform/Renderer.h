@@ -66,6 +66,11 @@ public:
     /// Headless: a new surface size (tests of the layout at other window sizes).
     void Resize(int width, int height);
 
+    /// The colour of a pixel of the last drawn picture (headless; windowed reads it back).
+    Color PixelAt(int x, int y) const;
+    /// The lines LABEL is laid out in at the current picture size (after breaks and wrapping).
+    std::vector<std::string> LabelLines(const TextLabel& label);
+
     /// World position to picture pixels through the main camera (y down).
     Vec2 WorldToScreen(Vec2 world) const;
 
@@ -90,6 +95,8 @@ public:
 private:
     void DrawWorld();
     void DrawCanvases();
+    // The picture key of LABEL in a canvas of REFERENCE size; false when its font is missing.
+    bool LabelKey(const TextLabel& label, Vec2 reference, void* key);
 
     Engine& engine_;
     RendererOptions options_;

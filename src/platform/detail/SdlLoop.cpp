@@ -3,6 +3,8 @@
 #include "platform/CommandLine.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "platform/UISystem.h"
 #include "platform/detail/SdlGamepads.h"
 #include "platform/detail/SdlKeys.h"
 
@@ -12,72 +14,105 @@
 
 namespace engine::detail {
 
+namespace {
+
+// Window coordinates to the drawing surface's pixels (they differ on high-density screens).
+Vec2 ToPicture(SDL_Window* window, const Renderer& renderer, float x, float y) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    float kx = ww > 0 ? static_cast<float>(renderer.width()) / ww : 1.0f;
+    float ky = wh > 0 ? static_cast<float>(renderer.height()) / wh : 1.0f;
+    return {x * kx, y * ky};
+}
+
+// Finger ids are 64-bit; the UI keeps pointers as small non-negative ints.
+int FingerPointer(SDL_FingerID id) { return static_cast<int>(static_cast<unsigned long long>(id) & 0x3fffffff); }
+
+}  // namespace
+
 int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOptions& options,
                const std::function<void(long long)>& beforeFrame, const std::function<void()>& afterFrame) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::Errorf("Cannot open a window: {} (try --headless)", SDL_GetError());
+    // The window and its drawing belong to the Renderer system, which opened them already.
+    Renderer* renderer = engine.GetSystem<Renderer>();
+    SDL_Window* window = renderer ? renderer->window() : nullptr;
+    if (!renderer || !window || !renderer->ok()) {
+        Log::Error("Cannot open a window (try --headless)");
         return 1;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("Regolith", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.windowWidth, options.windowHeight, flags);
-    if (!window) {
-        Log::Errorf("Cannot open a window: {} (try --headless)", SDL_GetError());
-        SDL_Quit();
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Errorf("Cannot read input: {} (try --headless)", SDL_GetError());
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    UISystem* ui = engine.GetSystem<UISystem>();
 
-    SdlGamepads gamepads(engine.input());
-    gamepads.OpenAll();
-    engine.LoadScene(scene);
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool running = true;
-    long long frame = 0;
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_KEYDOWN:
-                case SDL_KEYUP: {
-                    if (e.key.repeat) break;
-                    bool down = e.type == SDL_KEYDOWN;
-                    if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) {
-                        bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    int status = 0;
+    {
+        SdlGamepads gamepads(engine.input());
+        gamepads.OpenAll();
+        engine.LoadScene(scene);
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        bool running = true;
+        long long frame = 0;
+        while (running) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT: running = false; break;
+                    case SDL_KEYDOWN:
+                    case SDL_KEYUP: {
+                        if (e.key.repeat) break;
+                        bool down = e.type == SDL_KEYDOWN;
+                        if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) renderer->ToggleFullscreen();
+                        engine.input().SetKey(KeyFromScancode(e.key.keysym.scancode), down);
+                        break;
                     }
-                    engine.input().SetKey(KeyFromScancode(e.key.keysym.scancode), down);
-                    break;
+                    case SDL_TEXTINPUT: engine.input().AddText(e.text.text); break;
+                    // Touches also arrive as mouse events from SDL_TOUCH_MOUSEID: those are skipped.
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (ui && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                            ui->PointerDown(UISystem::kMouse, ToPicture(window, *renderer, e.button.x, e.button.y));
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (ui && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                            ui->PointerUp(UISystem::kMouse, ToPicture(window, *renderer, e.button.x, e.button.y));
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (ui && e.motion.which != SDL_TOUCH_MOUSEID)
+                            ui->PointerMove(UISystem::kMouse, ToPicture(window, *renderer, e.motion.x, e.motion.y));
+                        break;
+                    case SDL_FINGERDOWN:
+                    case SDL_FINGERMOTION:
+                    case SDL_FINGERUP: {
+                        if (!ui) break;
+                        Vec2 at{e.tfinger.x * renderer->width(), e.tfinger.y * renderer->height()};
+                        int pointer = FingerPointer(e.tfinger.fingerId);
+                        if (e.type == SDL_FINGERDOWN) ui->PointerDown(pointer, at);
+                        else if (e.type == SDL_FINGERUP) ui->PointerUp(pointer, at);
+                        else ui->PointerMove(pointer, at);
+                        break;
+                    }
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.input().ReleaseAll(InputSource::Keyboard);
+                        if (e.window.event == SDL_WINDOWEVENT_LEAVE && ui) ui->PointerLeave();
+                        break;
+                    default: gamepads.HandleEvent(e); break;
                 }
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.input().ReleaseAll(InputSource::Keyboard);
-                    break;
-                default: gamepads.HandleEvent(e); break;
             }
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.25);
+            last = now;
+            ++frame;
+            beforeFrame(frame);
+            engine.Frame(dt);  // the Renderer draws and shows the frame at its end
+            afterFrame();
+            if (engine.app().QuitRequested()) running = false;
+            if (options.frames && frame >= *options.frames) running = false;
         }
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.25);
-        last = now;
-        ++frame;
-        beforeFrame(frame);
-        engine.Frame(dt);
-        afterFrame();
-        if (renderer) {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-        }
-        if (engine.app().QuitRequested()) running = false;
-        if (options.frames && frame >= *options.frames) running = false;
     }
-    if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+    // The window stays open for a last screenshot; the Renderer closes it with the engine.
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    return status;
 }
 
 }  // namespace engine::detail
