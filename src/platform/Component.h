@@ -106,3 +106,7 @@ private:
 };
 
 }  // namespace engine
+
+// Component::GetComponent<T> is defined with GameObject; including it here means every file
+// that uses a component can call it.
+#include "platform/GameObject.h"
