@@ -579,6 +579,25 @@ void TemplateLibrary::LoadAll(std::vector<std::string>& errors) {
         if (t) cache_[name] = t;
         else failed_[name] = true;
     }
+    // A template that contains a copy of itself, directly or through others, never ends.
+    std::map<std::string, int> state;  // 1 while its copies are walked, 2 when done
+    std::function<void(const std::string&)> walk = [&](const std::string& name) {
+        auto it = cache_.find(name);
+        if (it == cache_.end() || !it->second) return;
+        state[name] = 1;
+        for (const ObjectDef& d : it->second->Defs()) {
+            if (d.instanceOf.empty()) continue;
+            int& s = state[d.instanceOf.name];
+            if (s == 1)
+                errors.push_back(fmt::format("{}: {}: template: the copy of \"{}\" makes a loop (a template cannot contain itself)",
+                                             it->second->File(), d.path.empty() ? "(root)" : d.path, d.instanceOf.name));
+            else if (s == 0)
+                walk(d.instanceOf.name);
+        }
+        state[name] = 2;
+    };
+    for (const auto& [name, t] : cache_)
+        if (state[name] == 0) walk(name);
 }
 
 // TemplateRef lives in Reflect.h but needs the library.

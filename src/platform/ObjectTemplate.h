@@ -105,7 +105,8 @@ public:
     /// The template, loading it on first use; null (logged as an error) when missing or broken.
     std::shared_ptr<const ObjectTemplate> Get(const std::string& name);
     bool Exists(const std::string& name) const;
-    /// Loads every template file under the folder, collecting all faults (the content checker).
+    /// Loads every template file under the folder, collecting all faults (the content checker),
+    /// including templates that contain copies of themselves.
     void LoadAll(std::vector<std::string>& errors);
     /// Every template name under the folder, sorted.
     std::vector<std::string> Names() const;

@@ -269,6 +269,21 @@ TEST_F(TemplateFilesTest, LoadingEveryTemplateCollectsEveryFault) {
     EXPECT_NE(engine->templates().Get("test/Car"), nullptr);
 }
 
+TEST_F(TemplateFilesTest, ATemplateThatContainsItselfIsAFault) {
+    engine::WriteFileAtomic(dir.File("templates/test/Loop.json"), R"({"version": 1, "root": {"name": "Loop",
+      "children": [{"name": "Inner", "children": [{"template": "test/Loop", "name": "Again"}]}]}})");
+    engine::WriteFileAtomic(dir.File("templates/test/Ping.json"),
+                            R"({"version": 1, "root": {"name": "Ping", "children": [{"template": "test/Pong"}]}})");
+    engine::WriteFileAtomic(dir.File("templates/test/Pong.json"),
+                            R"({"version": 1, "root": {"name": "Pong", "children": [{"template": "test/Ping", "name": "Back"}]}})");
+    std::vector<std::string> errors;
+    engine->templates().LoadAll(errors);
+    ASSERT_EQ(errors.size(), 2u) << Join(errors);
+    std::string all = Join(errors);
+    EXPECT_NE(all.find("test/Loop.json: Inner/Again: template: the copy of \"test/Loop\" makes a loop"), std::string::npos) << all;
+    EXPECT_NE(all.find("test/Pong.json: Back: template: the copy of \"test/Ping\" makes a loop"), std::string::npos) << all;
+}
+
 // The executable with a content folder of our own: a copy of the game's, then spoiled.
 class BrokenContentTest : public ::testing::Test {
 protected:
