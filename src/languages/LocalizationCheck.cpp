@@ -2,8 +2,11 @@
 
 #include "languages/Localization.h"
 #include "languages/LocalizationTable.h"
+#include "languages/LocalizedLabel.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
+#include "platform/ObjectTemplate.h"
+#include "platform/TextLabel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +26,25 @@ std::vector<std::string> JsonFilesUnder(const std::string& folder) {
         if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path().string());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// Every LocalizedLabel of TMPL: its key must be in the sheets, and its object needs a text label.
+void CheckLabels(const engine::ObjectTemplate& tmpl, LocalizationTable& table, std::vector<std::string>& faults) {
+    for (const engine::ObjectDef& def : tmpl.Defs()) {
+        bool hasText = false;
+        for (const auto& p : def.prototypes) hasText = hasText || dynamic_cast<engine::TextLabel*>(p.get());
+        for (const auto& p : def.prototypes) {
+            auto* label = dynamic_cast<LocalizedLabel*>(p.get());
+            if (!label) continue;
+            std::string where = tmpl.File() + ": " + def.path + ": LocalizedLabel";
+            if (label->LocalizationKey.empty())
+                faults.push_back(where + ".LocalizationKey: no key given");
+            else if (!table.HasKey(label->LocalizationKey))
+                faults.push_back(where + ".LocalizationKey: \"" + label->LocalizationKey +
+                                 "\" is not a key of the localisation sheets");
+            if (!hasText) faults.push_back(where + ": the object has no TextLabel to show the text");
+        }
+    }
 }
 
 // Every string member named MEMBER anywhere in J must be a key of the sheets.
@@ -88,6 +110,16 @@ void LocalizationCheck::Run(engine::Engine& engine, std::vector<std::string>& fa
 
     for (const auto& key : CodeKeys())
         if (!table.HasKey(key)) faults.push_back(folder + ": the game looks up \"" + key + "\", which no sheet holds");
+
+    for (const auto& name : engine.templates().Names())
+        if (auto tmpl = engine.templates().Get(name)) CheckLabels(*tmpl, table, faults);
+    std::vector<std::string> ignored;  // the scenes' own faults are reported by the template check
+    for (const auto& file : JsonFilesUnder(engine::JoinPath(content, "scenes"))) {
+        auto text = engine::ReadFile(file);
+        if (!text) continue;
+        if (auto scene = engine::ObjectTemplate::Parse(*text, file, engine.Content(), ignored))
+            CheckLabels(*scene, table, faults);
+    }
 
     CheckRecords(JsonFilesUnder(engine::JoinPath(content, "maps")), "mapName", table, faults);
     std::vector<std::string> vehicleFiles = JsonFilesUnder(engine::JoinPath(content, "vehicles"));

@@ -14,6 +14,8 @@ public:
     ///   - an offered language with no column in the sheets;
     ///   - a key with no English text (English is what every other language falls back to);
     ///   - a key that the code looks up (CodeKeys) missing from the sheets;
+    ///   - a LocalizedLabel in a template or scene whose key is empty or not in the sheets, or
+    ///     which sits on an object without a text label;
     ///   - a map or vehicle record whose name key (mapName, vehicleName) is not in the sheets.
     static void Run(engine::Engine& engine, std::vector<std::string>& faults);
 

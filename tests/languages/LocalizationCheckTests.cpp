@@ -75,6 +75,27 @@ TEST_F(LocalizationContentCheck, EachPlantedFaultIsReportedWhereItIs) {
     EXPECT_EQ(faults.size(), 6u);
 }
 
+TEST_F(LocalizationContentCheck, LabelsInTemplatesAndScenesNeedAKnownKeyAndATextLabel) {
+    Write("localization/Texts.csv", AllKeysSheet());
+    Write("templates/ui/Caption.json", R"({"version": 1, "root": {"name": "Caption", "components": [
+        {"type": "TextLabel"}, {"type": "LocalizedLabel", "LocalizationKey": "Game.Level"}],
+        "children": [{"name": "Misspelt", "components": [
+                         {"type": "TextLabel"}, {"type": "LocalizedLabel", "LocalizationKey": "Game.Levle"}]},
+                     {"name": "Bare", "components": [{"type": "LocalizedLabel", "LocalizationKey": "Stage.Bonus"}]}]}})");
+    Write("scenes/Game.json", R"({"version": 1, "objects": [
+        {"name": "Canvas", "children": [
+            {"name": "Keyless", "components": [{"type": "TextLabel"}, {"type": "LocalizedLabel"}]},
+            {"name": "Caption", "template": "ui/Caption"}]}]})");
+
+    auto faults = Check();
+    std::string caption = dir.File("templates/ui/Caption.json");
+    std::string scene = dir.File("scenes/Game.json");
+    EXPECT_TRUE(Has(faults, caption + ": Misspelt: LocalizedLabel.LocalizationKey: \"Game.Levle\" is not a key"));
+    EXPECT_TRUE(Has(faults, caption + ": Bare: LocalizedLabel: the object has no TextLabel"));
+    EXPECT_TRUE(Has(faults, scene + ": Canvas/Keyless: LocalizedLabel.LocalizationKey: no key given"));
+    EXPECT_EQ(faults.size(), 3u) << testing::PrintToString(faults);
+}
+
 TEST_F(LocalizationContentCheck, NoSheetsAtAllIsReported) {
     auto faults = Check();
     EXPECT_TRUE(Has(faults, "the folder does not exist"));

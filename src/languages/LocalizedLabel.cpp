@@ -1,0 +1,39 @@
+#include "languages/LocalizedLabel.h"
+
+#include "languages/Localization.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Reflect.h"
+#include "platform/TextLabel.h"
+
+void LocalizedLabel::Reflect(engine::FieldVisitor& v) { engine::Field(v, "LocalizationKey", LocalizationKey); }
+
+void LocalizedLabel::Start() {
+    Localize();
+    Localization::Table(engine()).languageChangedEvent.Subscribe(this, &LocalizedLabel::Localize);
+}
+
+void LocalizedLabel::OnDestroy() {
+    if (!IsStarted()) return;  // it subscribes on its first frame
+    Localization::Table(engine()).languageChangedEvent.Unsubscribe(this, &LocalizedLabel::Localize);
+}
+
+void LocalizedLabel::Localize() {
+    auto* label = GetComponent<engine::TextLabel>();
+    if (!label) {
+        if (!reportedNoLabel_)
+            engine::Log::Errorf("LocalizedLabel on \"{}\": the object has no TextLabel to show \"{}\"",
+                                gameObject().name, LocalizationKey);
+        reportedNoLabel_ = true;
+        return;
+    }
+    LocalizationTable& table = Localization::Table(engine());
+    std::string s = table.Localize(LocalizationKey);
+    if (!s.empty()) {
+        label->SetText(std::move(s));
+        return;
+    }
+    label->SetText(table.GetDefaultTranslation(LocalizationKey));
+    label->rtl = false;
+}
