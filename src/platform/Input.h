@@ -58,7 +58,7 @@ public:
     void SetButton(std::string_view name, bool down, InputSource source = InputSource::Script);
     /// Holds an axis at VALUE for this source until changed.
     void SetAxis(std::string_view name, float value, InputSource source = InputSource::Script);
-    void AddText(std::string_view utf8) { text_ += utf8; }
+    void AddText(std::string_view utf8) { textFed_ += utf8; }
     /// Releases everything a source holds (a controller unplugged, a lost window focus).
     void ReleaseAll(InputSource source);
 
