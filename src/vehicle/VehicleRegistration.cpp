@@ -3,14 +3,26 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Operations.h"
+#include "vehicle/AISensor.h"
+#include "vehicle/DustAnimator.h"
+#include "vehicle/KonamiCode.h"
 #include "vehicle/Player.h"
 #include "vehicle/PlayerController.h"
+#include "vehicle/Raindeer.h"
+#include "vehicle/ReindeerAnimator.h"
+#include "vehicle/SpriteAnimator.h"
 #include "vehicle/VehicleManager.h"
 
 void RegisterVehicleComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
     components.Add<VehicleManager>("VehicleManager");
     components.Add<PlayerController>("PlayerController");
     components.Add<Player>("Player");
+    components.Add<AISensor>("AISensor");
+    components.Add<KonamiCode>("KonamiCode");
+    components.Add<SpriteAnimator>("SpriteAnimator");
+    components.Add<DustAnimator>("DustAnimator");
+    components.Add<ReindeerAnimator>("ReindeerAnimator");
+    components.Add<Raindeer>("Raindeer");
     operations.Bind<VehicleManager>("VehicleManager.NextVehicle", &VehicleManager::NextVehicle);
     operations.Bind<VehicleManager>("VehicleManager.PreviousVehicle", &VehicleManager::PreviousVehicle);
     operations.Bind<VehicleManager>("VehicleManager.SetVehicleToPlay", &VehicleManager::SetVehicleToPlay);

@@ -13,10 +13,10 @@ struct SeedCase {
 
 TEST(ConvertMapNameToSeed, GivesTheSeedsOfTypedNames) {
     const SeedCase cases[] = {
-        {"ROCK1", -12687763},       // ROCK on level 1
-        {"ROCK2", -11877763},       // ROCK on level 2
-        {"0", -17},                 // no name on level 0
-        {"ZZZZZZZZ0", -1002167085}, // the weights and the sum wrap
+        {"ROCK1", -12687763},        // ROCK on level 1
+        {"ROCK2", -11877763},        // ROCK on level 2
+        {"0", -17},                  // no name on level 0
+        {"ZZZZZZZZ0", -1002167085},  // the weights and the sum wrap
         {"A", 0},
         {"B", 1},
         {"AB", 30},
@@ -38,9 +38,9 @@ TEST(PieceId, LevelHundredsGateThePieces) {
     struct Case {
         int entry, level, id;
     } cases[] = {
-        {104, 0, 0}, {104, 1, 4}, {104, 4, 4},  // a rise from level 1 up
-        {205, 0, 0}, {205, 1, 0}, {205, 2, 5},  // a fall from level 2 up
-        {7, 0, 7},   {100, 0, 0}, {200, 0, 0},  // exactly 100 × level + 100 still counts
+        {104, 0, 0}, {104, 1, 4}, {104, 4, 4},                // a rise from level 1 up
+        {205, 0, 0}, {205, 1, 0}, {205, 2, 5},                // a fall from level 2 up
+        {7, 0, 7},   {100, 0, 0}, {200, 0, 0},                // exactly 100 × level + 100 still counts
         {201, 1, 0}, {201, 2, 1}, {199, 1, 99}, {-3, 0, -3},  // a negative entry keeps its sign
     };
     for (const auto& c : cases) EXPECT_EQ(StageGenerator::PieceId(c.entry, c.level), c.id) << c.entry << "@" << c.level;

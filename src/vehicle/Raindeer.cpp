@@ -1,0 +1,7 @@
+#include "vehicle/Raindeer.h"
+
+#include "platform/Engine.h"
+
+void Raindeer::Start() { engine().Destroy(&gameObject(), kLifetime); }
+
+void Raindeer::Update() { transform().Translate({kSpeed * time().deltaTime, 0.0f, 0.0f}); }
