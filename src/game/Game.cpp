@@ -9,6 +9,7 @@
 #include "platform/Operations.h"
 #include "platform/PlatformComponents.h"
 #include "progress/ProgressRegistration.h"
+#include "ui/UIRegistration.h"
 #include "vehicle/VehicleRegistration.h"
 #include "world/WorldRegistration.h"
 
@@ -27,6 +28,7 @@ engine::GameSetup MakeGameSetup() {
         RegisterAdsComponents(components, operations);
         RegisterFlowComponents(components, operations);
         RegisterHazardsComponents(components, operations);
+        RegisterUIComponents(components, operations);
     };
     setup.contentChecks.push_back(CheckAudioContent);
     setup.contentChecks.push_back(CheckLanguagesContent);

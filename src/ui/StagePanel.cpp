@@ -1,0 +1,173 @@
+#include "ui/StagePanel.h"
+
+#include "audio/AudioManager.h"
+#include "flow/GameManager.h"
+#include "languages/Localization.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/TextLabel.h"
+#include "ui/MultiTextLetterByLetter.h"
+
+#include <string>
+#include <utility>
+
+namespace Regolith {
+
+namespace {
+
+constexpr const char* kArabic = "Arabic";
+constexpr float kTallyStep = 0.2f;      // seconds per second of the tally
+constexpr int kPointsPerSecond = 100;   // points for each second under the average
+constexpr float kStageEndWait = 8.0f;   // from the fanfare to the tally
+constexpr float kLevelEndWait = 10.0f;
+
+void SetText(const engine::ComponentLink<engine::TextLabel>& label, std::string text) {
+    if (engine::TextLabel* l = label.get()) l->SetText(std::move(text));
+}
+
+void Play(const char* name) {
+    if (AudioManager* audio = AudioManager::instance) audio->Play(name);
+}
+
+void Stop(const char* name) {
+    if (AudioManager* audio = AudioManager::instance) audio->Stop(name);
+}
+
+}  // namespace
+
+void StagePanel::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "milestone", milestone);
+    engine::Field(v, "point", point);
+    engine::Field(v, "yourTimeText", yourTimeText);
+    engine::Field(v, "time", time);
+    engine::Field(v, "averageTimeText", averageTimeText);
+    engine::Field(v, "averageTime", averageTime);
+    engine::Field(v, "topRecordText", topRecordText);
+    engine::Field(v, "topRecord", topRecord);
+    engine::Field(v, "bonusText", bonusText);
+    engine::Field(v, "bonusPoints", bonusPoints);
+    engine::Field(v, "congratulations", congratulations);
+    engine::Field(v, "adsButton", adsButton);
+    engine::Field(v, "adMobButton", adMobButton);
+    engine::Field(v, "adsManager", adsManager);
+    engine::Field(v, "adMobManager", adMobManager);
+    engine::Field(v, "multiText", multiText);
+    engine::Field(v, "fontAssetEuropean", fontAssetEuropean);
+    engine::Field(v, "fontAssetArabic", fontAssetArabic);
+}
+
+void StagePanel::Start() {
+    gameManager = GameManager::Instance;
+    if (!subscribed_)
+        if (MultiTextLetterByLetter* printer = multiText.get()) {
+            printer->printingCompletedEvent.Subscribe(this, &StagePanel::OnPrintingCompleted);
+            subscribed_ = true;
+        }
+    if (language.empty()) language = "English";
+}
+
+bool StagePanel::CursorLanguageIsRightToLeft() const {
+    // The language browser of the settings screen is not in the game yet; its cursor starts on
+    // English, which reads left to right.
+    return false;
+}
+
+std::string StagePanel::Localize(const std::string& localizationKey) {
+    LocalizationTable& table = Localization::Table(engine());
+    std::string s = table.Localize(localizationKey);
+    if (s.empty()) return table.GetDefaultTranslation(localizationKey);
+    // Right-to-left text would be shaped here; the shaper is not in the game yet.
+    return s;
+}
+
+void StagePanel::SetStageData(const std::string& milestonePointValue, int milestoneTime, int milestoneAverageTime,
+                              int milestoneTopRecord, int milestoneBonus) {
+    if (!gameManager) gameManager = GameManager::Instance;
+    // The panel may be filled before its first frame (it is shown and filled in one go).
+    if (!subscribed_)
+        if (MultiTextLetterByLetter* printer = multiText.get()) {
+            printer->printingCompletedEvent.Subscribe(this, &StagePanel::OnPrintingCompleted);
+            subscribed_ = true;
+        }
+    if (language.empty()) language = "English";
+    OnLanguageChange();
+
+    SetText(milestone, Localize("Stage.TextInfo"));
+    SetText(yourTimeText, Localize("Stage.YourTime"));
+    SetText(averageTimeText, Localize("Stage.AverageTime"));
+    SetText(topRecordText, Localize("Stage.TopRecord"));
+    SetText(bonusText, Localize("Stage.Bonus"));
+
+    SetText(point, "\"" + milestonePointValue + "\"");
+    SetText(time, std::to_string(milestoneTime));
+    SetText(averageTime, std::to_string(milestoneAverageTime));
+    SetText(topRecord, std::to_string(milestoneTopRecord));
+    SetText(bonusPoints, std::to_string(milestoneBonus));
+
+    milestonePoint = milestonePointValue;
+    SetText(bonusText, Localize(milestonePoint == kLevelEndPoint ? "Stage.SpecialBonus" : "Stage.Bonus"));
+    // The ground has stored the new record already: milestoneTopRecord is the one before this run.
+    SetText(congratulations, milestoneTime < milestoneTopRecord ? Localize("Stage.NewRecord") : std::string());
+
+    stageTime = milestoneTime;
+    stageAverageTime = milestoneAverageTime;
+    stageBonus = milestoneBonus;
+
+    if (engine::GameObject* b = adsButton.get()) b->SetActive(true);
+    if (engine::GameObject* b = adMobButton.get()) b->SetActive(false);
+
+    // Right-to-left labels are shown whole at once, and no fanfare or tally follows.
+    if (!CursorLanguageIsRightToLeft())
+        if (MultiTextLetterByLetter* printer = multiText.get()) printer->StartPrinting();
+
+    const int points = stageAverageTime > stageTime
+                           ? (stageAverageTime - stageTime) * kPointsPerSecond + stageBonus
+                           : stageBonus;
+    if (GameManager* gm = gameManager.get()) gm->ScoreChanged(points);
+}
+
+void StagePanel::OnPrintingCompleted() {
+    if (milestonePoint == kLevelEndPoint) StartCoroutine(LevelEnd());
+    else StartCoroutine(StageEnd());
+}
+
+engine::Routine StagePanel::StageEnd() {
+    Stop("Theme1");
+    Stop("Theme2");
+    Play("Fanfare2");
+    co_await engine::WaitForSeconds{kStageEndWait};
+    StartCoroutine(AddPoints());
+}
+
+engine::Routine StagePanel::LevelEnd() {
+    Stop("Theme1");
+    Stop("Theme2");
+    Play("Fanfare1");
+    co_await engine::WaitForSeconds{kLevelEndWait};
+    StartCoroutine(AddPoints());
+}
+
+engine::Routine StagePanel::AddPoints() {
+    int t = stageAverageTime;
+    while (t > stageTime) {
+        t -= 1;
+        stageBonus += kPointsPerSecond;
+        SetText(averageTime, std::to_string(t));
+        SetText(bonusPoints, std::to_string(stageBonus));
+        Play("BonusTimeSound");
+        co_await engine::WaitForSeconds{kTallyStep};
+    }
+}
+
+void StagePanel::OnLanguageChange() {
+    const std::string current = Localization::Table(engine()).language();
+    if (language != kArabic && current == kArabic) ChangeFont(fontAssetArabic, false);
+    if (language == kArabic && current != kArabic) ChangeFont(fontAssetEuropean, false);
+    language = current;
+}
+
+void StagePanel::ChangeFont(const engine::FontRef& fontAsset, bool /*rtl*/) {
+    for (engine::TextLabel* label : gameObject().GetComponentsInChildren<engine::TextLabel>()) label->font = fontAsset;
+}
+
+}  // namespace Regolith
