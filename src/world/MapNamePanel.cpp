@@ -1,0 +1,38 @@
+#include "world/MapNamePanel.h"
+
+#include "platform/Log.h"
+#include "platform/TextLabel.h"
+#include "world/Map.h"
+#include "world/MapManager.h"
+
+void MapNamePanel::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "mapNameSEED", mapNameSEED);
+    engine::Field(v, "maxSize", maxSize);
+}
+
+void MapNamePanel::OnEnable() {
+    engine::TextLabel* label = mapNameSEED.get();
+    if (!label || !MapManager::instance) return;
+    const std::string& name = MapManager::instance->GetMap().seed;
+    label->SetText(name.empty() ? kPlaceholder : name);
+}
+
+void MapNamePanel::KeyPressed(int key) {
+    engine::TextLabel* label = mapNameSEED.get();
+    if (!label || !MapManager::instance) {
+        engine::Log::Error("MapNamePanel: no label (field mapNameSEED) or no map catalogue to type into");
+        return;
+    }
+    std::string& name = MapManager::instance->GetMap().seed;
+    std::string text = label->text;
+    if (name.empty()) text.clear();  // the first key replaces the placeholder
+    const bool room = static_cast<int>(text.size()) < maxSize;
+    if (key >= 97 && key <= 122 && room) text.push_back(static_cast<char>(key - 32));
+    if (key == 32 && room) {
+        text.push_back(' ');
+    } else if (key == 8 && !text.empty()) {
+        text.pop_back();
+    }
+    label->SetText(text);
+    name = text;
+}
