@@ -349,6 +349,8 @@ Geometry PhysicsWorld::ComputeGeometry(const ColliderRecord& r) const {
     float ox = c.offset_.x * p.sx, oy = c.offset_.y * p.sy;
     Turn(p.angle, ox, oy);
     Geometry g;
+    g.bsx = bsx;
+    g.bsy = bsy;
     g.cx = (p.x + ox) * bsx;
     g.cy = (p.y + oy) * bsy;
     g.angle = p.angle * kDegToRad;
@@ -450,8 +452,10 @@ void PhysicsWorld::SyncTransforms() {
             if (moved) Teleport(r.holder, p);
             if (scaled) UpdateShape(c);
         } else {
-            const GameObject& bodyObj = r.owner->component->gameObject();
+            const BodyRecord& owner = *r.owner;
+            const GameObject& bodyObj = owner.component->gameObject();
             if (&obj != &bodyObj) r.pose = PoseOf(obj, &bodyObj);
+            else if (owner.pose.sx == r.geometry.bsx && owner.pose.sy == r.geometry.bsy) continue;  // the usual case
             UpdateShape(c);  // does nothing unless the shape in the body's frame changed
         }
     }
@@ -469,13 +473,20 @@ void PhysicsWorld::WritePoses() {
         const b2Vec2& p = b->GetPosition();
         float a = b->GetAngle();
         if (p.x == r.bodyX && p.y == r.bodyY && a == r.bodyAngle) continue;
-        Transform& t = r.component->transform();
-        if (p.x != r.bodyX || p.y != r.bodyY) t.SetPosition({p.x, p.y, t.position().z});
-        if (a != r.bodyAngle) t.SetRotation(a / kDegToRad);
+        GameObject& obj = r.component->gameObject();
+        Transform& t = obj.transform();
+        if (!obj.parent()) {  // the usual case: world and local are one
+            t.localPosition.x = p.x;
+            t.localPosition.y = p.y;
+            if (a != r.bodyAngle) t.localRotation = a / kDegToRad;
+        } else {
+            if (p.x != r.bodyX || p.y != r.bodyY) t.SetPosition({p.x, p.y, t.position().z});
+            if (a != r.bodyAngle) t.SetRotation(a / kDegToRad);
+        }
         r.bodyX = p.x;
         r.bodyY = p.y;
         r.bodyAngle = a;
-        r.pose = PoseOf(r.component->gameObject());
+        r.pose = PoseOf(obj);
     }
 }
 

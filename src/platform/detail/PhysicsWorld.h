@@ -37,6 +37,7 @@ struct Geometry {
     float cx = 0.0f, cy = 0.0f;
     float angle = 0.0f;        // radians
     float a = 0.0f, b = 0.0f;  // half extents, or the radius and 0
+    float bsx = 1.0f, bsy = 1.0f;  // the body object's world scale it was made for
     bool circle = false;
     bool operator==(const Geometry&) const = default;
 };
