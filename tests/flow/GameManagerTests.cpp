@@ -1,0 +1,345 @@
+// The game flow: extra lives, deaths and game over, the restart lock, the keys, levels, music,
+// the count-down and the stage end.
+#include "FlowFixture.h"
+
+using engine::LogCapture;
+using engine::LogLevel;
+using flow_tests::FlowTest;
+
+namespace {
+
+TEST_F(FlowTest, TheFirstFrameOfTheGroundPutsTheGameIntoTheMainMenu) {
+    EXPECT_TRUE(gm->inMenu);
+    EXPECT_TRUE(gm->inMainMenu);
+    EXPECT_EQ(gm->stage, 0);
+    EXPECT_EQ(gm->lives, 3);
+    EXPECT_EQ(gm->StateName(), "menu");
+    ASSERT_TRUE(gm->player);
+    EXPECT_EQ(gm->player->name, "TestSelfDriving");
+    EXPECT_TRUE(Controller()->m_Started) << "the self-driving vehicle drives at once";
+    EXPECT_TRUE(ground->started);
+}
+
+TEST_F(FlowTest, ExtraLivesComeWhenTheScoreExceedsEachThreshold) {
+    struct Case {
+        std::vector<int> awards;
+        int lives, threshold, counter;
+    };
+    const Case cases[] = {
+        {{10000}, 3, 10000, 1},        // exactly the threshold is not more than it
+        {{10001}, 4, 30000, 2},        // one point more: one life, next at 30000
+        {{60001}, 6, 100000, 4},       // one award past three thresholds: three lives
+        {{10001, 20000}, 5, 60000, 3}, // 30001 in two steps
+        {{9999, 1, 1}, 4, 30000, 2},
+    };
+    for (const Case& c : cases) {
+        gm->NewGame();
+        for (int award : c.awards) EXPECT_TRUE(gm->ScoreChanged(award));
+        EXPECT_EQ(gm->lives, c.lives) << c.awards.front();
+        EXPECT_EQ(gm->extraLifeThreshold, c.threshold) << c.awards.front();
+        EXPECT_EQ(gm->extraLifeCounter, c.counter) << c.awards.front();
+    }
+}
+
+TEST_F(FlowTest, PointsInTheMenuCountForNothing) {
+    ASSERT_TRUE(gm->inMenu);
+    EXPECT_FALSE(gm->ScoreChanged(60001));
+    EXPECT_EQ(gm->score, 0);
+    EXPECT_EQ(gm->lives, 3);
+    EXPECT_EQ(gm->lastScoreChange, 0);
+    EXPECT_TRUE(heard.scoreChanges.empty());
+    EXPECT_EQ(data->GetLevelData(0, 0).highScore, 0);
+}
+
+TEST_F(FlowTest, ScoringRaisesTheLevelAndVehicleRecordsWithoutSaving) {
+    StartPlaying();
+    const auto counter = data->GetCustomData().updated;
+    gm->ScoreChanged(700);
+    gm->ScoreChanged(-200);
+    EXPECT_EQ(gm->score, 500);
+    EXPECT_EQ(data->GetLevelData(0, 0).highScore, 700);
+    EXPECT_EQ(data->GetVehicleData(0).highScore, 700);
+    EXPECT_EQ(heard.scoreChanges, (std::vector<int>{700, -200}));
+    EXPECT_EQ(gm->lastScoreChange, -200);
+    EXPECT_EQ(data->GetCustomData().updated, counter);
+}
+
+TEST_F(FlowTest, ThreeDeathsEndTheGameAndTheExtraLifeVideoIsOfferedOncePerGame) {
+    StartPlaying();
+    gm->ScoreChanged(9876);  // below the first extra life
+    for (int expectedLives : {2, 1}) {
+        Kill();
+        EXPECT_EQ(gm->lives, expectedLives);
+        EXPECT_TRUE(gm->gameOver);
+        EXPECT_EQ(gm->StateName(), "dead");
+        EXPECT_TRUE(heard.gameOvers.empty()) << "a death with lives left raises no game over";
+        RunSeconds(2.1);
+        Press("Jump");
+        EXPECT_FALSE(gm->gameOver) << "jump restarts the stage";
+        EXPECT_EQ(heard.newStages.back(), (std::pair<int, int>{0, 1}));
+        EXPECT_EQ(gm->StateName(), "play");
+    }
+    LogCapture log;
+    Kill();
+    EXPECT_EQ(gm->lives, 0);
+    EXPECT_EQ(gm->StateName(), "gameover");
+    EXPECT_EQ(heard.gameOvers, (std::vector<bool>{true}));
+    EXPECT_EQ(cash->GetCash(), 98) << "the final score becomes coins";
+    EXPECT_EQ(log.Count(LogLevel::Info, "PlayGamesScript.AddScoreToLeaderboard(regolith.leaderboard.map_classic, 9876)"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "PlayGamesScript.AddScoreToLeaderboard(regolith.leaderboard.regolith, 9876)"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Analytics GameOver"), 1);
+
+    // The video: one more life on the same stage, and no second offer.
+    ads->extraLifeVideoCompletedEvent.Raise();
+    EXPECT_EQ(log.Count(LogLevel::Info, "OnExtraLifeVideoCompleted"), 1);
+    EXPECT_EQ(gm->lives, 1);
+    EXPECT_FALSE(gm->extraLife);
+    EXPECT_FALSE(gm->gameOver);
+    EXPECT_EQ(heard.newStages.back(), (std::pair<int, int>{0, 1}));
+    engine->RunFrames(1);
+    Kill();
+    EXPECT_EQ(heard.gameOvers, (std::vector<bool>{true, false}));
+    EXPECT_EQ(cash->GetCash(), 196) << "that game's end counts again";
+}
+
+TEST_F(FlowTest, AnUndeadVehicleLosingItsLastLifeEarnsNoCoinsAndNoLeaderboard) {
+    StartPlaying();
+    gm->ScoreChanged(5000);
+    gm->lives = 1;
+    VehicleLife()->undead = true;
+    LogCapture log;
+    VehicleLife()->Die();  // an undead vehicle is only killed outright
+    engine->RunFrames(1);
+    EXPECT_EQ(heard.gameOvers, (std::vector<bool>{true}));
+    EXPECT_EQ(cash->GetCash(), 0);
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "AddScoreToLeaderboard"));
+}
+
+TEST_F(FlowTest, EveryDeathSavesAndClearsTheField) {
+    StartPlaying();
+    engine->Spawn(engine->templates().Get("test/Enemy").get(), &gm->gameObject());
+    const auto counter = data->GetCustomData().updated;
+    Kill();
+    EXPECT_EQ(data->GetCustomData().updated, counter + 1);
+    ASSERT_EQ(gm->gameObject().childCount(), 1) << "only the explosion, spawned after the field was cleared";
+    EXPECT_EQ(gm->gameObject().GetChild(0)->name, "TestExplosion");
+    EXPECT_EQ(ground->speed, 0.0f) << "the ground stops with the vehicle";
+}
+
+TEST_F(FlowTest, JumpOrFireRestartsOnlyOnceTwoSecondsHavePassedSinceTheDeath) {
+    for (const char* button : {"Jump", "Fire1"}) {
+        StartPlaying();
+        Kill();
+        RunSeconds(1.9);
+        Press(button);
+        EXPECT_TRUE(gm->gameOver) << button << " within 2 s does nothing";
+        EXPECT_FALSE(gm->buttonsActive);
+        RunSeconds(0.2);
+        EXPECT_TRUE(gm->buttonsActive);
+        Press(button);
+        EXPECT_FALSE(gm->gameOver) << button;
+        EXPECT_EQ(gm->lives, 2) << button;
+    }
+}
+
+TEST_F(FlowTest, AfterTheLastLifeJumpReturnsToTheMenu) {
+    StartPlaying();
+    gm->lives = 1;
+    Kill();
+    RunSeconds(2.1);
+    Press("Fire1");
+    EXPECT_TRUE(gm->inMenu);
+    EXPECT_EQ(gm->StateName(), "menu");
+    EXPECT_EQ(gm->lives, 3);
+    EXPECT_TRUE(gm->extraLife);
+}
+
+TEST_F(FlowTest, EscapeAfterADeathReturnsToTheMenuEvenWithLivesLeft) {
+    StartPlaying();
+    Kill();
+    ASSERT_EQ(gm->lives, 2);
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(gm->inMenu);
+    EXPECT_TRUE(gm->inMainMenu);
+    EXPECT_EQ(gm->stage, 0);
+    EXPECT_EQ(gm->lives, 3);
+    EXPECT_FALSE(engine->app().QuitRequested());
+    EXPECT_EQ(gm->player->name, "TestSelfDriving");
+}
+
+TEST_F(FlowTest, TheKeysOfTheMenusAndOfPlay) {
+    gm->Settings(1);
+    EXPECT_EQ(heard.events.back(), "settings1");
+    EXPECT_FALSE(gm->inMainMenu);
+    EXPECT_EQ(gm->StateName(), "settings");
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(gm->inMainMenu) << "Escape on a menu screen goes back to the main menu";
+    EXPECT_FALSE(engine->app().QuitRequested());
+
+    StartPlaying();
+    Press("Pause");
+    EXPECT_TRUE(gm->pause);
+    EXPECT_EQ(engine->time().timeScale, 0.0f);
+    EXPECT_EQ(gm->StateName(), "paused");
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(gm->pause);
+    EXPECT_EQ(engine->time().timeScale, 1.0f);
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(gm->pause) << "Escape pauses during play";
+    gm->ExitToMenu();
+    EXPECT_FALSE(gm->pause);
+    EXPECT_TRUE(gm->inMainMenu);
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(engine->app().QuitRequested()) << "Escape in the main menu closes the application";
+}
+
+TEST_F(FlowTest, FinishingLevelOneOwnsLevelTwoOfTheMapByPlay) {
+    StartPlaying();
+    gm->gameLevel = 1;
+    gm->stage = 5;
+    gm->NewStage();
+    EXPECT_EQ(gm->gameLevel, 2);
+    EXPECT_EQ(gm->stage, 1);
+    EXPECT_TRUE(maps->maps[0].owned[2]);
+    EXPECT_TRUE(data->GetLevelData(0, 2).unlocked);
+    EXPECT_EQ(maps->maps[0].levelToPlay, 0) << "the selected level does not change";
+    EXPECT_EQ(heard.newStages.back(), (std::pair<int, int>{2, 1}));
+}
+
+TEST_F(FlowTest, FinishingLevelFourStartsLevelFiveWithoutUnlockingAnything) {
+    StartPlaying();
+    gm->gameLevel = 4;
+    gm->stage = 5;
+    const auto counter = data->GetCustomData().updated;
+    gm->NewStage();
+    EXPECT_EQ(gm->gameLevel, 5);
+    EXPECT_EQ(gm->stage, 1);
+    EXPECT_FALSE(maps->maps[0].owned[5]);
+    EXPECT_FALSE(data->GetLevelData(0, 5).unlocked);
+    EXPECT_EQ(data->GetCustomData().updated, counter) << "nothing unlocked, nothing saved";
+}
+
+TEST_F(FlowTest, AGamePastTheFifthStageOfLevelFiveGoesOnAtLevelFive) {
+    StartPlaying();
+    gm->gameLevel = 5;
+    gm->stage = 5;
+    LogCapture log;
+    gm->NewStage();
+    EXPECT_EQ(gm->gameLevel, 5);
+    EXPECT_EQ(gm->stage, 1);
+    EXPECT_EQ(heard.newStages.back(), (std::pair<int, int>{5, 1}));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "outside the record"));
+    gm->ScoreChanged(100);
+    EXPECT_EQ(data->GetLevelData(0, 5).highScore, 100) << "the level record 5 keeps counting";
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "outside the record"));
+}
+
+TEST_F(FlowTest, TheMenuAndEvenStagesPlayTheme2AndOddStagesTheme1) {
+    EXPECT_TRUE(Playing("Theme2"));
+    EXPECT_FALSE(Playing("Theme1"));
+    gm->NewGame();
+    EXPECT_FALSE(Playing("Theme1")) << "the count-down is silent";
+    EXPECT_FALSE(Playing("Theme2"));
+    RunSeconds(3.1);
+    EXPECT_TRUE(Playing("Theme1"));
+    EXPECT_FALSE(Playing("Theme2"));
+    for (int stage = 2; stage <= 5; ++stage) {
+        gm->OnStageEnd();
+        EXPECT_FALSE(Playing("Theme1"));
+        EXPECT_FALSE(Playing("Theme2"));
+        gm->NewStage();
+        ASSERT_EQ(gm->stage, stage);
+        EXPECT_EQ(Playing("Theme1"), stage % 2 == 1) << stage;
+        EXPECT_EQ(Playing("Theme2"), stage % 2 == 0) << stage;
+    }
+}
+
+TEST_F(FlowTest, APauseDuringTheCountDownDelaysTheStartByItsLength) {
+    gm->NewGame();
+    EXPECT_EQ(Status()["state"], "countdown");
+    RunSeconds(1.0);
+    gm->Pause();
+    RunSeconds(2.0);  // frames go on; game time does not
+    EXPECT_EQ(gm->StateName(), "paused");
+    EXPECT_FALSE(ground->started);
+    gm->GameContinue();
+    RunSeconds(1.9);
+    EXPECT_EQ(gm->StateName(), "countdown") << "2.9 s of game time";
+    RunSeconds(0.2);
+    EXPECT_EQ(gm->StateName(), "play");
+    EXPECT_TRUE(Controller()->m_Started);
+}
+
+TEST_F(FlowTest, AStageEndStopsTheVehicleProtectsItAndLocksTheButtons) {
+    StartPlaying();
+    engine->Spawn(engine->templates().Get("test/Enemy").get(), &gm->gameObject());
+    RunSeconds(2.1);  // 1000 units at 500 per second
+    ASSERT_EQ(gm->StateName(), "summary");
+    EXPECT_EQ(gm->gameObject().childCount(), 0) << "the field is cleared";
+    EXPECT_FALSE(VehicleLife()->active);
+    EXPECT_FALSE(Controller()->m_Started);
+    EXPECT_FALSE(gm->buttonsActive);
+    VehicleLife()->OnHit();
+    engine->RunFrames(1);
+    EXPECT_TRUE(gm->player) << "nothing kills it during the summary";
+    RunSeconds(2.0);
+    EXPECT_TRUE(gm->buttonsActive);
+    gm->NewStage();
+    EXPECT_EQ(gm->StateName(), "play");
+    EXPECT_TRUE(VehicleLife()->active);
+    EXPECT_TRUE(Controller()->m_Started);
+    EXPECT_EQ(gm->player->transform().position().x, -10.0f);
+}
+
+TEST_F(FlowTest, TheBonusVideoShowsTheLastAwardAgainAndStartsTheNextStage) {
+    StartPlaying();
+    gm->ScoreChanged(1000);
+    gm->OnStageEnd();
+    LogCapture log;
+    ads->bonus = true;
+    ads->needReward = true;
+    engine->RunFrames(1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "OnBonusVideoCompleted stage=1"), 1);
+    EXPECT_EQ(heard.scoreChanges, (std::vector<int>{1000, 1000}));
+    EXPECT_EQ(gm->score, 1000) << "only the display counts it again";
+    EXPECT_EQ(gm->stage, 2);
+    EXPECT_FALSE(ads->needReward);
+}
+
+TEST_F(FlowTest, ALevelCompletedAtTheEndOfStageFiveIsRecordedSavedAndItsAchievementReported) {
+    StartPlaying();
+    gm->stage = 5;
+    const auto counter = data->GetCustomData().updated;
+    LogCapture log;
+    gm->OnStageEnd();
+    EXPECT_TRUE(data->GetLevelData(0, 0).completed);
+    EXPECT_EQ(data->GetCustomData().updated, counter + 1);
+    EXPECT_EQ(log.Count(LogLevel::Info,
+                        "PlayGamesScript.AchievementUnlockedByName(achievement_mission_completed_on_map_classic)"),
+              1);
+}
+
+TEST_F(FlowTest, ResetPlayerPrefsDeletesEveryStoredSettingAndShowGooglePlayOpensTheDeveloperPage) {
+    engine->settings().SetInt("MapToPlay", 0);
+    gm->ResetPlayerPrefs();
+    EXPECT_FALSE(engine->settings().HasKey("MapToPlay"));
+    EXPECT_FALSE(engine->settings().HasKey("IsFirstTime"));
+    gm->ShowGooglePlay();
+    ASSERT_EQ(engine->app().OpenedURLs().size(), 1u);
+    EXPECT_EQ(engine->app().OpenedURLs()[0].rfind("https://", 0), 0u);
+}
+
+TEST_F(FlowTest, TheScenesButtonsReachTheFlowByOperationName) {
+    auto& ops = engine->operations();
+    for (const char* name : {"GameManager.NewGame", "GameManager.Pause", "GameManager.GameContinue",
+                             "GameManager.RestartGame", "GameManager.ExitToMenu", "GameManager.NewStage",
+                             "GameManager.ResetPlayerPrefs", "GameManager.ShowGooglePlay", "GameManager.Quit",
+                             "MapManager.NextMap", "MapManager.BuyMap", "VehicleManager.BuyVehicle"})
+        EXPECT_TRUE(ops.Has(name)) << name;
+    EXPECT_TRUE(ops.Invoke(*engine, "GameManager.Settings(2)"));
+    EXPECT_EQ(heard.events.back(), "settings2");
+    EXPECT_TRUE(ops.Invoke(*engine, "GameManager.NewGame"));
+    EXPECT_EQ(gm->StateName(), "countdown");
+}
+
+}  // namespace
