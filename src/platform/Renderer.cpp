@@ -55,6 +55,20 @@ void SetIcon(SDL_Window* window, const std::string& contentDir) {
     SDL_FreeSurface(icon);
 }
 
+// Software drawing: a picture at its own size with no tint goes straight onto the surface (see
+// SpriteCache::FastSurface); what the renderer queued so far is drawn first to keep the order.
+bool BlitFast(detail::RenderState& s, detail::SpriteData::Sized* entry, int flip, int x, int y) {
+    if (!s.surface || !entry) return false;
+    SDL_Surface* src = detail::SpriteCache::FastSurface(*entry, flip);
+    if (!src) return false;
+    SDL_RenderFlush(s.renderer);
+    SDL_SetClipRect(s.surface, &s.clip);
+    SDL_Rect d{x, y, src->w, src->h};
+    return SDL_BlitSurface(src, nullptr, s.surface, &d) == 0;
+}
+
+bool Untinted(Color c) { return c.r >= 1.0f && c.g >= 1.0f && c.b >= 1.0f && c.a >= 1.0f; }
+
 SDL_Color ToSdl(Color c) { return SDL_Color{Color::To8(c.r), Color::To8(c.g), Color::To8(c.b), Color::To8(c.a)}; }
 
 void Tint(SDL_Texture* t, Color c) {
@@ -108,7 +122,7 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
     }
     if (s.renderer) {
         SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
-        s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"));
+        s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"), s.surface != nullptr);
         s.text = std::make_unique<detail::TextRenderer>(s.renderer);
         engine_.screenshot = [this](const std::string& file) { return SaveScreenshot(file); };
     }
@@ -170,7 +184,7 @@ void Renderer::Resize(int width, int height) {
     s.surface = surface;
     s.renderer = SDL_CreateSoftwareRenderer(surface);
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
-    s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"));
+    s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"), s.surface != nullptr);
     s.text = std::make_unique<detail::TextRenderer>(s.renderer);
     options_.width = width;
     options_.height = height;
@@ -212,22 +226,27 @@ void Renderer::DrawFrame() {
     auto& s = *state_;
     if (!s.renderer) return;
     stats_ = Stats{};
+    Viewport vp = viewport();
     SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
+    if (vp.width != width() || vp.height != height()) {
+        SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(s.renderer);  // the bars
+    }
 
     Camera* cam = s.camera.get();
     if (!cam || !cam->isActiveAndEnabled()) {
         s.camera = Camera::main(engine_);
         cam = s.camera.get();
     }
-    Viewport vp = viewport();
     SDL_Rect clip{vp.x, vp.y, vp.width, vp.height};
+    s.clip = clip;
     SDL_RenderSetClipRect(s.renderer, &clip);
     Color sky = cam ? cam->backgroundColor : Color::Black();
     SDL_Color c = ToSdl(sky);
     SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);  // an opaque fill needs no blending
     SDL_RenderFillRect(s.renderer, &clip);
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
 
     DrawWorld();
     DrawCanvases();
@@ -280,13 +299,35 @@ void Renderer::DrawWorld() {
 
         int iw = std::max(1, static_cast<int>(std::lround(w)));
         int ih = std::max(1, static_cast<int>(std::lround(h)));
-        SDL_Texture* tex = s.sprites->Texture(*data, iw, ih, stats_.rasterised);
+        detail::SpriteData::Sized* entry = data->info.svg ? s.sprites->Sized(*data, iw, ih, stats_.rasterised) : nullptr;
+        SDL_Texture* tex = entry ? entry->texture : data->png;
         if (!tex) continue;
-        Tint(tex, sr->color);
         float angle = -t.rotation();
+        angle -= 360.0f * std::floor(angle / 360.0f);
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        int x0 = static_cast<int>(std::floor(sx - px + 0.5f)), y0 = static_cast<int>(std::floor(sy - py + 0.5f));
+        if (Untinted(sr->color) && entry && s.surface) {
+            bool drawn = false;
+            if (angle == 0.0f) {
+                drawn = BlitFast(s, entry, flip, x0, y0);
+            } else {
+                int ox = 0, oy = 0;
+                SDL_Surface* turned = detail::SpriteCache::TurnedSurface(*entry, angle, flip, px, py, ox, oy);
+                if (turned) {
+                    SDL_RenderFlush(s.renderer);
+                    SDL_SetClipRect(s.surface, &s.clip);
+                    SDL_Rect d{static_cast<int>(std::floor(sx + 0.5f)) + ox, static_cast<int>(std::floor(sy + 0.5f)) + oy, turned->w, turned->h};
+                    drawn = SDL_BlitSurface(turned, nullptr, s.surface, &d) == 0;
+                }
+            }
+            if (drawn) {
+                ++stats_.sprites;
+                continue;
+            }
+        }
+        Tint(tex, sr->color);
         if (angle == 0.0f && flip == 0) {
-            SDL_Rect dst{static_cast<int>(std::floor(sx - px + 0.5f)), static_cast<int>(std::floor(sy - py + 0.5f)), iw, ih};
+            SDL_Rect dst{x0, y0, iw, ih};
             SDL_RenderCopy(s.renderer, tex, nullptr, &dst);
         } else {
             SDL_FRect dst{sx - px, sy - py, static_cast<float>(iw), static_cast<float>(ih)};
@@ -345,11 +386,14 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
     }
     int iw = std::max(1, static_cast<int>(std::lround(dst.w)));
     int ih = std::max(1, static_cast<int>(std::lround(dst.h)));
-    SDL_Texture* tex = s.sprites->Texture(*data, iw, ih, rasterised);
+    detail::SpriteData::Sized* entry = data->info.svg ? s.sprites->Sized(*data, iw, ih, rasterised) : nullptr;
+    SDL_Texture* tex = entry ? entry->texture : data->png;
     if (!tex) return;
+    int x0 = static_cast<int>(std::floor(dst.x + 0.5f)), y0 = static_cast<int>(std::floor(dst.y + 0.5f));
+    if (Untinted(image.color) && BlitFast(s, entry, 0, x0, y0)) return;
     Tint(tex, image.color);
-    SDL_FRect d{std::floor(dst.x + 0.5f), std::floor(dst.y + 0.5f), static_cast<float>(iw), static_cast<float>(ih)};
-    SDL_RenderCopyF(s.renderer, tex, nullptr, &d);
+    SDL_Rect d{x0, y0, iw, ih};
+    SDL_RenderCopy(s.renderer, tex, nullptr, &d);
 }
 
 }  // namespace

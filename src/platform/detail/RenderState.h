@@ -19,6 +19,7 @@ struct RenderState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  ///< headless target
+    SDL_Rect clip{};                 ///< the picture's rectangle while a frame is drawn
     bool videoStarted = false;
     std::unique_ptr<SpriteCache> sprites;
     std::unique_ptr<TextRenderer> text;

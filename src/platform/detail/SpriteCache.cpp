@@ -6,16 +6,42 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace engine::detail {
 
-SpriteData::~SpriteData() {
-    if (png) SDL_DestroyTexture(png);
-    for (auto& s : sizes) SDL_DestroyTexture(s.texture);
+SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s) {
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+    if (t) {
+        SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    if (argb != s) SDL_FreeSurface(argb);
+    return t;
 }
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string spritesDir)
-    : renderer_(renderer), dir_(std::move(spritesDir)) {}
+namespace {
+void Free(SpriteData::Sized& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.pixels) SDL_FreeSurface(e.pixels);
+    for (SDL_Surface* f : e.fast)
+        if (f) SDL_FreeSurface(f);
+    for (auto& t : e.turned)
+        if (t.surface) SDL_FreeSurface(t.surface);
+    e = SpriteData::Sized{};
+}
+}  // namespace
+
+SpriteData::~SpriteData() {
+    if (png) SDL_DestroyTexture(png);
+    for (auto& s : sizes) Free(s);
+}
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string spritesDir, bool software)
+    : renderer_(renderer), dir_(std::move(spritesDir)), software_(software) {}
 
 SpriteCache::~SpriteCache() = default;
 
@@ -35,12 +61,9 @@ SpriteData* SpriteCache::Get(const std::string& path) {
         if (!s) {
             Log::Errorf("Sprite \"{}\": cannot load {}: {}", path, file, IMG_GetError());
         } else {
-            data->png = SDL_CreateTextureFromSurface(renderer_, s);
+            data->png = TextureFromSurface(renderer_, s);
             SDL_FreeSurface(s);
-            if (data->png) {
-                SDL_SetTextureBlendMode(data->png, SDL_BLENDMODE_BLEND);
-                data->ok = true;
-            }
+            data->ok = data->png != nullptr;
         }
     }
     SpriteData* raw = data.get();
@@ -51,32 +74,186 @@ SpriteData* SpriteCache::Get(const std::string& path) {
 SDL_Texture* SpriteCache::Texture(SpriteData& data, int w, int h, int& rasterised) {
     if (!data.ok) return nullptr;
     if (!data.info.svg) return data.png;
+    SpriteData::Sized* e = Sized(data, w, h, rasterised);
+    return e ? e->texture : nullptr;
+}
+
+SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& rasterised) {
+    if (!data.ok || !data.info.svg) return nullptr;
     w = std::clamp(w, 1, 4096);
     h = std::clamp(h, 1, 4096);
     for (auto it = data.sizes.begin(); it != data.sizes.end(); ++it)
         if (it->w == w && it->h == h) {
             if (it != data.sizes.begin()) data.sizes.splice(data.sizes.begin(), data.sizes, it);
-            return data.sizes.front().texture;
+            return &data.sizes.front();
         }
-    SDL_RWops* rw = SDL_RWFromConstMem(data.svgText.data(), static_cast<int>(data.svgText.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    // SDL_image keeps the picture's shape; a sprite stretched to another shape is drawn big
+    // enough to cover it and then scaled down to it.
+    Vec2 natural = data.info.size;
+    double k = std::max(w / static_cast<double>(natural.x), h / static_cast<double>(natural.y));
+    int rw = std::max(1, static_cast<int>(std::lround(natural.x * k)));
+    int rh = std::max(1, static_cast<int>(std::lround(natural.y * k)));
+    if (std::abs(rw - w) <= 1 && std::abs(rh - h) <= 1) {
+        rw = w;
+        rh = h;
+    }
+    SDL_RWops* io = SDL_RWFromConstMem(data.svgText.data(), static_cast<int>(data.svgText.size()));
+    SDL_Surface* s = io ? IMG_LoadSizedSVG_RW(io, rw, rh) : nullptr;
+    if (io) SDL_RWclose(io);
     if (!s) {
         Log::Errorf("Sprite {}: cannot draw it at {}×{}: {}", data.info.file, w, h, IMG_GetError());
         data.ok = false;
         return nullptr;
     }
     ++rasterised;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
-    if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    data.sizes.push_front({w, h, t});
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb != s) SDL_FreeSurface(s);
+    if (!argb) return nullptr;
+    if (argb->w != w || argb->h != h) {
+        SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (fitted && SDL_SoftStretchLinear(argb, nullptr, fitted, nullptr) == 0) {
+            SDL_FreeSurface(argb);
+            argb = fitted;
+        } else if (fitted) {
+            SDL_FreeSurface(fitted);
+        }
+    }
+    SpriteData::Sized e;
+    e.w = w;
+    e.h = h;
+    e.texture = TextureFromSurface(renderer_, argb);
+    if (software_) e.pixels = argb;
+    else SDL_FreeSurface(argb);
+    if (!e.texture) {
+        Free(e);
+        return nullptr;
+    }
+    data.sizes.push_front(e);
     if (data.sizes.size() > kSizesPerPicture) {
-        SDL_DestroyTexture(data.sizes.back().texture);
+        Free(data.sizes.back());
         data.sizes.pop_back();
     }
-    return t;
+    return &data.sizes.front();
+}
+
+SDL_Surface* SpriteCache::FastSurface(SpriteData::Sized& e, int flip) {
+    if (!e.pixels || flip < 0 || flip > 3) return nullptr;
+    if (e.fast[flip]) return e.fast[flip];
+    SDL_Surface* src = e.pixels;
+    SDL_Surface* f = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!f) return nullptr;
+    const auto* in = static_cast<const Uint8*>(src->pixels);
+    auto* out = static_cast<Uint8*>(f->pixels);
+    for (int y = 0; y < src->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(in + static_cast<size_t>((flip & 2) ? src->h - 1 - y : y) * src->pitch);
+        auto* dst = reinterpret_cast<Uint32*>(out + static_cast<size_t>(y) * f->pitch);
+        if (flip & 1) for (int x = 0; x < src->w; ++x) dst[x] = row[src->w - 1 - x];
+        else std::copy(row, row + src->w, dst);
+    }
+    SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(f, 1);
+    e.fast[flip] = f;
+    return f;
+}
+
+SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int flip, float px, float py, int& ox, int& oy) {
+    if (!e.pixels) return nullptr;
+    // Quarter degrees are finer than anyone sees and let a slow tilt reuse its copy.
+    angle = std::round(angle * 4.0f) / 4.0f;
+    for (auto& t : e.turned)
+        if (t.surface && t.angle == angle && t.flip == flip && t.px == px && t.py == py) {
+            ox = t.ox;
+            oy = t.oy;
+            return t.surface;
+        }
+    SDL_Surface* src = e.pixels;
+    const int w = src->w, h = src->h;
+    const double rad = angle * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    // The turned corners, relative to the pivot (screen axes, y down, clockwise turn).
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {double(w), 0.0}, {0.0, double(h)}, {double(w), double(h)}}) {
+        double u = x - px, v = y - py;
+        double tx = u * c - v * s, ty = u * s + v * c;
+        minX = std::min(minX, tx);
+        maxX = std::max(maxX, tx);
+        minY = std::min(minY, ty);
+        maxY = std::max(maxY, ty);
+    }
+    int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
+    int dw = static_cast<int>(std::ceil(maxX)) - x0, dh = static_cast<int>(std::ceil(maxY)) - y0;
+    if (dw <= 0 || dh <= 0 || dw > 8192 || dh > 8192) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const auto* in = static_cast<const Uint8*>(src->pixels);
+    const int pitch = src->pitch / 4;
+    auto texel = [&](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return reinterpret_cast<const Uint32*>(in)[static_cast<size_t>(y) * pitch + x];
+    };
+    // Sampling positions step linearly along a row; a mirrored picture is sampled mirrored.
+    const float fxSign = (flip & 1) ? -1.0f : 1.0f, fySign = (flip & 2) ? -1.0f : 1.0f;
+    const float du = static_cast<float>(c) * fxSign, dv = static_cast<float>(-s) * fySign;
+    for (int j = 0; j < dh; ++j) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<size_t>(j) * out->pitch);
+        double v = y0 + j + 0.5, u = x0 + 0.5;
+        // Position in the mirrored picture, then in the stored one.
+        float sx = static_cast<float>(u * c + v * s + px - 0.5), sy = static_cast<float>(-u * s + v * c + py - 0.5);
+        if (flip & 1) sx = static_cast<float>(w - 1) - sx;
+        if (flip & 2) sy = static_cast<float>(h - 1) - sy;
+        for (int i = 0; i < dw; ++i, sx += du, sy += dv) {
+            // Outside the picture (with a texel of margin) quickly; inside, the offset makes the
+            // truncation a floor without a library call.
+            if (sx < -1.0f || sy < -1.0f || sx >= static_cast<float>(w) || sy >= static_cast<float>(h)) {
+                row[i] = 0;
+                continue;
+            }
+            int ix = static_cast<int>(sx + 1.0f) - 1, iy = static_cast<int>(sy + 1.0f) - 1;
+            float fx = sx - static_cast<float>(ix), fy = sy - static_cast<float>(iy);
+            Uint32 p[4];
+            if (ix >= 0 && iy >= 0 && ix + 1 < w && iy + 1 < h) {
+                const Uint32* t = reinterpret_cast<const Uint32*>(in) + static_cast<size_t>(iy) * pitch + ix;
+                p[0] = t[0];
+                p[1] = t[1];
+                p[2] = t[pitch];
+                p[3] = t[pitch + 1];
+            } else {
+                p[0] = texel(ix, iy);
+                p[1] = texel(ix + 1, iy);
+                p[2] = texel(ix, iy + 1);
+                p[3] = texel(ix + 1, iy + 1);
+            }
+            if ((p[0] | p[1] | p[2] | p[3]) == 0) {
+                row[i] = 0;
+                continue;
+            }
+            const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+            // Weighted by alpha, so clear texels do not darken the edges.
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                float pa = static_cast<float>(p[k] >> 24) * wt[k];
+                a += pa;
+                r += static_cast<float>((p[k] >> 16) & 255) * pa;
+                g += static_cast<float>((p[k] >> 8) & 255) * pa;
+                b += static_cast<float>(p[k] & 255) * pa;
+            }
+            if (a < 0.5f) {  // under half a step of opacity
+                row[i] = 0;
+                continue;
+            }
+            float inv = 1.0f / a;
+            auto ch = [](float x) { return static_cast<Uint32>(std::min(x + 0.5f, 255.0f)); };
+            row[i] = (ch(a) << 24) | (ch(r * inv) << 16) | (ch(g * inv) << 8) | ch(b * inv);        }
+    }
+    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+    // The older copy gives way.
+    auto& slot = e.turned[1];
+    if (slot.surface) SDL_FreeSurface(slot.surface);
+    slot = e.turned[0];
+    e.turned[0] = SpriteData::Sized::Turned{angle, flip, px, py, out, x0, y0};
+    ox = x0;
+    oy = y0;
+    return out;
 }
 
 Vec2 SpriteNaturalSize(const std::string& contentDir, const std::string& path) {

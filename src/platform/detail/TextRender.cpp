@@ -1,6 +1,7 @@
 #include "platform/detail/TextRender.h"
 
 #include "platform/Log.h"
+#include "platform/detail/SpriteCache.h"
 
 #include <algorithm>
 
@@ -117,8 +118,7 @@ std::shared_ptr<TextPicture> TextRenderer::Make(const TextKey& key) {
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
                 SDL_BlitSurface(s, nullptr, sheet, &at);
             }
-            picture->texture = SDL_CreateTextureFromSurface(renderer_, sheet);
-            if (picture->texture) SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
+            picture->texture = TextureFromSurface(renderer_, sheet);
             SDL_FreeSurface(sheet);
         }
     }
