@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +105,22 @@ bool MakeDirectories(const std::string& path) {
 bool FileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    for (auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = e.path().filename().string();
+        auto at = name.rfind(".tmp-");
+        if (at == std::string::npos || !e.is_regular_file(ec)) continue;
+        std::string pidText = name.substr(at + 5);
+        if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos) continue;
+        pid_t pid = static_cast<pid_t>(std::stol(pidText));
+        // A writer that still runs (another copy of the game) keeps its file.
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
+        std::filesystem::remove(e.path(), ec);
+    }
 }
 
 std::string DefaultDataDirectory() {

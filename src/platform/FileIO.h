@@ -23,6 +23,10 @@ bool MakeDirectories(const std::string& path);
 
 bool FileExists(const std::string& path);
 
+/// Removes the temporary files that a writer killed in the middle of WriteFileAtomic left in
+/// FOLDER ("NAME.tmp-PID" whose process is gone). The real files are never touched.
+void RemoveStaleTemporaryFiles(const std::string& folder);
+
 /// The data directory: $XDG_DATA_HOME/regolith, else ~/.local/share/regolith.
 std::string DefaultDataDirectory();
 

@@ -54,12 +54,21 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
     return fallback;
 }
 
-void Settings::SetInt(const std::string& key, int value) { values_[key] = value; dirty_ = true; }
-void Settings::SetFloat(const std::string& key, float value) { values_[key] = value; dirty_ = true; }
-void Settings::SetString(const std::string& key, const std::string& value) { values_[key] = value; dirty_ = true; }
+void Settings::SetInt(const std::string& key, int value) { values_[key] = value; dirty_ = true; saveFailed_ = false; }
+void Settings::SetFloat(const std::string& key, float value) { values_[key] = value; dirty_ = true; saveFailed_ = false; }
+void Settings::SetString(const std::string& key, const std::string& value) { values_[key] = value; dirty_ = true; saveFailed_ = false; }
 bool Settings::HasKey(const std::string& key) const { return values_.count(key) != 0; }
-void Settings::DeleteKey(const std::string& key) { dirty_ = values_.erase(key) != 0 || dirty_; }
-void Settings::DeleteAll() { values_.clear(); dirty_ = true; }
+void Settings::DeleteKey(const std::string& key) {
+    if (values_.erase(key) != 0) {
+        dirty_ = true;
+        saveFailed_ = false;
+    }
+}
+void Settings::DeleteAll() {
+    values_.clear();
+    dirty_ = true;
+    saveFailed_ = false;
+}
 
 bool Settings::Save() {
     if (!dirty_) return true;
@@ -72,8 +81,12 @@ bool Settings::Save() {
         else values[key] = std::get<std::string>(v);
     }
     nlohmann::json j = {{"version", 1}, {"values", values}};
-    if (!WriteFileAtomic(file_, j.dump(2) + "\n")) return false;
+    if (!WriteFileAtomic(file_, j.dump(2) + "\n")) {
+        saveFailed_ = true;
+        return false;
+    }
     dirty_ = false;
+    saveFailed_ = false;
     return true;
 }
 

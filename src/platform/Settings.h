@@ -30,7 +30,9 @@ public:
 
     /// Writes the file when something changed since the last save; true when it is on disk.
     bool Save();
-    bool Dirty() const { return dirty_; }
+    /// Something changed that is not on disk yet. After a failed save this stays false until the
+    /// next change, so a full disk is not retried (and logged) on every frame.
+    bool Dirty() const { return dirty_ && !saveFailed_; }
     const std::string& File() const { return file_; }
 
 private:
@@ -38,6 +40,7 @@ private:
     std::string file_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    bool saveFailed_ = false;
 };
 
 }  // namespace engine
