@@ -51,6 +51,7 @@ Engine::Engine(EngineConfig config)
       operations_(&OperationRegistry::Global()) {
     if (!config_.dataDir.empty()) {
         MakeDirectories(config_.dataDir);
+        RemoveStaleTemporaryFiles(config_.dataDir);
         settings_ = Settings(JoinPath(config_.dataDir, "settings.json"));
         saves_ = SaveStore(config_.dataDir);
     }
