@@ -38,6 +38,11 @@ void TextLabel::Reflect(FieldVisitor& v) {
     Field(v, "wordWrap", wordWrap);
 }
 
+Vec2 TextLabel::DrawnSize() const {
+    if (!picture_) return {};
+    return {static_cast<float>(picture_->width), static_cast<float>(picture_->height)};
+}
+
 int TextLabel::HorizontalAlignment() const {
     int h = static_cast<int>(alignment) % 3 - 1;  // -1 left, 0 centre, 1 right
     return rtl ? -h : h;

@@ -48,6 +48,9 @@ public:
     int HorizontalAlignment() const;
     /// How many times the text picture was made (tests and benchmarks).
     int Rebuilds() const { return rebuilds_; }
+    /// The size in pixels of the text as last drawn (its lines laid out in the rectangle), to
+    /// compare with the rectangle's size on screen; (0, 0) before it is drawn or when empty.
+    Vec2 DrawnSize() const;
 
 private:
     friend class Renderer;

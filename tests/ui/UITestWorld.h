@@ -42,7 +42,7 @@ class UIWorld : public ::testing::Test {
 public:
     void SetUp() override {
         testing_support::TestEngineOptions options;
-        options.systems = false;
+        options.systems = withSystems;
         options.language = "English";
         e = testing_support::MakeEngine(options);
         scene = testing_support::MakeTemplate(*e, kScene, "ui-test-scene.json");
@@ -98,6 +98,7 @@ public:
         return log.Count(engine::LogLevel::Warning, "Sound: " + name + " not found!");
     }
 
+    bool withSystems = false;  ///< drawing, physics, audio and the UI's input (set before SetUp)
     std::unique_ptr<engine::Engine> e;
     std::shared_ptr<engine::ObjectTemplate> scene;
     std::shared_ptr<engine::ObjectTemplate> vehicleTemplate;
