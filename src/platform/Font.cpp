@@ -121,7 +121,7 @@ std::u32string DecodeUtf8(const std::string& utf8) {
 }
 
 std::u32string MissingGlyphs(const FontAsset& font, const std::string& utf8, std::string* why) {
-    bool started = TTF_WasInit() || TTF_Init() == 0;
+    bool started = TTF_Init() == 0;  // counted, paired with the TTF_Quit below
     std::u32string missing;
     if (!started) {
         if (why) *why = TTF_GetError();

@@ -10,6 +10,7 @@
 #include "platform/Renderer.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
+#include "platform/UISystem.h"
 #include "game/Game.h"
 #include "support/TestEngine.h"
 
@@ -199,6 +200,29 @@ TEST_F(TestTextScene, TheCameraColourIsTheSkyAndBarsAreBlack) {
     EXPECT_EQ(vp.height, 720);
     EXPECT_EQ(vp.y, 152);
     EXPECT_TRUE(Near(renderer->PixelAt(640, 152 + 440), Color{0.8f, 0.2f, 0.1f, 1}));
+}
+
+// The window (SDL's dummy video driver in the tests, a real one elsewhere) draws the same picture
+// as the headless surface.
+TEST_F(TestTextScene, TheWindowShowsTheSamePictureAsHeadless) {
+    testing_support::TestEngineOptions o;
+    o.systems = false;
+    auto w = testing_support::MakeEngine(o);
+    auto* windowed = w->AddSystem(std::make_unique<engine::Renderer>(*w, engine::RendererOptions{false, 1280, 720, false}));
+    if (!windowed->ok()) GTEST_SKIP() << "no window can be opened here";
+    w->AddSystem(std::make_unique<engine::UISystem>(*w));
+    w->LoadScene(*scene);
+    w->RunFrames(2);
+    testing_support::TempDir dir;
+    ASSERT_TRUE(w->screenshot(dir.File("window.png")));
+    Keep(dir.File("window.png"), "TestTextWindow.png");
+    ASSERT_EQ(windowed->width(), 1280);
+    ASSERT_EQ(windowed->height(), 720);
+    renderer->DrawFrame();
+    int differing = 0, total = 0;
+    for (int y = 1; y < 720; y += 7)
+        for (int x = 1; x < 1280; x += 7, ++total) differing += !Near(windowed->PixelAt(x, y), renderer->PixelAt(x, y), 0.06f);
+    EXPECT_LT(differing, total / 100) << differing << " of " << total << " pixels differ";
 }
 
 // ---------------------------------------------------------------- sprites

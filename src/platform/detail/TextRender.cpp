@@ -12,14 +12,15 @@ TextPicture::~TextPicture() {
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    if (TTF_WasInit() || TTF_Init() == 0) ttf_ = true;
+    // TTF_Init and TTF_Quit are counted: each renderer holds the library for itself.
+    if (TTF_Init() == 0) ttf_ = true;
     else Log::Errorf("Text cannot be drawn: {}", TTF_GetError());
 }
 
 TextRenderer::~TextRenderer() {
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
-    if (ttf_) TTF_Quit();  // TTF_Init and TTF_Quit are counted
+    if (ttf_) TTF_Quit();
 }
 
 TTF_Font* TextRenderer::Font(const std::string& file, int pixels) {
