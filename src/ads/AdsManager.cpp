@@ -13,6 +13,8 @@ void AdsManager::Update() {
 }
 
 void AdsManager::RewardPlayer() {
-    if (bonus) bonusVideoCompletedEvent.Raise();
-    else extraLifeVideoCompletedEvent.Raise();
+    if (bonus)
+        bonusVideoCompletedEvent.Raise();
+    else
+        extraLifeVideoCompletedEvent.Raise();
 }

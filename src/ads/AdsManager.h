@@ -18,8 +18,8 @@ public:
     std::string placementId = "Android_Rewarded";  ///< the rewarded placement asked for
     engine::Event<> bonusVideoCompletedEvent;      ///< a bonus video was watched to its end
     engine::Event<> extraLifeVideoCompletedEvent;  ///< an extra-life video was watched to its end
-    bool bonus = false;       ///< the current request is for a bonus (true) or an extra life
-    bool needReward = false;  ///< a completed video waits to be rewarded on the next frame
+    bool bonus = false;                            ///< the current request is for a bonus (true) or an extra life
+    bool needReward = false;                       ///< a completed video waits to be rewarded on the next frame
 
     void Reflect(engine::FieldVisitor& v) override;
     /// Grants a pending reward.

@@ -32,8 +32,8 @@ namespace {
 
 constexpr int kStartLives = 3;
 constexpr int kFirstExtraLifeThreshold = 10000;
-constexpr float kCountDown = 3.0f;     // seconds of game time before the ground starts
-constexpr float kButtonLock = 2.0f;    // seconds after a death or a stage end
+constexpr float kCountDown = 3.0f;   // seconds of game time before the ground starts
+constexpr float kButtonLock = 2.0f;  // seconds after a death or a stage end
 
 int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
@@ -107,8 +107,10 @@ void GameManager::Update() {
     } else if ((!pause && !gameOver && escape) || in.GetButtonDown("Pause")) {
         Pause();
     } else if (gameOver && buttonsActive && (in.GetButtonDown("Jump") || in.GetButtonDown("Fire1"))) {
-        if (lives >= 1) RestartLastStage();
-        else Menu();
+        if (lives >= 1)
+            RestartLastStage();
+        else
+            Menu();
     } else if (pause && escape) {
         GameContinue();
     }
@@ -336,8 +338,10 @@ void GameManager::OnPlayerDeath() {
     }
     StopMusic();
     DeleteEnemies();
-    if (PlayGamesScript::Instance) PlayGamesScript::Instance->SaveData();
-    else if (GameData::instance) GameData::instance->Save();
+    if (PlayGamesScript::Instance)
+        PlayGamesScript::Instance->SaveData();
+    else if (GameData::instance)
+        GameData::instance->Save();
 }
 
 void GameManager::OnBonusVideoCompleted() {

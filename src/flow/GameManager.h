@@ -46,10 +46,10 @@ public:
 
     engine::ComponentLink<GroundAnimator> ground;  ///< scene: the ground scroller
     engine::Ref<engine::GameObject> player;        ///< the vehicle now in the scene
-    bool gameOver = false;     ///< the vehicle died; waiting for a restart or the menu (every death)
-    bool pause = false;        ///< the game is paused
-    bool inMenu = false;       ///< the menu is up (attract mode): points do not count
-    bool inMainMenu = false;   ///< the main menu itself is up, not one of its screens
+    bool gameOver = false;    ///< the vehicle died; waiting for a restart or the menu (every death)
+    bool pause = false;       ///< the game is paused
+    bool inMenu = false;      ///< the menu is up (attract mode): points do not count
+    bool inMainMenu = false;  ///< the main menu itself is up, not one of its screens
 
     engine::Event<Map&> menuEvent;          ///< the main menu came up; the map to play
     engine::Event<Map&> newGameEvent;       ///< a game starts; the map to play
@@ -60,15 +60,15 @@ public:
     engine::Event<> gameContinueEvent;      ///< after the time scale went back to 1
     engine::Event<int> scoreChangedEvent;   ///< points added (for the display)
 
-    int score = 0;               ///< points of the current game
-    int extraLifeCounter = 0;    ///< 1 + the extra lives earned by points in this game
-    int extraLifeThreshold = 0;  ///< the score to exceed for the next extra life
-    int stage = 0;               ///< 0 in the menu, 1 to 5 in a game
-    int gameLevel = 0;           ///< the level being played; also its index in the progress store
-    int lives = 0;               ///< lives left
-    int lastScoreChange = 0;     ///< the amount of the last accepted ScoreChanged
-    bool extraLife = false;      ///< the extra-life video may still be offered in this game
-    bool buttonsActive = false;  ///< jump and fire may restart after a death (not for 2 s after one)
+    int score = 0;                       ///< points of the current game
+    int extraLifeCounter = 0;            ///< 1 + the extra lives earned by points in this game
+    int extraLifeThreshold = 0;          ///< the score to exceed for the next extra life
+    int stage = 0;                       ///< 0 in the menu, 1 to 5 in a game
+    int gameLevel = 0;                   ///< the level being played; also its index in the progress store
+    int lives = 0;                       ///< lives left
+    int lastScoreChange = 0;             ///< the amount of the last accepted ScoreChanged
+    bool extraLife = false;              ///< the extra-life video may still be offered in this game
+    bool buttonsActive = false;          ///< jump and fire may restart after a death (not for 2 s after one)
     engine::Ref<AdsManager> adsManager;  ///< the rewarded-video component, found on creation
 
     void Reflect(engine::FieldVisitor& v) override;
@@ -133,8 +133,8 @@ private:
     void SpawnVehicle(bool selfDriving);
     void SetTimeScale(float scale);
 
-    bool inSummary_ = false;   // between a stage end and the next stage
-    bool flowStarted_ = false; // the first Menu() or NewGame() has run
+    bool inSummary_ = false;    // between a stage end and the next stage
+    bool flowStarted_ = false;  // the first Menu() or NewGame() has run
     std::string developerPage_;
 };
 

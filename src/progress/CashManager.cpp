@@ -16,8 +16,10 @@ namespace {
 int AddClamped(int a, long long b) { return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX)); }
 
 void SaveProgress() {
-    if (PlayGamesScript::Instance) PlayGamesScript::Instance->SaveData();
-    else if (GameData::instance) GameData::instance->Save();
+    if (PlayGamesScript::Instance)
+        PlayGamesScript::Instance->SaveData();
+    else if (GameData::instance)
+        GameData::instance->Save();
 }
 }  // namespace
 

@@ -27,8 +27,10 @@ public:
 
     void Bool(const json& object, const char* name, const std::string& where, bool& out) {
         if (const json* j = Member(object, name)) {
-            if (j->is_boolean()) out = j->get<bool>();
-            else Fail(where + name, "expected true or false");
+            if (j->is_boolean())
+                out = j->get<bool>();
+            else
+                Fail(where + name, "expected true or false");
         }
     }
 
@@ -60,9 +62,12 @@ public:
         const json* j = Member(object, name);
         if (!j) return;
         // Read as number_unsigned so that counters above 2^53 keep every digit.
-        if (j->is_number_unsigned()) out = j->get<std::uint64_t>();
-        else if (j->is_number_integer()) Fail(name, "a save counter cannot be negative");
-        else Fail(name, "expected a whole number");
+        if (j->is_number_unsigned())
+            out = j->get<std::uint64_t>();
+        else if (j->is_number_integer())
+            Fail(name, "a save counter cannot be negative");
+        else
+            Fail(name, "expected a whole number");
     }
 
     const json* Array(const json& object, const char* name, const std::string& where) {

@@ -27,11 +27,11 @@ struct CustomData {
     static constexpr int kDefaultVehicles = 11;
     /// The labels of the default map records, in catalogue order.
     static constexpr std::array<const char*, kDefaultMaps> kMapNames{"Classic", "City",   "Vulcano",  "Jungle",
-                                                                    "Winter",  "Random", "VirusCity"};
+                                                                     "Winter",  "Random", "VirusCity"};
 
-    std::uint64_t updated = 0;  ///< save counter: +1 on every local save; compared as unsigned
-    int coins = 0;              ///< the coin balance
-    std::vector<MapData> maps;  ///< one per map of the catalogue, by position
+    std::uint64_t updated = 0;          ///< save counter: +1 on every local save; compared as unsigned
+    int coins = 0;                      ///< the coin balance
+    std::vector<MapData> maps;          ///< one per map of the catalogue, by position
     std::vector<VehicleData> vehicles;  ///< one per vehicle of the catalogue, by position
 
     /// The default record: 7 named maps of 6 locked levels, 11 locked vehicles, 0 coins, counter 0.

@@ -111,6 +111,4 @@ void GPGSIds::Set(const std::string& name, const std::string& id) {
     TheTable().ids[name] = id;
 }
 
-void GPGSIds::Clear() {
-    TheTable() = Table();
-}
+void GPGSIds::Clear() { TheTable() = Table(); }

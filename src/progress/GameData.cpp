@@ -33,8 +33,10 @@ void GameData::Awake() {
 
 void GameData::Start() {
     if (!loadOnStart || isLoaded) return;
-    if (PlayGamesScript::Instance) PlayGamesScript::Instance->LoadData();
-    else Load();
+    if (PlayGamesScript::Instance)
+        PlayGamesScript::Instance->LoadData();
+    else
+        Load();
 }
 
 void GameData::OnDisable() {

@@ -27,8 +27,8 @@ public:
     /// The live store, set on creation; a second copy destroys its own object.
     static GameData* instance;
 
-    bool loadOnStart = true;             ///< set in the scene: ask the bridge for a load on the first frame
-    std::string identifier = "GameData"; ///< set in the scene: the key in the local save store
+    bool loadOnStart = true;              ///< set in the scene: ask the bridge for a load on the first frame
+    std::string identifier = "GameData";  ///< set in the scene: the key in the local save store
     /// Raised after the live record was replaced whole (Load, SetData, an adopted cloud copy), so
     /// that what mirrors a part of it (the coin balance) can follow.
     engine::Event<> dataReplacedEvent;

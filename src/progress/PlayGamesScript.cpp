@@ -51,9 +51,13 @@ void PlayGamesScript::SignIn() {
 
 bool PlayGamesScript::IsAuthenticated() { return false; }
 
-void PlayGamesScript::ShowAchievementsUI() { engine::Log::Info("PlayGamesScript: no achievements screen (not signed in)"); }
+void PlayGamesScript::ShowAchievementsUI() {
+    engine::Log::Info("PlayGamesScript: no achievements screen (not signed in)");
+}
 
-void PlayGamesScript::ShowLeaderboardUI() { engine::Log::Info("PlayGamesScript: no leaderboards screen (not signed in)"); }
+void PlayGamesScript::ShowLeaderboardUI() {
+    engine::Log::Info("PlayGamesScript: no leaderboards screen (not signed in)");
+}
 
 // ---------------------------------------------------------------- progress
 
@@ -83,13 +87,17 @@ void PlayGamesScript::SaveData() {
 }
 
 void PlayGamesScript::LoadLocal() {
-    if (GameData::instance) GameData::instance->Load();
-    else engine::Log::Error("PlayGamesScript: no GameData in the scene to load");
+    if (GameData::instance)
+        GameData::instance->Load();
+    else
+        engine::Log::Error("PlayGamesScript: no GameData in the scene to load");
 }
 
 void PlayGamesScript::SaveLocal() {
-    if (GameData::instance) GameData::instance->Save();
-    else engine::Log::Error("PlayGamesScript: no GameData in the scene to save");
+    if (GameData::instance)
+        GameData::instance->Save();
+    else
+        engine::Log::Error("PlayGamesScript: no GameData in the scene to save");
 }
 
 std::string PlayGamesScript::GameDataToString() {
@@ -151,7 +159,8 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
 void PlayGamesScript::AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score) {
     engine::Log::Infof("PlayGamesScript.AddScoreToLeaderboard({}, {})", leaderboardId, score);
     // Without a client the report is answered at once, as failed.
-    engine::Log::Info("Add Score to leaderboard: " + leaderboardId + (IsAuthenticated() ? " => succedded" : " => failed"));
+    engine::Log::Info("Add Score to leaderboard: " + leaderboardId +
+                      (IsAuthenticated() ? " => succedded" : " => failed"));
 }
 
 void PlayGamesScript::UnlockAchievement(const std::string& id) {

@@ -15,11 +15,11 @@ public:
     Player() = default;
     Player(const Player&) = default;
 
-    bool undead = false;              ///< scene: hits never kill while true
-    engine::Event<> deathEvent;       ///< raised when the vehicle dies
-    std::string soundName;            ///< scene: the sound played on death
+    bool undead = false;                  ///< scene: hits never kill while true
+    engine::Event<> deathEvent;           ///< raised when the vehicle dies
+    std::string soundName;                ///< scene: the sound played on death
     engine::TemplateRef explosionPrefab;  ///< scene (may be empty): spawned where the vehicle died
-    bool active = false;              ///< hits count only while true; true from the first frame
+    bool active = false;                  ///< hits count only while true; true from the first frame
 
     void Reflect(engine::FieldVisitor& v) override;
     void Start() override;

@@ -23,18 +23,18 @@ public:
     /// The new gun temperature.
     engine::Event<float> gunTemperatureChangeEvent;
 
-    float m_MaxSpeed = 10.0f;          ///< scene: horizontal speed at full steering, world units per second
-    float m_JumpForce = 400.0f;        ///< scene: upward force of a jump
-    bool m_AirControl = false;         ///< scene: steering also while airborne
-    float minPositionX = 0.0f;         ///< scene: left edge of the driving band (world x)
-    float maxPositionX = 10.0f;        ///< scene: right edge of the driving band (world x)
-    float fireRate = 0.5f;             ///< scene: least real time between two shots, seconds
-    float maxGunTemperature = 100.0f;  ///< scene: the gun refuses to fire at this temperature
-    float m_ProjectileForce = 4000.0f; ///< scene: speed given to both shots
+    float m_MaxSpeed = 10.0f;           ///< scene: horizontal speed at full steering, world units per second
+    float m_JumpForce = 400.0f;         ///< scene: upward force of a jump
+    bool m_AirControl = false;          ///< scene: steering also while airborne
+    float minPositionX = 0.0f;          ///< scene: left edge of the driving band (world x)
+    float maxPositionX = 10.0f;         ///< scene: right edge of the driving band (world x)
+    float fireRate = 0.5f;              ///< scene: least real time between two shots, seconds
+    float maxGunTemperature = 100.0f;   ///< scene: the gun refuses to fire at this temperature
+    float m_ProjectileForce = 4000.0f;  ///< scene: speed given to both shots
 
-    bool m_Started = false;      ///< the engine runs; driving input is ignored while false
-    float gunTemperature = 0.0f; ///< current gun temperature
-    float fireCooldown = 5.0f;   ///< cooling in temperature units per second of game time
+    bool m_Started = false;       ///< the engine runs; driving input is ignored while false
+    float gunTemperature = 0.0f;  ///< current gun temperature
+    float fireCooldown = 5.0f;    ///< cooling in temperature units per second of game time
 
     void Reflect(engine::FieldVisitor& v) override;
 

@@ -44,12 +44,14 @@ void VehicleManager::ReadCatalogue(engine::Engine& engine, const std::string& fi
     if (!j.contains("version") || !j["version"].is_number_integer() || j["version"].get<int>() != 1)
         errors.push_back(path + ": version: expected 1");
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "version" && it.key() != "vehicles") errors.push_back(path + ": " + it.key() + ": unknown field");
+        if (it.key() != "version" && it.key() != "vehicles")
+            errors.push_back(path + ": " + it.key() + ": unknown field");
     const auto& list = j["vehicles"];
     if (list.empty()) errors.push_back(path + ": vehicles: the catalogue lists no vehicle");
     if (static_cast<int>(list.size()) > CustomData::kDefaultVehicles)
-        errors.push_back(path + ": vehicles: " + std::to_string(list.size()) + " vehicles, but the progress store keeps " +
-                         std::to_string(CustomData::kDefaultVehicles) + " vehicle records");
+        errors.push_back(path + ": vehicles: " + std::to_string(list.size()) +
+                         " vehicles, but the progress store keeps " + std::to_string(CustomData::kDefaultVehicles) +
+                         " vehicle records");
     engine::ContentContext ctx = engine.Content();
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string where = "vehicles[" + std::to_string(i) + "]";
@@ -86,7 +88,8 @@ void VehicleManager::Awake() {
         for (Vehicle& v : loaded) vehicles.push_back(std::move(v));
     }
     if (vehicles.empty()) {
-        engine::Log::Error("VehicleManager: no vehicle in the catalogue; a default vehicle without templates stands in");
+        engine::Log::Error(
+            "VehicleManager: no vehicle in the catalogue; a default vehicle without templates stands in");
         vehicles.emplace_back();
     }
 }
@@ -147,8 +150,10 @@ void VehicleManager::BuyVehicle() {
     v.unlocked = CashManager::instance->Buy(v.price);
     if (!v.unlocked) return;
     if (GameData::instance) GameData::instance->SetVehicleUnlocked(index, true);
-    if (PlayGamesScript::Instance) PlayGamesScript::Instance->SaveData();
-    else if (GameData::instance) GameData::instance->Save();
+    if (PlayGamesScript::Instance)
+        PlayGamesScript::Instance->SaveData();
+    else if (GameData::instance)
+        GameData::instance->Save();
     engine::Log::Infof("Analytics ItemAcquired: currency=soft context=\"Buy Vehicle\" amount=1 item={} type=Vehicles",
                        v.vehicleName);
 }

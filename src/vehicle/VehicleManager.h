@@ -28,9 +28,9 @@ public:
     /// The live catalogue, set on creation; a second copy destroys its own object.
     static VehicleManager* instance;
 
-    std::vector<Vehicle> vehicles;  ///< the catalogue, in menu order
-    int index = 0;                  ///< the vehicle shown in the vehicle screen
-    int vehicleToPlayIndex = 0;     ///< the vehicle selected for play
+    std::vector<Vehicle> vehicles;            ///< the catalogue, in menu order
+    int index = 0;                            ///< the vehicle shown in the vehicle screen
+    int vehicleToPlayIndex = 0;               ///< the vehicle selected for play
     std::string catalogue = "vehicles.json";  ///< set in the scene: the catalogue file under content/
 
     void Reflect(engine::FieldVisitor& v) override;

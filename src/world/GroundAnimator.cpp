@@ -111,6 +111,7 @@ void GroundAnimator::OnSpeedChange(float value) { speed = (0.9f + 0.5f * value) 
 void GroundAnimator::OnPositionChange(float value) { playerPosition = value; }
 
 void GroundAnimator::OnPlayerDeath() {
-    if (Player* p = engine().FindObjectOfType<Player>()) p->deathEvent.Unsubscribe(this, &GroundAnimator::OnPlayerDeath);
+    if (Player* p = engine().FindObjectOfType<Player>())
+        p->deathEvent.Unsubscribe(this, &GroundAnimator::OnPlayerDeath);
     speed = 0.0f;  // the ground stops with the vehicle
 }

@@ -34,20 +34,20 @@ public:
     engine::Event<> endStageEvent;  ///< once, at the end of stages 1 to 4
     engine::Event<> endLevelEvent;  ///< once, at the end of stage 5
 
-    std::vector<Stage>* levels = nullptr;  ///< the stage records of the map shown
-    float initialSpeed = 10.0f;   ///< scene: base scrolling speed, world units per second
-    float speed = 0.0f;           ///< current scrolling speed
-    bool ready = false;           ///< a course is built
-    bool paused = false;          ///< scrolling is suspended (a pause, or the stage end reached)
-    bool started = false;         ///< scrolling is on (set by the game flow)
-    Map* currentMap = nullptr;    ///< the map whose course is shown
-    int gameLevel = 0;            ///< the level the course is built for
-    int stage = 0;                ///< the stage shown (0 = menu)
-    float distanceTraveled = 0.0f;      ///< world units scrolled since the stage was built
-    float totalDistanceTraveled = 0.0f; ///< distance of the level before this stage: 1000 × (stage − 1)
-    float playerPosition = 0.0f;  ///< the vehicle's world x, from its position event
-    float stageStartTime = 0.0f;  ///< game time at which the stage was built
-    bool levelCompleted = false;  ///< a level was completed since the last menu or new game
+    std::vector<Stage>* levels = nullptr;          ///< the stage records of the map shown
+    float initialSpeed = 10.0f;                    ///< scene: base scrolling speed, world units per second
+    float speed = 0.0f;                            ///< current scrolling speed
+    bool ready = false;                            ///< a course is built
+    bool paused = false;                           ///< scrolling is suspended (a pause, or the stage end reached)
+    bool started = false;                          ///< scrolling is on (set by the game flow)
+    Map* currentMap = nullptr;                     ///< the map whose course is shown
+    int gameLevel = 0;                             ///< the level the course is built for
+    int stage = 0;                                 ///< the stage shown (0 = menu)
+    float distanceTraveled = 0.0f;                 ///< world units scrolled since the stage was built
+    float totalDistanceTraveled = 0.0f;            ///< distance of the level before this stage: 1000 × (stage − 1)
+    float playerPosition = 0.0f;                   ///< the vehicle's world x, from its position event
+    float stageStartTime = 0.0f;                   ///< game time at which the stage was built
+    bool levelCompleted = false;                   ///< a level was completed since the last menu or new game
     Regolith::GameManager* gameManager = nullptr;  ///< the game flow controller
 
     void Reflect(engine::FieldVisitor& v) override;

@@ -28,26 +28,26 @@ struct Map {
     /// The record's object name (its file name, "Classic"); for messages, not a field of the file.
     std::string name;
 
-    int index = 0;            ///< position in the catalogue and the progress store; set by MapManager
-    std::string mapName;      ///< localisation key of the display name; item id of the purchase event
-    engine::SpriteRef icon;   ///< shown in the map menu
-    int difficulty = 0;       ///< the level shown in the map menu (0 to 4)
-    int levelToPlay = 0;      ///< the level selected for play on this map (0 to 4)
-    engine::Color foregroundColor;     ///< not read by the game
-    engine::Color backgroundColor;     ///< not read by the game
-    engine::Color farBackgroundColor;  ///< not read by the game
-    engine::Color skyColor;            ///< the camera's clear colour while the map is played
-    engine::Color milestoneColor;      ///< not read by the game (each stage has its own)
-    std::vector<engine::TemplateRef> prefabs;               ///< ground pieces by piece id
+    int index = 0;                             ///< position in the catalogue and the progress store; set by MapManager
+    std::string mapName;                       ///< localisation key of the display name; item id of the purchase event
+    engine::SpriteRef icon;                    ///< shown in the map menu
+    int difficulty = 0;                        ///< the level shown in the map menu (0 to 4)
+    int levelToPlay = 0;                       ///< the level selected for play on this map (0 to 4)
+    engine::Color foregroundColor;             ///< not read by the game
+    engine::Color backgroundColor;             ///< not read by the game
+    engine::Color farBackgroundColor;          ///< not read by the game
+    engine::Color skyColor;                    ///< the camera's clear colour while the map is played
+    engine::Color milestoneColor;              ///< not read by the game (each stage has its own)
+    std::vector<engine::TemplateRef> prefabs;  ///< ground pieces by piece id
     std::vector<engine::TemplateRef> backgroundPrefabs;     ///< background pieces by id
     std::vector<engine::TemplateRef> farBackgroundPrefabs;  ///< far-background pieces by id
-    std::vector<Stage> stages;  ///< 0 the attract stage, 1 to 5 the stages, 6 a second stage-1 layout
-    std::vector<int> prices;    ///< price in coins of each level, by level
+    std::vector<Stage> stages;              ///< 0 the attract stage, 1 to 5 the stages, 6 a second stage-1 layout
+    std::vector<int> prices;                ///< price in coins of each level, by level
     std::array<bool, kOwnedSlots> owned{};  ///< levels that may be played; rebuilt from the progress store
-    bool random = false;        ///< the course is generated from a typed name
-    std::string seed;           ///< the typed name of a generated map (memory only)
-    std::string leaderboardName;  ///< GPGSIds constant name of the map's leaderboard
-    std::string achievementName;  ///< GPGSIds constant name unlocked when a level is completed
+    bool random = false;                    ///< the course is generated from a typed name
+    std::string seed;                       ///< the typed name of a generated map (memory only)
+    std::string leaderboardName;            ///< GPGSIds constant name of the map's leaderboard
+    std::string achievementName;            ///< GPGSIds constant name unlocked when a level is completed
 
     /// The fields of the content file (not `name`, `index` or `owned`).
     void Reflect(engine::FieldVisitor& v);

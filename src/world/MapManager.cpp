@@ -20,8 +20,10 @@ MapManager* MapManager::instance = nullptr;
 namespace {
 
 void SaveProgress() {
-    if (PlayGamesScript::Instance) PlayGamesScript::Instance->SaveData();
-    else if (GameData::instance) GameData::instance->Save();
+    if (PlayGamesScript::Instance)
+        PlayGamesScript::Instance->SaveData();
+    else if (GameData::instance)
+        GameData::instance->Save();
 }
 
 }  // namespace
@@ -100,9 +102,10 @@ void MapManager::CheckMap(const Map& map, const std::string& file, std::vector<s
         errors.push_back(file + ": map." + field + ": " + why);
     };
     if (static_cast<int>(map.stages.size()) < Map::kMinStages)
-        fault("stages", std::to_string(map.stages.size()) + " stages; a map needs at least " +
-                            std::to_string(Map::kMinStages));
-    if (!map.stages.empty() && !map.stages[0].menu) fault("stages[0].menu", "the first stage is the menu's and must be marked menu");
+        fault("stages",
+              std::to_string(map.stages.size()) + " stages; a map needs at least " + std::to_string(Map::kMinStages));
+    if (!map.stages.empty() && !map.stages[0].menu)
+        fault("stages[0].menu", "the first stage is the menu's and must be marked menu");
     if (static_cast<int>(map.prices.size()) < kLastLevel + 1)
         fault("prices", "one price per level 0 to " + std::to_string(kLastLevel) + " is needed");
     for (size_t i = 0; i < map.prices.size(); ++i)
@@ -111,7 +114,8 @@ void MapManager::CheckMap(const Map& map, const std::string& file, std::vector<s
     if (map.levelToPlay < 0 || map.levelToPlay > kLastLevel) fault("levelToPlay", "expected a level from 0 to 4");
     if (map.prefabs.empty()) fault("prefabs", "a map needs at least one ground piece");
     if (map.backgroundPrefabs.empty()) fault("backgroundPrefabs", "a map needs at least one background piece");
-    if (map.farBackgroundPrefabs.empty()) fault("farBackgroundPrefabs", "a map needs at least one far-background piece");
+    if (map.farBackgroundPrefabs.empty())
+        fault("farBackgroundPrefabs", "a map needs at least one far-background piece");
     if (!GPGSIds::IsLeaderboard(map.leaderboardName))
         fault("leaderboardName", "\"" + map.leaderboardName + "\" is not a leaderboard constant name");
     // The generated map has no achievement of its own.
@@ -246,7 +250,8 @@ void MapManager::EnabledOwnedMaps() {
         Map& m = maps[static_cast<size_t>(i)];
         m.index = i;
         if (i >= records) {
-            if (store) engine::Log::Errorf("MapManager: the map {} ({}) has no record in the progress store", i, m.name);
+            if (store)
+                engine::Log::Errorf("MapManager: the map {} ({}) has no record in the progress store", i, m.name);
             continue;
         }
         for (int level = 0; level <= kLastLevel; ++level)

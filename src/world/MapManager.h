@@ -33,10 +33,10 @@ public:
     /// The live manager, set on creation; a second copy destroys its own object.
     static MapManager* instance;
 
-    std::vector<Map> maps;    ///< the catalogue, in the order of the progress store's map records
-    int index = 0;            ///< the map browsed in the map menu
-    int mapToPlayIndex = 0;   ///< the map selected for play
-    int currentStage = 0;     ///< the stage now shown (0 in the menu); written by the ground scroller
+    std::vector<Map> maps;                     ///< the catalogue, in the order of the progress store's map records
+    int index = 0;                             ///< the map browsed in the map menu
+    int mapToPlayIndex = 0;                    ///< the map selected for play
+    int currentStage = 0;                      ///< the stage now shown (0 in the menu); written by the ground scroller
     std::string catalogue = "maps/maps.json";  ///< set in the scene: the list of map records under content/
 
     void Reflect(engine::FieldVisitor& v) override;

@@ -14,8 +14,8 @@ struct Stage {
     /// Ground layout, one entry per piece of 10 world units, read in a loop: 100 × L + piece id,
     /// the piece being placed from level L up (flat ground below).
     std::vector<int> level;
-    std::vector<int> background;     ///< background piece ids, read in a loop
-    std::vector<int> farBackground;  ///< far-background piece ids, read in a loop
+    std::vector<int> background;       ///< background piece ids, read in a loop
+    std::vector<int> farBackground;    ///< far-background piece ids, read in a loop
     engine::Color foregroundColor;     ///< first tint of the scenery objects
     engine::Color backgroundColor;     ///< second tint of the scenery objects
     engine::Color farBackgroundColor;  ///< third tint of the scenery objects

@@ -132,9 +132,7 @@ protected:
     }
 
     Player* VehicleLife() const { return gm->player ? gm->player->GetComponent<Player>() : nullptr; }
-    PlayerController* Controller() const {
-        return gm->player ? gm->player->GetComponent<PlayerController>() : nullptr;
-    }
+    PlayerController* Controller() const { return gm->player ? gm->player->GetComponent<PlayerController>() : nullptr; }
 
     /// The vehicle is hit and dies; the frame of its death runs.
     void Kill() {

@@ -26,10 +26,10 @@ TEST_F(FlowTest, ExtraLivesComeWhenTheScoreExceedsEachThreshold) {
         int lives, threshold, counter;
     };
     const Case cases[] = {
-        {{10000}, 3, 10000, 1},        // exactly the threshold is not more than it
-        {{10001}, 4, 30000, 2},        // one point more: one life, next at 30000
-        {{60001}, 6, 100000, 4},       // one award past three thresholds: three lives
-        {{10001, 20000}, 5, 60000, 3}, // 30001 in two steps
+        {{10000}, 3, 10000, 1},         // exactly the threshold is not more than it
+        {{10001}, 4, 30000, 2},         // one point more: one life, next at 30000
+        {{60001}, 6, 100000, 4},        // one award past three thresholds: three lives
+        {{10001, 20000}, 5, 60000, 3},  // 30001 in two steps
         {{9999, 1, 1}, 4, 30000, 2},
     };
     for (const Case& c : cases) {
@@ -85,8 +85,10 @@ TEST_F(FlowTest, ThreeDeathsEndTheGameAndTheExtraLifeVideoIsOfferedOncePerGame) 
     EXPECT_EQ(gm->StateName(), "gameover");
     EXPECT_EQ(heard.gameOvers, (std::vector<bool>{true}));
     EXPECT_EQ(cash->GetCash(), 98) << "the final score becomes coins";
-    EXPECT_EQ(log.Count(LogLevel::Info, "PlayGamesScript.AddScoreToLeaderboard(regolith.leaderboard.map_classic, 9876)"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Info, "PlayGamesScript.AddScoreToLeaderboard(regolith.leaderboard.regolith, 9876)"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Info, "PlayGamesScript.AddScoreToLeaderboard(regolith.leaderboard.map_classic, 9876)"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "PlayGamesScript.AddScoreToLeaderboard(regolith.leaderboard.regolith, 9876)"),
+              1);
     EXPECT_EQ(log.Count(LogLevel::Info, "Analytics GameOver"), 1);
 
     // The video: one more life on the same stage, and no second offer.

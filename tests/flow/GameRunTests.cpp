@@ -77,8 +77,8 @@ TEST_F(FlowTest, TheProgressOfAGameIsThereAfterARestartOfTheApplication) {
 
 // The executable, headless, with an input script; the status lines it prints.
 std::vector<nlohmann::json> RunHeadless(const testing_support::TempDir& dir, const std::string& extra) {
-    std::string command = std::string(REGOLITH_EXECUTABLE) + " --headless --data-dir " + dir.File("data") + " " +
-                          extra + " 2>/dev/null";
+    std::string command =
+        std::string(REGOLITH_EXECUTABLE) + " --headless --data-dir " + dir.File("data") + " " + extra + " 2>/dev/null";
     std::vector<nlohmann::json> lines;
     FILE* out = ::popen(command.c_str(), "r");
     if (!out) {
@@ -96,7 +96,8 @@ std::vector<nlohmann::json> RunHeadless(const testing_support::TempDir& dir, con
 
 TEST(HeadlessGameTest, NewGameFromAScriptCountsDownThenPlaysStageOneWithThreeLives) {
     testing_support::TempDir dir;
-    ASSERT_TRUE(engine::WriteFileAtomic(dir.File("script.txt"), "# start a game at once\n1 call GameManager.NewGame\n"));
+    ASSERT_TRUE(
+        engine::WriteFileAtomic(dir.File("script.txt"), "# start a game at once\n1 call GameManager.NewGame\n"));
     auto lines = RunHeadless(dir, "--frames 421 --status-every 60 --seed 7 --input-script " + dir.File("script.txt"));
     ASSERT_EQ(lines.size(), 8u);  // frames 60 to 420, and the last one
     const auto& twoSeconds = lines[1];

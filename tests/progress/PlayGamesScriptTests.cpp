@@ -100,7 +100,8 @@ TEST_F(BridgeTest, ANewerLocalCopyReportsOnlyTheBestScoresThatAreHigherAndIsWrit
     LogCapture log;
     bridge->StringToGameData(Record(11, 4000, 300).ToText(), local.ToText());
     EXPECT_EQ(log.Count(LogLevel::Info, "Not fist time: local data (12) > cloud data (11)"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Info, "PlayGamesScript.AddScoreToLeaderboard(regolith.leaderboard.map_classic, 5000)"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Info, "PlayGamesScript.AddScoreToLeaderboard(regolith.leaderboard.map_classic, 5000)"), 1);
     EXPECT_FALSE(log.Contains(LogLevel::Info, "AddScoreToLeaderboard(regolith.leaderboard.regolith"))
         << "the vehicle's best is higher in the cloud";
     EXPECT_EQ(data->GetCustomData().maps[0].highscore, 5000) << "the live record stays the local one";
@@ -142,7 +143,8 @@ TEST(GPGSIdsTest, AServicesFileWithUnknownMissingOrEmptyEntriesIsReported) {
     std::vector<std::string> errors;
     GPGSIds::Load(dir.File("services.json"), errors);
     auto has = [&](const std::string& part) {
-        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& e) { return e.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(has("ids.leaderboard_map_clasic: not a game-services constant name"));
     EXPECT_TRUE(has("ids.leaderboard_tank: expected a non-empty identifier"));

@@ -62,7 +62,8 @@ struct GameRun {
 
 TEST(VehicleManagerTest, AFirstRunHasOnlyTheFreeVehicleUnlockedAndSelected) {
     TempDir dir;
-    GameRun run(dir.path(), [](GameRun& r) { r.manager->vehicles[1].unlocked = true; });  // content says so; the store does not
+    GameRun run(dir.path(),
+                [](GameRun& r) { r.manager->vehicles[1].unlocked = true; });  // content says so; the store does not
     EXPECT_TRUE(run.manager->vehicles[0].unlocked);
     EXPECT_FALSE(run.manager->vehicles[1].unlocked);
     EXPECT_FALSE(run.manager->vehicles[2].unlocked);

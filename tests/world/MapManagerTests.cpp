@@ -85,8 +85,8 @@ TEST_F(MapManagerTest, TheStoredSelectionIsRestoredOnlyWhenThatLevelIsOwned) {
         bool owned;
         int expectedMap;
     };
-    for (Case c : {Case{1, 2, true, 1}, Case{1, 2, false, 0}, Case{3, 0, true, 0}, Case{-1, 0, true, 0},
-                   Case{1, 6, true, 0}}) {
+    for (Case c :
+         {Case{1, 2, true, 1}, Case{1, 2, false, 0}, Case{3, 0, true, 0}, Case{-1, 0, true, 0}, Case{1, 6, true, 0}}) {
         SetUp();
         engine->settings().SetInt("MapToPlay", c.map);
         engine->settings().SetInt("MapLevelToPlay", c.level);
@@ -238,7 +238,8 @@ struct Content {
 };
 
 bool Mentions(const std::vector<std::string>& errors, const std::string& part) {
-    return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+    return std::any_of(errors.begin(), errors.end(),
+                       [&](const std::string& e) { return e.find(part) != std::string::npos; });
 }
 
 TEST(MapCatalogueTest, FaultsOfTheRecordsAreNamedByFileAndField) {
@@ -264,7 +265,8 @@ TEST(MapCatalogueTest, FaultsOfTheRecordsAreNamedByFileAndField) {
     EXPECT_TRUE(Mentions(errors, "maps/Short.json: map.prices[1]: a price cannot be negative"));
     EXPECT_TRUE(Mentions(errors, "maps/Short.json: map.difficulty"));
     EXPECT_TRUE(Mentions(errors, "maps/Short.json: map.leaderboardName: \"leaderboard_map_nowhere\""));
-    EXPECT_TRUE(Mentions(errors, "maps/Short.json: map.achievementName: \"leaderboard_map_city\" is not an achievement"));
+    EXPECT_TRUE(
+        Mentions(errors, "maps/Short.json: map.achievementName: \"leaderboard_map_city\" is not an achievement"));
     EXPECT_TRUE(Mentions(errors, "maps/Short.json: map.colour: unknown field"));
     EXPECT_TRUE(Mentions(errors, "maps/Good.json: map.prefabs: a map needs at least one ground piece"));
     EXPECT_FALSE(Mentions(errors, "Good.json: map.stages"));
