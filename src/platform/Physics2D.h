@@ -94,7 +94,8 @@ public:
     void Simulate(float dt);
     void FixedStep() override;
 
-    /// Bodies and colliders in the world (tests, the status of a run).
+    /// Rigid bodies in the world, and colliders registered (enabled on active objects; one
+    /// marked for destruction counts until it is freed).
     int BodyCount() const;
     int ColliderCount() const;
 
