@@ -161,6 +161,9 @@ std::string GameManager::StateName() const {
 // ---------------------------------------------------------------- transitions
 
 void GameManager::Menu() {
+    // Escape during a paused game over comes here: leave the pause first, as ExitToMenu does,
+    // or the menu's attract stage would stay frozen with the status stuck at "paused".
+    if (pause) GameContinue();
     flowStarted_ = true;
     inSummary_ = false;
     SetTimeScale(1.0f);

@@ -169,6 +169,20 @@ TEST_F(FlowTest, EscapeAfterADeathReturnsToTheMenuEvenWithLivesLeft) {
     EXPECT_EQ(gm->player->name, "TestSelfDriving");
 }
 
+TEST_F(FlowTest, EscapeFromAPausedGameOverLeavesThePauseBehind) {
+    StartPlaying();
+    Kill();
+    Press("Pause");
+    ASSERT_TRUE(gm->pause);
+    ASSERT_EQ(engine->time().timeScale, 0.0f);
+    PressKey(engine::Key::Escape);
+    EXPECT_TRUE(gm->inMainMenu);
+    EXPECT_FALSE(gm->pause) << "the attract stage must not stay frozen";
+    EXPECT_EQ(engine->time().timeScale, 1.0f);
+    EXPECT_EQ(gm->StateName(), "menu");
+    EXPECT_EQ(heard.events.back(), "menu") << "the continue comes before the menu, as in ExitToMenu";
+}
+
 TEST_F(FlowTest, TheKeysOfTheMenusAndOfPlay) {
     gm->Settings(1);
     EXPECT_EQ(heard.events.back(), "settings1");
