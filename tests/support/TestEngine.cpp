@@ -1,6 +1,7 @@
 #include "support/TestEngine.h"
 
 #include "game/Game.h"
+#include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ namespace testing_support {
 void EnsureGameRegistered() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // Tests read the log through LogCapture; the console only needs what went wrong.
+        engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
         auto setup = Regolith::MakeGameSetup();
         if (setup.registerGame) setup.registerGame(engine::ComponentRegistry::Global(), engine::OperationRegistry::Global());
     });
