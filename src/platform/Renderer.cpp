@@ -256,10 +256,13 @@ void Renderer::DrawFrame() {
 void Renderer::DrawWorld() {
     auto& s = *state_;
     Camera* cam = s.camera.get();
-    if (!cam) return;
+    if (!cam && !s.spriteRenderers.empty() && !s.reportedNoCamera) {
+        Log::Warning("No Camera in the scene: the world is drawn from (0, 0) with an orthographic size of 5");
+        s.reportedNoCamera = true;
+    }
     Viewport vp = viewport();
-    float ppu = cam->PixelsPerUnit(static_cast<float>(vp.height));
-    Vec2 eye = cam->transform().position().xy();
+    float ppu = cam ? cam->PixelsPerUnit(static_cast<float>(vp.height)) : vp.height / 10.0f;
+    Vec2 eye = cam ? cam->transform().position().xy() : Vec2{};
     float cx = vp.x + vp.width * 0.5f;
     float cy = vp.y + vp.height * 0.5f;
 

@@ -343,6 +343,22 @@ TEST_F(SpriteTest, AMissingPictureIsReportedOnceAndDrawsNothing) {
     EXPECT_TRUE(Near(At({0, 0}), Color{0, 0, 0, 1}));
 }
 
+TEST_F(SpriteTest, WithoutACameraTheWorldIsDrawnFromTheOriginAndThatIsReported) {
+    e->Destroy(e->Find("Camera"));
+    e->RunFrames(1);
+    auto* s = Add("white.svg", {1, 0});
+    engine::LogCapture log;
+    renderer->DrawFrame();
+    renderer->DrawFrame();
+    int warnings = 0;
+    for (const auto& l : log.Lines()) warnings += l.level == engine::LogLevel::Warning && l.text.find("No Camera") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    // Size 5 at 720 pixels: 72 pixels per unit, the origin in the middle.
+    EXPECT_TRUE(Near(renderer->PixelAt(640 + 72, 360), Color{1, 1, 1, 1}));
+    EXPECT_TRUE(Near(renderer->PixelAt(640, 360), Color{0, 0, 0, 1}));
+    (void)s;
+}
+
 // ---------------------------------------------------------------- the command line
 
 TEST(ScreenshotTest, AHeadlessRunWritesThePictureOfItsLastFrame) {

@@ -26,6 +26,7 @@ struct RenderState {
     std::vector<Ref<SpriteRenderer>> spriteRenderers;
     Ref<Camera> camera;
     std::set<std::string> reportedFonts;  ///< font assets whose failure was logged
+    bool reportedNoCamera = false;
     std::vector<std::weak_ptr<TextPicture>> pictures;  ///< label pictures made with this renderer
 };
 
