@@ -86,13 +86,14 @@ TEST_F(HazardTemplatesTest, ATankFiresAheadAtTheVehicleAndItsShellKillsIt) {
     EXPECT_FALSE(Named("ExplosionSmall").empty());
 }
 
-TEST_F(HazardTemplatesTest, ASaucersBombBurstsOnTheGround) {
-    Spawn(R"({"name": "Ground", "layer": "Ground", "position": [0, -1.5], "components": [{"type": "BoxCollider2D", "size": [40, 1]}]})");
-    engine::Ref<engine::GameObject> bomb = SpawnNamed("hazards/Bomb", {0, 3, 0}, &gm->gameObject());
-    ASSERT_TRUE(StepUntil([&] { return !bomb; }, 200));
-    std::vector<engine::GameObject*> bursts = Named("ExplosionSmall");
-    ASSERT_EQ(bursts.size(), 1u);
-    EXPECT_NEAR(bursts[0]->transform().position().y, -0.85f, 0.2f);
+TEST_F(HazardTemplatesTest, ASaucersBombKillsTheVehicleUnderIt) {
+    engine::Ref<engine::GameObject> vehicle = SpawnVehicle({0, 0, 0});
+    Step();
+    engine::Ref<engine::GameObject> bomb = SpawnNamed("hazards/Bomb", {0, 4, 0}, &gm->gameObject());
+    bomb->GetComponent<engine::Rigidbody2D>()->SetVelocity({0, -2});
+    ASSERT_TRUE(StepUntil([&] { return !vehicle; }, 200));
+    EXPECT_FALSE(bomb);
+    EXPECT_EQ(Named("ExplosionSmall").size(), 1u);
 }
 
 TEST_F(HazardTemplatesTest, ARockRainOnLevelFourDropsThreeRocksThatComeTowardsTheVehicle) {
