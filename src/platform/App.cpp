@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
+#include "platform/Font.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/detail/SdlLoop.h"
@@ -45,6 +46,7 @@ std::vector<std::string> CheckContent(Engine& engine, const GameSetup& setup) {
     std::vector<std::string> errors;
     LoadLayers(engine, errors);
     engine.templates().LoadAll(errors);
+    CheckFontAssets(engine.config().contentDir, errors);
     std::string sceneFile = JoinPath(engine.config().contentDir, setup.scene);
     if (auto text = ReadFile(sceneFile)) ObjectTemplate::Parse(*text, sceneFile, engine.Content(), errors);
     else errors.push_back(sceneFile + ": cannot be read");

@@ -5,27 +5,39 @@
 #include <SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 namespace engine {
 
 namespace {
 
-// fontconfig's best match for FAMILY, or empty.
+// fontconfig's file for FAMILY, or empty. fontconfig always answers with something; an answer of
+// another family (its fallback) does not count.
 std::string FindWithFontconfig(const std::string& family) {
     for (char c : family)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-')) return {};
-    std::string command = "fc-match -f '%{file}' '" + family + ":style=Book' 2>/dev/null";
+    std::string command = "fc-match -f '%{family}\\n%{file}' '" + family + ":style=Book' 2>/dev/null";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return {};
     std::array<char, 512> buffer{};
     std::string out;
     while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) out += buffer.data();
     ::pclose(pipe);
-    return out;
+    auto newline = out.find('\n');
+    if (newline == std::string::npos) return {};
+    auto lower = [](std::string s) {
+        for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return s;
+    };
+    // The family line may list several names ("DejaVu Sans,DejaVu Sans Book").
+    std::string families = "," + lower(out.substr(0, newline)) + ",";
+    if (families.find("," + lower(family) + ",") == std::string::npos) return {};
+    return out.substr(newline + 1);
 }
 
 }  // namespace
@@ -90,6 +102,20 @@ std::shared_ptr<const FontAsset> LoadFontAsset(const std::string& contentDir, co
     return asset;
 }
 
+void CheckFontAssets(const std::string& contentDir, std::vector<std::string>& errors) {
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::path(contentDir) / "fonts";
+    if (!std::filesystem::is_directory(dir, ec)) return;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+        std::string why;
+        if (!LoadFontAsset(contentDir, name, why)) errors.push_back(why);
+    }
+}
+
 std::u32string DecodeUtf8(const std::string& utf8) {
     std::u32string out;
     size_t i = 0, n = utf8.size();
@@ -102,16 +128,17 @@ std::u32string DecodeUtf8(const std::string& utf8) {
             continue;
         }
         char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + static_cast<size_t>(k) >= n) { ok = false; break; }
+        // A sequence cut short counts once, together with the continuation bytes it had.
+        int k = 1;
+        for (; k <= extra; ++k) {
+            if (i + static_cast<size_t>(k) >= n) break;
             unsigned char d = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            if ((d >> 6) != 2) { ok = false; break; }
+            if ((d >> 6) != 2) break;
             cp = (cp << 6) | (d & 0x3F);
         }
-        if (!ok) {
+        if (k <= extra) {
             out.push_back(U'\uFFFD');
-            ++i;
+            i += static_cast<size_t>(k);
             continue;
         }
         out.push_back(cp);

@@ -5,6 +5,7 @@
 // When the file is not at that path, the family is looked up with fontconfig.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +19,9 @@ struct FontAsset {
 /// Reads content/fonts/NAME.json and finds its font file. Null with WHY naming the file and
 /// field when the asset is broken or no font file can be found.
 std::shared_ptr<const FontAsset> LoadFontAsset(const std::string& contentDir, const std::string& name, std::string& why);
+
+/// For --check-content: every font asset under content/fonts/ reads and finds its font file.
+void CheckFontAssets(const std::string& contentDir, std::vector<std::string>& errors);
 
 /// The characters of UTF8 (code points) that the asset's font file has no glyph for; line
 /// breaks and spaces are not counted. Empty also when the font cannot be opened (WHY is set).
