@@ -42,7 +42,8 @@ engine::Routine MultiTextLetterByLetter::Print() {
             for (size_t i = 0; i < textToPrint.size();) {
                 const size_t n = CharacterLength(textToPrint, i);
                 // Looked up again after each wait: the label may have gone meanwhile.
-                if (engine::TextLabel* l = texts[static_cast<size_t>(current)].get()) l->text += textToPrint.substr(i, n);
+                if (engine::TextLabel* l = texts[static_cast<size_t>(current)].get())
+                    l->text += textToPrint.substr(i, n);
                 i += n;
                 co_await engine::WaitForSeconds{letterDelay};
             }

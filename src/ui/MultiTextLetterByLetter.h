@@ -25,8 +25,8 @@ public:
     float textDelay = 0.2f;     ///< set in the scene: seconds after each finished label
     /// Raised once when the last label is finished.
     engine::Event<> printingCompletedEvent;
-    int current = 0;            ///< index in texts of the label being printed
-    std::string textToPrint;    ///< the full text of the label being printed
+    int current = 0;          ///< index in texts of the label being printed
+    std::string textToPrint;  ///< the full text of the label being printed
 
     void Reflect(engine::FieldVisitor& v) override;
 

@@ -16,9 +16,9 @@ namespace Regolith {
 namespace {
 
 constexpr const char* kArabic = "Arabic";
-constexpr float kTallyStep = 0.2f;      // seconds per second of the tally
-constexpr int kPointsPerSecond = 100;   // points for each second under the average
-constexpr float kStageEndWait = 8.0f;   // from the fanfare to the tally
+constexpr float kTallyStep = 0.2f;     // seconds per second of the tally
+constexpr int kPointsPerSecond = 100;  // points for each second under the average
+constexpr float kStageEndWait = 8.0f;  // from the fanfare to the tally
 constexpr float kLevelEndWait = 10.0f;
 
 void SetText(const engine::ComponentLink<engine::TextLabel>& label, std::string text) {
@@ -120,15 +120,16 @@ void StagePanel::SetStageData(const std::string& milestonePointValue, int milest
     if (!CursorLanguageIsRightToLeft())
         if (MultiTextLetterByLetter* printer = multiText.get()) printer->StartPrinting();
 
-    const int points = stageAverageTime > stageTime
-                           ? (stageAverageTime - stageTime) * kPointsPerSecond + stageBonus
-                           : stageBonus;
+    const int points =
+        stageAverageTime > stageTime ? (stageAverageTime - stageTime) * kPointsPerSecond + stageBonus : stageBonus;
     if (GameManager* gm = gameManager.get()) gm->ScoreChanged(points);
 }
 
 void StagePanel::OnPrintingCompleted() {
-    if (milestonePoint == kLevelEndPoint) StartCoroutine(LevelEnd());
-    else StartCoroutine(StageEnd());
+    if (milestonePoint == kLevelEndPoint)
+        StartCoroutine(LevelEnd());
+    else
+        StartCoroutine(StageEnd());
 }
 
 engine::Routine StagePanel::StageEnd() {

@@ -42,12 +42,12 @@ public:
     engine::ComponentLink<engine::TextLabel> bonusText;        ///< caption "Stage.Bonus" / "Stage.SpecialBonus"
     engine::ComponentLink<engine::TextLabel> bonusPoints;      ///< bonus points; grows in the tally
     engine::ComponentLink<engine::TextLabel> congratulations;  ///< "Stage.NewRecord" or empty
-    engine::ObjectLink adsButton;    ///< the bonus-video button; shown by every summary
-    engine::ObjectLink adMobButton;  ///< a second advert button; hidden by every summary
-    engine::ComponentLink<AdsManager> adsManager;  ///< not used by the code
-    engine::ObjectLink adMobManager;               ///< not used by the code
+    engine::ObjectLink adsButton;                              ///< the bonus-video button; shown by every summary
+    engine::ObjectLink adMobButton;                            ///< a second advert button; hidden by every summary
+    engine::ComponentLink<AdsManager> adsManager;              ///< not used by the code
+    engine::ObjectLink adMobManager;                           ///< not used by the code
     engine::ComponentLink<MultiTextLetterByLetter> multiText;  ///< the printer of the labels
-    std::string bonusTimeSoundText = "BonusTimeSound";  ///< not read (the tally names its sound)
+    std::string bonusTimeSoundText = "BonusTimeSound";         ///< not read (the tally names its sound)
     engine::FontRef fontAssetEuropean{"European"};
     engine::FontRef fontAssetArabic{"Arabic"};
 
@@ -56,7 +56,7 @@ public:
     int stageAverageTime = 0;  ///< the average time (s)
     int stageBonus = 0;        ///< bonus points; grows during the tally
     engine::Ref<GameManager> gameManager;
-    bool showAdMob = true;     ///< not read
+    bool showAdMob = true;       ///< not read
     std::string milestonePoint;  ///< the letter of the stage summarised: "Z" ends a level
     std::string language;        ///< the language the fonts were last switched for
 

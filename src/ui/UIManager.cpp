@@ -59,8 +59,10 @@ std::string ShapeText(std::string text) { return text; }
 // TEMPORARY until the ground scroller's stage result lands.
 template <class G>
 StageData StageResultOf(G& g) {
-    if constexpr (requires { g.getStageData(); }) return g.getStageData();
-    else return StageData{};
+    if constexpr (requires { g.getStageData(); })
+        return g.getStageData();
+    else
+        return StageData{};
 }
 
 }  // namespace
@@ -149,7 +151,8 @@ void UIManager::Start() {
 }
 
 void UIManager::OnDestroy() {
-    if (subscribedToLanguage_) Localization::Table(engine()).languageChangedEvent.Unsubscribe(this, &UIManager::OnLanguageChange);
+    if (subscribedToLanguage_)
+        Localization::Table(engine()).languageChangedEvent.Unsubscribe(this, &UIManager::OnLanguageChange);
     subscribedToLanguage_ = false;
 }
 
@@ -253,7 +256,8 @@ void UIManager::OnSettings(int /*mode*/) {
 void UIManager::OnNewGame(Map& map) {
     AttachToVehicle();
     if (VehicleManager::instance)
-        if (engine::UIImage* icon = vehicleIcon.get()) icon->SetSprite(VehicleManager::instance->GetVehicleToPlay().icon);
+        if (engine::UIImage* icon = vehicleIcon.get())
+            icon->SetSprite(VehicleManager::instance->GetVehicleToPlay().icon);
     SetPanels(1, 0, 0, 1, 0, 0, -1, 0);
     score = 0;
     distance = 0.0f;
@@ -305,8 +309,10 @@ void UIManager::OnScoreChanged(int value) {
 void UIManager::OnGameOver(bool extraLifeOffered) {
     AttachToVehicle();
     WriteLives();
-    if (extraLifeOffered) Show(gameOverExtraLifePanel, 1);
-    else Show(gameOverPanel, 1);
+    if (extraLifeOffered)
+        Show(gameOverExtraLifePanel, 1);
+    else
+        Show(gameOverPanel, 1);
     updateTime = false;
 }
 
@@ -369,8 +375,8 @@ void UIManager::ChangeFont(const engine::FontRef& fontAsset, bool /*rtl*/) {
     auto give = [&](engine::TextLabel* label) {
         if (label) label->font = fontAsset;
     };
-    for (const auto* link : {&menuSettingsText, &menuMapText, &menuVehiclesText, &menuPlayText, &countDownText,
-                             &pressKeyText, &levelInfo})
+    for (const auto* link :
+         {&menuSettingsText, &menuMapText, &menuVehiclesText, &menuPlayText, &countDownText, &pressKeyText, &levelInfo})
         give(link->get());
     // Only labels active now: those of a hidden panel keep their font.
     for (engine::TextLabel* label : gameObject().GetComponentsInChildren<engine::TextLabel>()) give(label);

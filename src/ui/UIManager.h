@@ -45,14 +45,14 @@ public:
     UIManager(const UIManager& other) = default;
 
     // ---- set in the scene ----
-    engine::ObjectLink controlPanel;            ///< on-screen driving controls, shown while a game is played
-    engine::ObjectLink menuPanel;               ///< main menu
-    engine::ObjectLink settingsPanel;           ///< settings screens
-    engine::ObjectLink gamePanel;               ///< the in-game display
-    engine::ObjectLink gameOverPanel;           ///< game over, no extra life on offer
-    engine::ObjectLink gameOverExtraLifePanel;  ///< game over with the offer of an extra life for a video
-    engine::ObjectLink pausePanel;              ///< pause screen
-    engine::ObjectLink stagePanel;              ///< stage-end summary; carries Regolith::StagePanel
+    engine::ObjectLink controlPanel;                       ///< on-screen driving controls, shown while a game is played
+    engine::ObjectLink menuPanel;                          ///< main menu
+    engine::ObjectLink settingsPanel;                      ///< settings screens
+    engine::ObjectLink gamePanel;                          ///< the in-game display
+    engine::ObjectLink gameOverPanel;                      ///< game over, no extra life on offer
+    engine::ObjectLink gameOverExtraLifePanel;             ///< game over with the offer of an extra life for a video
+    engine::ObjectLink pausePanel;                         ///< pause screen
+    engine::ObjectLink stagePanel;                         ///< stage-end summary; carries Regolith::StagePanel
     engine::ComponentLink<engine::TextLabel> playerScore;  ///< current score
     engine::ComponentLink<engine::TextLabel> recordScore;  ///< record
     engine::ComponentLink<engine::TextLabel> time;         ///< whole seconds since the stage timer started
@@ -60,7 +60,7 @@ public:
     engine::ComponentLink<engine::UIImage> gunTemperatureIndicator;  ///< gun-heat bar (width set, height kept)
     engine::ComponentLink<engine::UIImage> vehicleIcon;              ///< icon of the vehicle in play
     engine::ComponentLink<engine::TextLabel> lives;                  ///< number of lives
-    engine::ComponentLink<engine::TextLabel> menuSettingsText;  ///< menu captions: only their font changes here
+    engine::ComponentLink<engine::TextLabel> menuSettingsText;       ///< menu captions: only their font changes here
     engine::ComponentLink<engine::TextLabel> menuMapText;
     engine::ComponentLink<engine::TextLabel> menuVehiclesText;
     engine::ComponentLink<engine::TextLabel> menuPlayText;
@@ -68,20 +68,20 @@ public:
     engine::ComponentLink<engine::TextLabel> pressKeyText;   ///< prompt after a lost life; only its alpha is set
     engine::ComponentLink<engine::TextLabel> levelInfo;      ///< level line shown during the count-down
     engine::ComponentLink<engine::TextLabel> extraLife;      ///< the extra-life offer; never changed here
-    engine::FontRef fontAssetEuropean{"European"};  ///< font for every language but Arabic
-    engine::FontRef fontAssetArabic{"Arabic"};      ///< font for Arabic
+    engine::FontRef fontAssetEuropean{"European"};           ///< font for every language but Arabic
+    engine::FontRef fontAssetArabic{"Arabic"};               ///< font for Arabic
 
     // ---- state ----
-    int score = 0;               ///< score as displayed (the HUD's own tally)
-    int highScore = 0;           ///< record as displayed
-    float distance = 0.0f;       ///< last distance applied
-    float stageStartTime = 0.0f; ///< game time at which the stage timer started
-    bool updateTime = false;     ///< every frame rewrites the time and lives labels
+    int score = 0;                                   ///< score as displayed (the HUD's own tally)
+    int highScore = 0;                               ///< record as displayed
+    float distance = 0.0f;                           ///< last distance applied
+    float stageStartTime = 0.0f;                     ///< game time at which the stage timer started
+    bool updateTime = false;                         ///< every frame rewrites the time and lives labels
     engine::Ref<Regolith::GameManager> gameManager;  ///< from GameManager::Instance on the first frame
     engine::Ref<GroundAnimator> groundAnimator;      ///< found in the scene on the first frame
     /// Localisation keys of the difficulty names, by level.
     std::array<std::string, 5> difficultyStrings;
-    std::string language;        ///< the language the fonts were last switched for
+    std::string language;  ///< the language the fonts were last switched for
 
     void Reflect(engine::FieldVisitor& v) override;
     /// Subscribes to the game flow, the ground and the localisation table; shows the main menu.
@@ -124,7 +124,8 @@ private:
     /// Follows the death and gun heat of whichever vehicle is in the scene now.
     void AttachToVehicle();
     /// Shows (1), hides (0) or leaves (-1) each panel, in the order of the fields above.
-    void SetPanels(int control, int menu, int settings, int game, int gameOver, int gameOverExtra, int pause, int stage);
+    void SetPanels(int control, int menu, int settings, int game, int gameOver, int gameOverExtra, int pause,
+                   int stage);
     void WriteScores();
     void WriteLives();
     /// The key's text in the current language, or the English text when that is empty.

@@ -28,7 +28,7 @@ void FillHud(UIWorld& w) {
     w.ui->OnGunTemperatureChanged(60);
     w.ui->score = 9999990;
     w.ui->highScore = 9999990;
-    w.gm->scoreChangedEvent.Raise(9);  // both labels read 9999999
+    w.gm->scoreChangedEvent.Raise(9);            // both labels read 9999999
     w.ground->distanceChangedEvent.Raise(5210);  // the end of a level
     if (auto* l = w.ui->time.get()) l->SetText("999");
     if (auto* l = w.ui->lives.get()) l->SetText("99");
@@ -64,7 +64,7 @@ const std::vector<Screen>& Screens() {
          [](UIWorld& w) {
              w.ground->endLevelEvent.Raise();
              w.summary->SetStageData("Z", 52, 70, 60, 50000);  // a new record
-             w.Run(12.0);  // printed and the fanfare's wait begun
+             w.Run(12.0);                                      // printed and the fanfare's wait begun
              w.summary->bonusPoints.get()->SetText("51800");
          }},
         {"gameover",
@@ -140,7 +140,7 @@ public:
 TEST_P(LayoutTest, TextsFitTheirBoxesAndBoxesTheirPanels) {
     const Screen& s = Screens()[static_cast<size_t>(GetParam())];
     s.show(*this);
-    e->RunFrames(1);  // the labels of panels just shown take their texts on their first frame
+    e->RunFrames(1);               // the labels of panels just shown take their texts on their first frame
     renderer->Resize(1920, 1080);  // one canvas unit is one pixel
     renderer->DrawFrame();
     CheckLayout(s.name);

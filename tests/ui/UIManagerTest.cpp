@@ -18,8 +18,8 @@ using ui_test::UIWorld;
 class UIManagerTest : public UIWorld {
 public:
     std::array<const engine::ObjectLink*, 8> Panels() const {
-        return {&ui->controlPanel, &ui->menuPanel,    &ui->settingsPanel, &ui->gamePanel,
-                &ui->gameOverPanel, &ui->gameOverExtraLifePanel, &ui->pausePanel, &ui->stagePanel};
+        return {&ui->controlPanel,           &ui->menuPanel,  &ui->settingsPanel, &ui->gamePanel, &ui->gameOverPanel,
+                &ui->gameOverExtraLifePanel, &ui->pausePanel, &ui->stagePanel};
     }
     void SetAllPanels(bool shown) {
         for (const auto* p : Panels()) p->get()->SetActive(shown);
@@ -304,8 +304,8 @@ TEST_F(UIManagerTest, FontChangesOnlyToAndFromArabic) {
 
 TEST_F(UIManagerTest, LabelsOfAHiddenPanelKeepTheirFont) {
     LocalizationTable& table = Localization::Table(*e);
-    engine::TextLabel* pauseTitle = ui->pausePanel.get()->FindChild("PauseBox")->FindChild("PauseTitle")
-                                        ->GetComponent<engine::TextLabel>();
+    engine::TextLabel* pauseTitle =
+        ui->pausePanel.get()->FindChild("PauseBox")->FindChild("PauseTitle")->GetComponent<engine::TextLabel>();
     table.SetLanguage("Arabic");
     EXPECT_EQ(pauseTitle->font.path, "European");
     EXPECT_EQ(ui->countDownText.get()->font.path, "Arabic");  // named: changed even while hidden
