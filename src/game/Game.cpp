@@ -3,6 +3,7 @@
 #include "ads/AdsRegistration.h"
 #include "audio/AudioRegistration.h"
 #include "flow/FlowRegistration.h"
+#include "game/ContentCheck.h"
 #include "hazards/HazardsRegistration.h"
 #include "languages/LanguagesRegistration.h"
 #include "platform/ComponentRegistry.h"
@@ -35,6 +36,8 @@ engine::GameSetup MakeGameSetup() {
     setup.contentChecks.push_back(CheckProgressContent);
     setup.contentChecks.push_back(CheckWorldContent);
     setup.contentChecks.push_back(CheckVehicleContent);
+    // The game's own rules across subsystems (courses, sounds, service names).
+    setup.contentChecks.push_back(ContentCheck::Run);
     return setup;
 }
 

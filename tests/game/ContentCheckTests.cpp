@@ -1,0 +1,282 @@
+// The content check: clean on the game's own content, and each kind of fault planted in a copy
+// of the content folder is found and named with its file and field.
+#include "game/ContentCheck.h"
+#include "game/Game.h"
+#include "platform/App.h"
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "support/TestEngine.h"
+#include "world/Map.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    return all;
+}
+
+std::vector<std::string> CheckFolder(const std::string& contentDir) {
+    testing_support::EnsureGameRegistered();
+    engine::EngineConfig config;
+    config.contentDir = contentDir;
+    engine::Engine e(config);
+    return engine::CheckContent(e, Regolith::MakeGameSetup());
+}
+
+json ReadJson(const std::string& file) {
+    auto text = engine::ReadFile(file);
+    EXPECT_TRUE(text.has_value()) << file;
+    return text ? json::parse(*text) : json();
+}
+
+void WriteJson(const std::string& file, const json& j) { ASSERT_TRUE(engine::WriteFileAtomic(file, j.dump(2))); }
+
+/// Runs the executable; returns its exit status and what it printed.
+std::pair<int, std::string> RunChecker(const std::string& contentDir) {
+    std::string command = "REGOLITH_CONTENT_DIR='" + contentDir + "' '" + REGOLITH_EXECUTABLE + "' --check-content 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "cannot run " + command};
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    return {WEXITSTATUS(status), out};
+}
+
+TEST(ContentCheckTest, TheGamesContentIsClean) {
+    auto faults = CheckFolder(REGOLITH_CONTENT_DIR);
+    EXPECT_TRUE(faults.empty()) << Join(faults);
+}
+
+TEST(ContentCheckTest, TheExecutableReportsCleanContentAndExitsWithZero) {
+    auto [status, out] = RunChecker(REGOLITH_CONTENT_DIR);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("content is clean"), std::string::npos) << out;
+}
+
+// A copy of the game's content with one fault planted in it.
+class PlantedFaultTest : public ::testing::Test {
+public:
+    void SetUp() override { fs::copy(REGOLITH_CONTENT_DIR, content.path(), fs::copy_options::recursive); }
+    std::string File(const std::string& name) const { return content.File(name); }
+    void Edit(const std::string& name, const std::function<void(json&)>& change) {
+        json j = ReadJson(File(name));
+        change(j);
+        WriteJson(File(name), j);
+    }
+    testing_support::TempDir content;
+};
+
+struct Plant {
+    const char* what;
+    std::function<void(PlantedFaultTest&)> plant;
+    std::vector<const char*> mentions;  // every one must appear in a single fault line
+};
+
+json& StageOf(json& map, int s) { return map["stages"][static_cast<size_t>(s)]; }
+
+// Every kind of fault the check knows, one plant each.
+std::vector<Plant> Plants() {
+    auto map = [](std::function<void(json&)> change) {
+        return [change](PlantedFaultTest& t) { t.Edit("maps/Classic.json", change); };
+    };
+    return {
+        // ---- the stage list
+        {"fewer than seven stages", map([](json& m) { m["stages"].erase(6); }),
+         {"Classic.json", "map.stages", "6 stages", "at least 7"}},
+        {"the first stage not the menu's", map([](json& m) { StageOf(m, 0)["menu"] = false; }),
+         {"Classic.json", "map.stages[0].menu"}},
+        {"a later stage marked menu", map([](json& m) { StageOf(m, 3)["menu"] = true; }),
+         {"Classic.json", "map.stages[3].menu", "only the first stage"}},
+        {"an empty ground layout", map([](json& m) { StageOf(m, 2)["level"] = json::array(); }),
+         {"Classic.json", "map.stages[2].level", "empty"}},
+        {"an empty background list", map([](json& m) { StageOf(m, 1)["background"] = json::array(); }),
+         {"Classic.json", "map.stages[1].background", "empty"}},
+        {"an empty far-background list", map([](json& m) { StageOf(m, 5)["farBackground"] = json::array(); }),
+         {"Classic.json", "map.stages[5].farBackground", "empty"}},
+        {"a background list too short for the stage's entry point",
+         map([](json& m) { StageOf(m, 4)["background"] = json::array({0, 1, 2, 0, 1}); }),
+         {"Classic.json", "map.stages[4].background", "5 entries", "entry 5", "at least 6"}},
+        // ---- piece ids
+        {"a ground piece beyond the templates from level 2",
+         map([](json& m) { StageOf(m, 1)["level"][7] = 299; }),
+         {"Classic.json", "map.stages[1].level[7]", "299", "piece 99", "from level 2"}},
+        {"a negative layout entry", map([](json& m) { StageOf(m, 3)["level"][2] = -4; }),
+         {"Classic.json", "map.stages[3].level[2]", "negative"}},
+        {"a falling piece behind level hundreds", map([](json& m) {
+             auto& level = StageOf(m, 2)["level"];
+             for (auto& v : level)
+                 if (v == 5) {
+                     v = 105;
+                     break;
+                 }
+         }),
+         {"Classic.json", "map.stages[2].level[", "105", "only the entry 5"}},
+        {"a layout that climbs at every loop", map([](json& m) { StageOf(m, 2)["level"].push_back(4); }),
+         {"Classic.json", "map.stages[2].level", "on level 0", "rises 1 step", "drifts"}},
+        {"a rise that only shows from level 3", map([](json& m) { StageOf(m, 5)["level"].push_back(308); StageOf(m, 5)["level"].push_back(5); }),
+         {"Classic.json", "map.stages[5].level", "on level 0", "falls 1 step"}},
+        {"a background piece beyond the templates", map([](json& m) { StageOf(m, 0)["background"][1] = 40; }),
+         {"Classic.json", "map.stages[0].background[1]", "piece 40"}},
+        {"a far-background piece below zero", map([](json& m) { StageOf(m, 6)["farBackground"][0] = -1; }),
+         {"Classic.json", "map.stages[6].farBackground[0]", "piece -1"}},
+        {"an empty ground template slot", map([](json& m) { m["prefabs"].push_back(""); }),
+         {"Classic.json", "map.prefabs[", "empty template slot"}},
+        // ---- template fields and references
+        {"a ground template that does not exist", map([](json& m) { m["prefabs"][1] = "ground/NoSuchPiece"; }),
+         {"Classic.json", "prefabs[1]", "ground/NoSuchPiece"}},
+        // ---- sound names
+        {"a hit sound that is not in the catalogue",
+         [](PlantedFaultTest& t) {
+             t.Edit("templates/hazards/Tank.json", [](json& j) {
+                 for (auto& c : j["root"]["components"])
+                     if (c["type"] == "CollisionHandler") c["soundName"] = "Kaboom";
+             });
+         },
+         {"hazards/Tank.json", "CollisionHandler.soundName", "\"Kaboom\"", "not in the sound catalogue"}},
+        {"a death without a sound",
+         [](PlantedFaultTest& t) {
+             t.Edit("templates/vehicles/Buggy.json", [](json& j) {
+                 for (auto& c : j["root"]["components"])
+                     if (c["type"] == "Player") c["soundName"] = "";
+             });
+         },
+         {"vehicles/Buggy.json", "Player.soundName", "no sound named"}},
+        {"a button that plays a sound not in the catalogue",
+         [](PlantedFaultTest& t) {
+             engine::WriteFileAtomic(t.File("templates/test/ClickButton.json"), R"j({"version": 1, "root": {"name": "B",
+               "components": [{"type": "RectTransform"}, {"type": "UIButton", "onClick": ["AudioManager.Play(Clik)"]}]}})j");
+         },
+         {"test/ClickButton.json", "UIButton.onClick[0]", "\"Clik\"", "not in the sound catalogue"}},
+        {"a sound the code plays missing from the catalogue",
+         [](PlantedFaultTest& t) {
+             t.Edit("sounds/catalogue.json", [](json& j) {
+                 auto& list = j["sounds"];
+                 for (size_t i = 0; i < list.size(); ++i)
+                     if (list[i]["name"] == "Jump") {
+                         list.erase(i);
+                         break;
+                     }
+             });
+         },
+         {"catalogue.json", "the game plays \"Jump\""}},
+        {"a catalogue clip without a recipe", [](PlantedFaultTest& t) { fs::remove(t.File("sounds/recipes/Hit.sfx")); },
+         {"catalogue.json", "sound \"Hit\".clip", "no recipe", "Hit.sfx"}},
+        // ---- service constant names
+        {"a saucer's achievement misspelt",
+         [](PlantedFaultTest& t) {
+             t.Edit("templates/hazards/Ufo.json", [](json& j) {
+                 for (auto& c : j["root"]["components"])
+                     if (c["type"] == "CollisionHandler") c["achievementNames"][0] = "achievement_ufo_destroyer_bronz";
+             });
+         },
+         {"hazards/Ufo.json", "CollisionHandler.achievementNames[0]", "achievement_ufo_destroyer_bronz",
+          "not an achievement constant"}},
+        {"a map leaderboard that is not a constant", map([](json& m) { m["leaderboardName"] = "leaderboard_map_classics"; }),
+         {"Classic.json", "leaderboardName", "leaderboard_map_classics"}},
+        {"a map achievement that is a leaderboard",
+         map([](json& m) { m["achievementName"] = "leaderboard_map_classic"; }),
+         {"Classic.json", "achievementName", "not an achievement constant"}},
+        {"a vehicle leaderboard that is not a constant",
+         [](PlantedFaultTest& t) { t.Edit("vehicles.json", [](json& j) { j["vehicles"][0]["leaderboardName"] = "leaderboard_moonwalker"; }); },
+         {"vehicles.json", "vehicles[0].leaderboardName", "leaderboard_moonwalker"}},
+        // ---- localisation keys
+        {"a map name that no sheet holds", map([](json& m) { m["mapName"] = "Maps.Name.Nowhere"; }),
+         {"Classic.json", "mapName", "Maps.Name.Nowhere"}},
+        {"a vehicle name that no sheet holds",
+         [](PlantedFaultTest& t) { t.Edit("vehicles.json", [](json& j) { j["vehicles"][0]["vehicleName"] = "Vehicles.Name.Nobody"; }); },
+         {"vehicles.json", "vehicleName", "Vehicles.Name.Nobody"}},
+    };
+}
+
+TEST_F(PlantedFaultTest, EachPlantedFaultIsFoundWithItsFileAndField) {
+    for (const Plant& p : Plants()) {
+        SCOPED_TRACE(p.what);
+        fs::remove_all(content.path());
+        fs::copy(REGOLITH_CONTENT_DIR, content.path(), fs::copy_options::recursive);
+        fs::create_directories(File("templates/test"));
+        p.plant(*this);
+        auto faults = CheckFolder(content.path());
+        bool found = false;
+        for (const auto& f : faults) {
+            bool all = true;
+            for (const char* m : p.mentions) all = all && f.find(m) != std::string::npos;
+            found = found || all;
+        }
+        EXPECT_TRUE(found) << p.what << ": no single fault names all of the expected parts; the faults were:\n"
+                           << Join(faults);
+    }
+}
+
+TEST_F(PlantedFaultTest, TheExecutableListsAPlantedFaultAndExitsWithOne) {
+    Edit("maps/Classic.json", [](json& m) { StageOf(m, 4)["level"][3] = 777; });
+    auto [status, out] = RunChecker(content.path());
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("map.stages[4].level[3]: 777 places ground piece 77 from level 7"), std::string::npos) << out;
+    EXPECT_NE(out.find("fault(s)"), std::string::npos) << out;
+}
+
+// The rules of one map, on records made in memory: every level of a sound layout is clean.
+TEST(StageRulesTest, ABalancedLayoutWithGatedHazardsIsClean) {
+    Map map;
+    map.prefabs.resize(12);
+    map.backgroundPrefabs.resize(3);
+    map.farBackgroundPrefabs.resize(2);
+    for (auto* list : {&map.prefabs, &map.backgroundPrefabs, &map.farBackgroundPrefabs})
+        for (auto& t : *list) t.name = "ground/Flat2";
+    for (int s = 0; s < Map::kMinStages; ++s) {
+        ::Stage stage;
+        stage.menu = s == 0;
+        stage.level = {0, 2, 103, 4, 0, 211, 5, 409, 0};
+        stage.background = {0, 1, 2, 0, 1, 2, 0, 1};
+        stage.farBackground = {0, 1};
+        map.stages.push_back(stage);
+    }
+    std::vector<std::string> faults;
+    ContentCheck::CheckStages(map, "maps/Test.json", faults);
+    EXPECT_TRUE(faults.empty()) << Join(faults);
+
+    // The same layout with a piece id equal to the number of templates is out of range.
+    map.stages[3].level.push_back(312);
+    ContentCheck::CheckStages(map, "maps/Test.json", faults);
+    ASSERT_EQ(faults.size(), 1u) << Join(faults);
+    EXPECT_NE(faults[0].find("maps/Test.json: map.stages[3].level[9]: 312 places ground piece 12 from level 3"),
+              std::string::npos)
+        << faults[0];
+}
+
+TEST(StageRulesTest, AGeneratedMapIsNotHeldToBalancedSlopes) {
+    Map map;
+    map.random = true;
+    map.prefabs.resize(6);
+    map.backgroundPrefabs.resize(1);
+    map.farBackgroundPrefabs.resize(1);
+    for (auto* list : {&map.prefabs, &map.backgroundPrefabs, &map.farBackgroundPrefabs})
+        for (auto& t : *list) t.name = "ground/Flat2";
+    for (int s = 0; s < Map::kMinStages; ++s) {
+        ::Stage stage;
+        stage.menu = s == 0;
+        stage.level = {0, 0, 4, 4, 0, 0};
+        stage.background = std::vector<int>(8, 0);
+        stage.farBackground = {0};
+        map.stages.push_back(stage);
+    }
+    std::vector<std::string> faults;
+    ContentCheck::CheckStages(map, "maps/Random.json", faults);
+    EXPECT_TRUE(faults.empty()) << Join(faults);
+}
+
+}  // namespace
