@@ -29,6 +29,8 @@ void UIButton::Awake() {
     if (image && !lookCaptured_) {
         baseSprite_ = normalSprite.empty() ? image->sprite : normalSprite;
         baseColor_ = image->color;
+        shownSprite_ = image->sprite;
+        shownColor_ = image->color;
         lookCaptured_ = true;
     }
     ApplyLook();
@@ -56,6 +58,10 @@ void UIButton::Click() {
 void UIButton::ApplyLook() {
     UIImage* image = targetGraphic ? targetGraphic.get() : GetComponent<UIImage>();
     if (!image || !lookCaptured_) return;
+    // Code that gave the image another picture or colour since (a browsed map's icon) changed
+    // the normal look.
+    if (!(image->sprite == shownSprite_)) baseSprite_ = image->sprite;
+    if (!(image->color == shownColor_)) baseColor_ = image->color;
     const SpriteRef* sprite = &baseSprite_;
     Color tint = normalColor;
     if (!interactable) {
@@ -70,6 +76,8 @@ void UIButton::ApplyLook() {
     }
     if (!(image->sprite == *sprite)) image->sprite = *sprite;
     image->color = baseColor_ * tint;
+    shownSprite_ = image->sprite;
+    shownColor_ = image->color;
 }
 
 }  // namespace engine

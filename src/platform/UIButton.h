@@ -58,8 +58,10 @@ private:
     bool inside_ = false;         // that pointer is over it
     bool hovered_ = false;
     bool lookCaptured_ = false;
-    SpriteRef baseSprite_;
+    SpriteRef baseSprite_;  // the normal look
     Color baseColor_;
+    SpriteRef shownSprite_;  // what the look last put on the image
+    Color shownColor_;
 };
 
 }  // namespace engine

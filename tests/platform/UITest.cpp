@@ -293,6 +293,36 @@ TEST_F(UITest, AnOnScreenJumpButtonPressesJumpForOneFrameAndHoldsIt) {
     EXPECT_TRUE(in.GetButtonDown("Jump"));
 }
 
+TEST_F(UITest, ButtonLooksFollowTheStateAndKeepAPictureCodeGaveIt) {
+    Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Map", "components": [
+        {"type": "RectTransform", "sizeDelta": [400, 120]},
+        {"type": "UIImage", "sprite": "ui/button.svg"},
+        {"type": "UIButton", "hoverSprite": "ui/button_hover.svg", "pressedSprite": "ui/button_pressed.svg"}]}]})");
+    auto* image = Get<engine::UIImage>("Map");
+    auto* button = Get<engine::UIButton>("Map");
+    Vec2 on = At({960, 540}), off = At({100, 100});
+    ui->PointerMove(UISystem::kMouse, on);
+    EXPECT_EQ(image->sprite.path, "ui/button_hover.svg");
+    ui->PointerDown(UISystem::kMouse, on);
+    EXPECT_EQ(image->sprite.path, "ui/button_pressed.svg");
+    EXPECT_EQ(image->color, button->pressedColor);
+    ui->PointerUp(UISystem::kMouse, on);
+    ui->PointerMove(UISystem::kMouse, off);
+    EXPECT_EQ(image->sprite.path, "ui/button.svg");
+    EXPECT_EQ(image->color, button->normalColor);
+    // The browser shows another map: that is the button's normal picture from now on.
+    image->sprite = engine::SpriteRef("ui/map_icon_classic.svg");
+    renderer->DrawFrame();
+    EXPECT_EQ(image->sprite.path, "ui/map_icon_classic.svg");
+    ui->PointerMove(UISystem::kMouse, on);
+    ui->PointerMove(UISystem::kMouse, off);
+    EXPECT_EQ(image->sprite.path, "ui/map_icon_classic.svg");
+    button->interactable = false;
+    renderer->DrawFrame();
+    EXPECT_EQ(image->color, button->disabledColor);
+}
+
 constexpr const char* kSlider = R"json(
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Volume", "components": [
