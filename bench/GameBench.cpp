@@ -1,0 +1,116 @@
+// The whole game, headless, on the real content: a frame of play (logic and physics, nothing
+// drawn), a drawn frame of a busy stage in the software renderer, the start-up to the first drawn
+// menu frame, and the resident memory during play (reported as a counter, in MB).
+#include "game/Game.h"
+#include "platform/App.h"
+#include "platform/CommandLine.h"
+#include "platform/Engine.h"
+#include "platform/FileIO.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+void RegisterOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        engine::Log::SetConsoleEnabled(false);
+        auto setup = Regolith::MakeGameSetup();
+        setup.registerGame(engine::ComponentRegistry::Global(), engine::OperationRegistry::Global());
+    });
+}
+
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+        std::string rest;
+        std::getline(status, rest);
+    }
+    return 0.0;
+}
+
+// The game scene with its systems, self-driving through play as --autoplay does.
+struct Game {
+    std::unique_ptr<engine::Engine> engine;
+    std::shared_ptr<engine::ObjectTemplate> scene;
+
+    explicit Game(bool autoplay) {
+        RegisterOnce();
+        engine::EngineConfig config;
+        config.autoplay = autoplay;
+        config.seed = 7;
+        engine = std::make_unique<engine::Engine>(config);
+        std::vector<std::string> errors;
+        engine::LoadLayers(*engine, errors);
+        engine::CommandLineOptions options;
+        options.headless = true;
+        options.autoplay = autoplay;
+        engine::InstallPlatformSystems(*engine, options);
+        std::string file = engine::JoinPath(engine->config().contentDir, "scenes/Game.json");
+        auto text = engine::ReadFile(file);
+        if (text) scene = engine::ObjectTemplate::Parse(*text, file, engine->Content(), errors);
+        if (scene) engine->LoadScene(*scene);
+    }
+    bool ok() const { return scene != nullptr; }
+};
+
+void BM_GameFrameDuringPlay(benchmark::State& state) {
+    Game game(true);
+    if (!game.ok()) {
+        state.SkipWithError("the game scene does not load");
+        return;
+    }
+    // Into a game: the self-driving vehicle plays on; past the count-down.
+    game.engine->RunFrames(120);
+    game.engine->operations().Invoke(*game.engine, "GameManager.NewGame");
+    game.engine->RunFrames(240);
+    for (auto _ : state) game.engine->Frame(engine::Engine::kHeadlessFrameTime);
+    state.counters["resident_MB"] = ResidentMegabytes();
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameFrameDuringPlay)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawnFrameOfAStage(benchmark::State& state) {
+    Game game(true);
+    auto* renderer = game.ok() ? game.engine->GetSystem<engine::Renderer>() : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no scene or no renderer");
+        return;
+    }
+    game.engine->RunFrames(120);
+    game.engine->operations().Invoke(*game.engine, "GameManager.NewGame");
+    game.engine->RunFrames(600);
+    for (auto _ : state) {
+        game.engine->Frame(engine::Engine::kHeadlessFrameTime);
+        renderer->DrawFrame();
+    }
+}
+BENCHMARK(BM_DrawnFrameOfAStage)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpToTheFirstDrawnMenuFrame(benchmark::State& state) {
+    RegisterOnce();
+    for (auto _ : state) {
+        Game game(false);
+        game.engine->Frame(engine::Engine::kHeadlessFrameTime);
+        if (auto* r = game.engine->GetSystem<engine::Renderer>()) r->DrawFrame();
+        benchmark::DoNotOptimize(game.engine.get());
+    }
+}
+BENCHMARK(BM_StartUpToTheFirstDrawnMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
