@@ -1,6 +1,7 @@
 #include "game/ContentCheck.h"
 
 #include "audio/AudioManager.h"
+#include "flow/GameManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
@@ -211,6 +212,10 @@ void ContentCheck::CheckStages(const Map& map, const std::string& file, std::vec
             }
             const int id = entry % 100;
             const int from = entry / 100;
+            if (from > Regolith::GameManager::kLastGameLevel)
+                fault(field, std::to_string(entry) + " places its piece from level " + std::to_string(from) +
+                                 ", which the game never reaches (the last is " +
+                                 std::to_string(Regolith::GameManager::kLastGameLevel) + ")");
             if (id >= grounds)
                 fault(field, std::to_string(entry) + " places ground piece " + std::to_string(id) + " from level " +
                                  std::to_string(from) + ", but the map has " + std::to_string(grounds) + " ground templates");
@@ -233,7 +238,7 @@ void ContentCheck::CheckStages(const Map& map, const std::string& file, std::vec
         // out or the ground climbs (or sinks) further at each turn. A generated map's layouts are
         // rewritten and balanced by the generator.
         if (map.random || stage.level.empty()) continue;
-        for (int level = 0; level < kLevels; ++level) {
+        for (int level = 0; level <= Regolith::GameManager::kLastGameLevel; ++level) {
             int steps = 0;
             for (int entry : stage.level) {
                 if (StageGenerator::IsRising(StageGenerator::PieceId(entry, level))) ++steps;

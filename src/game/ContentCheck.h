@@ -20,9 +20,6 @@ struct Map;
 
 class ContentCheck {
 public:
-    /// Levels whose courses are checked: 0 (Beginner) to 4 (Expert).
-    static constexpr int kLevels = 5;
-
     /// Every check below, in order.
     static void Run(engine::Engine& engine, std::vector<std::string>& faults);
 

@@ -114,6 +114,8 @@ std::vector<Plant> Plants() {
         {"a ground piece beyond the templates from level 2",
          map([](json& m) { StageOf(m, 1)["level"][7] = 299; }),
          {"Classic.json", "map.stages[1].level[7]", "299", "piece 99", "from level 2"}},
+        {"a piece from a level the game never reaches", map([](json& m) { StageOf(m, 1)["level"][9] = 602; }),
+         {"Classic.json", "map.stages[1].level[9]", "602", "from level 6", "never reaches"}},
         {"a negative layout entry", map([](json& m) { StageOf(m, 3)["level"][2] = -4; }),
          {"Classic.json", "map.stages[3].level[2]", "negative"}},
         {"a falling piece behind level hundreds", map([](json& m) {
