@@ -1,16 +1,130 @@
 #include "vehicle/PlayerController.h"
 
-#include "platform/Reflect.h"
+#include "audio/AudioManager.h"
+#include "platform/Collider2D.h"
+#include "platform/Engine.h"
+#include "platform/Physics2D.h"
+#include "platform/Rigidbody2D.h"
+#include "vehicle/SpriteAnimator.h"
+
+#include <algorithm>
+
+namespace {
+void PlaySound(const char* name) {
+    if (AudioManager::instance) AudioManager::instance->Play(name);
+}
+}  // namespace
 
 void PlayerController::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "m_MaxSpeed", m_MaxSpeed);
     engine::Field(v, "m_JumpForce", m_JumpForce);
     engine::Field(v, "m_AirControl", m_AirControl);
+    engine::Field(v, "m_WhatIsGround", m_WhatIsGround);
     engine::Field(v, "minPositionX", minPositionX);
     engine::Field(v, "maxPositionX", maxPositionX);
     engine::Field(v, "fireRate", fireRate);
     engine::Field(v, "maxGunTemperature", maxGunTemperature);
+    engine::Field(v, "m_ProjectileHorizontalPrefab", m_ProjectileHorizontalPrefab);
+    engine::Field(v, "m_ProjectileVerticalPrefab", m_ProjectileVerticalPrefab);
+    engine::Field(v, "m_FrontMuzzle", m_FrontMuzzle);
+    engine::Field(v, "m_TopMuzzle", m_TopMuzzle);
     engine::Field(v, "m_ProjectileForce", m_ProjectileForce);
+    engine::Field(v, "wheelAnimators", wheelAnimators);
+}
+
+void PlayerController::Awake() {
+    m_GroundCheck = gameObject().FindChild("GroundCheck");
+    m_Rigidbody2D = GetComponent<engine::Rigidbody2D>();
+    jumpForce = {0.0f, m_JumpForce};
+    speed = {0.0f, 0.0f};
+}
+
+void PlayerController::CheckGround() {
+    m_Grounded = false;
+    engine::GameObject* check = m_GroundCheck.get();
+    engine::Physics2D* physics = engine::Physics2D::In(engine());
+    if (!check || !physics) return;
+    for (engine::Collider2D* c :
+         physics->OverlapCircleAll(check->transform().position().xy(), k_GroundedRadius, m_WhatIsGround)) {
+        if (&c->gameObject() != &gameObject() && !c->isTrigger()) m_Grounded = true;
+    }
+}
+
+void PlayerController::FixedUpdate() {
+    CheckGround();
+    if (m_Grounded)
+        for (auto& link : wheelAnimators)
+            if (SpriteAnimator* a = link.get()) a->Landing();
+
+    // A jump that has not lifted the vehicle yet (the push of the step it started in may not be
+    // in the velocity until that step is over) is pushed again for its first tenth of a second.
+    // Before the first jump there is nothing to sustain, however early in the run this is.
+    engine::Rigidbody2D* body = m_Rigidbody2D.get();
+    if (body && lastJumpTime > 0.0f && time().Real() < lastJumpTime + kJumpSustainTime &&
+        body->velocity().y <= kJumpSustainMaxRise)
+        body->AddForce(jumpForce);
+}
+
+void PlayerController::Update() {
+    if (gunTemperature == 0.0f) return;
+    gunTemperature = std::max(gunTemperature - fireCooldown * time().deltaTime, 0.0f);
+    gunTemperatureChangeEvent.Raise(gunTemperature);
+}
+
+void PlayerController::Move(float move, bool /*crouch*/, bool jump) {
+    if (!m_Started) return;
+
+    if (jumpPressed && !jump) jumpTryCounter -= 1;
+    if (jumpTryCounter <= 0) jumpPressed = false;
+    if (!jumpPressed && jump) {
+        jumpTryCounter = kJumpTries;
+        jumpPressed = true;
+    }
+
+    engine::Rigidbody2D* body = m_Rigidbody2D.get();
+    if ((m_Grounded || m_AirControl) && body) {
+        float x = transform().position().x;
+        // Steering back into the band is always allowed.
+        if (move > 0.0f && x > maxPositionX) move = 0.0f;
+        if (move < 0.0f && x < minPositionX) move = 0.0f;
+        speed = {m_MaxSpeed * move, body->velocity().y};
+        body->SetVelocity(speed);
+        speedChangeEvent.Raise((x - minPositionX) / (maxPositionX - minPositionX));
+        positionChangeEvent.Raise(x);
+    }
+
+    if (m_Grounded && jumpPressed && time().Real() > lastJumpTime + kJumpSpacing) {
+        if (body) body->AddForce(jumpForce);
+        m_Grounded = false;
+        lastJumpTime = time().Real();
+        PlaySound("Jump");
+        jumpPressed = false;
+        for (auto& link : wheelAnimators) {
+            if (SpriteAnimator* a = link.get()) {
+                a->mode = SpriteAnimator::Mode::Jump;
+                a->JumpTime = time().Now();
+            }
+        }
+    }
+}
+
+void PlayerController::FireShot(const engine::TemplateRef& prefab, const engine::ObjectLink& muzzle) {
+    engine::GameObject* at = muzzle.get();
+    engine::GameObject* shot = engine().Spawn(prefab.get());
+    if (!shot || !at) return;
+    shot->transform().SetPosition(at->transform().position());
+    engine::Vec2 velocity = at->transform().forward() * m_ProjectileForce;
+    if (auto* body = shot->GetComponentInChildren<engine::Rigidbody2D>()) body->SetVelocity(velocity);
+}
+
+void PlayerController::Fire() {
+    if (time().Real() < lastShootTime + fireRate || gunTemperature >= maxGunTemperature) return;
+    FireShot(m_ProjectileHorizontalPrefab, m_FrontMuzzle);
+    FireShot(m_ProjectileVerticalPrefab, m_TopMuzzle);
+    PlaySound("Fire");
+    lastShootTime = time().Real();
+    gunTemperature += 5.0f;
+    gunTemperatureChangeEvent.Raise(gunTemperature);
 }
 
 void PlayerController::NewStage() {
@@ -18,9 +132,17 @@ void PlayerController::NewStage() {
     gunTemperatureChangeEvent.Raise(gunTemperature);
 }
 
-void PlayerController::StartEngine() { m_Started = true; }
+void PlayerController::StartEngine() {
+    for (auto& link : wheelAnimators)
+        if (SpriteAnimator* a = link.get()) a->mode = SpriteAnimator::Mode::Normal;
+    m_Started = true;
+}
 
-void PlayerController::StopEngine() { m_Started = false; }
+void PlayerController::StopEngine() {
+    for (auto& link : wheelAnimators)
+        if (SpriteAnimator* a = link.get()) a->mode = SpriteAnimator::Mode::Idle;
+    m_Started = false;
+}
 
 VehicleStats PlayerController::GetVehicleStats() const {
     VehicleStats stats;

@@ -3,7 +3,9 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Operations.h"
+#include "vehicle/AIControl.h"
 #include "vehicle/AISensor.h"
+#include "vehicle/Autoplay.h"
 #include "vehicle/DustAnimator.h"
 #include "vehicle/KonamiCode.h"
 #include "vehicle/Player.h"
@@ -11,13 +13,17 @@
 #include "vehicle/Raindeer.h"
 #include "vehicle/ReindeerAnimator.h"
 #include "vehicle/SpriteAnimator.h"
+#include "vehicle/UserControl.h"
 #include "vehicle/VehicleManager.h"
 
 void RegisterVehicleComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
     components.Add<VehicleManager>("VehicleManager");
     components.Add<PlayerController>("PlayerController");
     components.Add<Player>("Player");
+    components.Add<UserControl>("UserControl");
+    components.Add<AIControl>("AIControl");
     components.Add<AISensor>("AISensor");
+    components.Add<Autoplay>("Autoplay");
     components.Add<KonamiCode>("KonamiCode");
     components.Add<SpriteAnimator>("SpriteAnimator");
     components.Add<DustAnimator>("DustAnimator");

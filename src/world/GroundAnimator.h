@@ -1,20 +1,33 @@
 #pragma once
-// The ground scroller: it makes the course of the selected map, scrolls it while `started`,
-// measures the distance and ends each stage when the vehicle reaches its end, stopping itself and
-// raising `endStageEvent` (stages 1 to 4) or `endLevelEvent` (stage 5). Its first frame starts the
-// game: it puts the game into the main menu and builds the menu's attract stage.
+// The ground scroller: it makes the course of the selected map. It keeps a ring of ten ground
+// pieces, a ring of background pieces and a ring of far-background pieces, moves them left on
+// every physics step (the two background layers slower) and replaces each piece that has left the
+// screen with the next piece of the stage's layout at the right end of its ring. Six lettered
+// marker posts stand along each stage. It measures the distance, announces it, and ends the stage
+// when the vehicle reaches its end (1000 world units, 1200 for the fifth stage): it stops itself and
+// raises `endStageEvent` or `endLevelEvent`, and works out the stage's result (getStageData).
 //
-// What is here is what the game flow relies on: the first-frame hook, the flow's events, the
-// vehicle's speed, position and death, the scrolled distance and the stage end. The rings of
-// ground, background and far-background pieces, the marker posts, the stage result and the
-// generated layouts are the course issue's to add here.
+// Its first frame starts the game: it puts the game into the main menu and builds the menu's
+// attract stage. A generated map's layouts are rewritten from its typed name and the level on
+// every build, so equal names give equal courses.
+//
+// The scroller's own position is the origin of the layout; pieces are spawned with its rotation
+// under `groundCenter`. A finished course stays paused through a pause and continue of the game:
+// only the next build moves it again.
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Reflect.h"
+#include "world/StageData.h"
 
+#include <string>
 #include <vector>
 
 struct Map;
 struct Stage;
+
+namespace engine {
+class GameObject;
+}
 
 namespace Regolith {
 class GameManager;
@@ -25,6 +38,19 @@ public:
     /// The length of stages 1 to 4 and of stage 5, measured as the vehicle's place on the course.
     static constexpr float kStageLength = 1000.0f;
     static constexpr float kLastStageLength = 1200.0f;
+    /// Ground pieces in the ring, and the width of each.
+    static constexpr int kGroundSlots = 10;
+    static constexpr float kPieceWidth = 10.0f;
+    static constexpr int kMilestones = 6;
+    /// Heights above the scroller and spacing of the two background layers.
+    static constexpr float kBackgroundHeight = 7.0f;
+    static constexpr float kBackgroundSpacing = 6.2f;
+    static constexpr float kFarBackgroundHeight = 8.5f;
+    static constexpr float kFarBackgroundSpacing = 12.8f;
+    static constexpr float kFarBackgroundStep = 11.0f;  ///< per slot, when a far piece is replaced
+    /// How fast the two background layers move against the ground.
+    static constexpr float kBackgroundParallax = 0.2f;
+    static constexpr float kFarBackgroundParallax = 0.05f;
 
     GroundAnimator() = default;
     GroundAnimator(const GroundAnimator& other);
@@ -34,15 +60,33 @@ public:
     engine::Event<> endStageEvent;  ///< once, at the end of stages 1 to 4
     engine::Event<> endLevelEvent;  ///< once, at the end of stage 5
 
-    std::vector<Stage>* levels = nullptr;          ///< the stage records of the map shown
-    float initialSpeed = 10.0f;                    ///< scene: base scrolling speed, world units per second
-    float speed = 0.0f;                            ///< current scrolling speed
-    bool ready = false;                            ///< a course is built
-    bool paused = false;                           ///< scrolling is suspended (a pause, or the stage end reached)
-    bool started = false;                          ///< scrolling is on (set by the game flow)
-    Map* currentMap = nullptr;                     ///< the map whose course is shown
-    int gameLevel = 0;                             ///< the level the course is built for
-    int stage = 0;                                 ///< the stage shown (0 = menu)
+    std::vector<engine::TemplateRef> prefabs;               ///< ground pieces by piece id (from the map)
+    std::vector<engine::TemplateRef> backgroundPrefabs;     ///< background pieces by id (from the map)
+    std::vector<engine::TemplateRef> farBackgroundPrefabs;  ///< far-background pieces by id (from the map)
+    engine::TemplateRef milestonePrefab;                    ///< scene: the marker post; carries a Milestone
+    engine::ObjectLink groundCenter;                        ///< scene: parent of every spawned piece and post
+    std::vector<Stage>* levels = nullptr;                   ///< the stage records of the map shown (shared with it)
+    float initialSpeed = 10.0f;                             ///< scene: base scrolling speed, world units per second
+    float speed = 0.0f;                                     ///< current scrolling speed
+    float height = 0.0f;                                    ///< height of the next ground piece above the scroller
+    bool ready = false;                                     ///< a course is built
+    bool paused = false;          ///< scrolling is suspended (a pause, or the stage end reached)
+    bool started = false;         ///< scrolling is on (set by the game flow)
+    float minPositionX = -30.0f;  ///< a piece left of this is replaced; the first pieces start here
+    std::vector<engine::Ref<engine::GameObject>> chunks;               ///< the ground ring
+    std::vector<engine::Ref<engine::GameObject>> backgroundChunks;     ///< the background ring
+    std::vector<engine::Ref<engine::GameObject>> farBackgroundChunks;  ///< the far-background ring
+    std::vector<engine::Ref<engine::GameObject>> milestones;           ///< the stage's posts (none in the menu)
+    Map* currentMap = nullptr;                                         ///< the map whose course is shown
+    int gameLevel = 0;                                                 ///< the level the course is built for
+    int stage = 0;                                                     ///< the stage shown (0 = menu)
+    int slotToInsert = 0;                                              ///< next ground slot to check for replacement
+    int slotBackgroundToInsert = 0;                                    ///< next background slot to check
+    int slotFarBackgroundToInsert = 0;                                 ///< next far-background slot to check
+    int prefabToInsert = 0;                                            ///< next entry of the stage's ground layout
+    int backgroundPrefabToInsert = 0;                                  ///< next entry of the stage's background list
+    int farBackgroundPrefabToInsert = 0;           ///< next entry of the stage's far-background list
+    int distance = 0;                              ///< ground pieces added while scrolling since the build
     float distanceTraveled = 0.0f;                 ///< world units scrolled since the stage was built
     float totalDistanceTraveled = 0.0f;            ///< distance of the level before this stage: 1000 × (stage − 1)
     float playerPosition = 0.0f;                   ///< the vehicle's world x, from its position event
@@ -55,12 +99,29 @@ public:
     /// Takes the selected map, asks the game flow for the main menu, builds the attract stage
     /// and follows the game flow's events.
     void Start() override;
-    /// Scrolls one physics step while a course is built, not paused and started.
+    /// Every physics step while a course is built and not paused: replaces at most one piece
+    /// per ring, then scrolls when started.
     void FixedUpdate() override;
 
-    /// Builds stage S for level L.
+    /// Builds stage S for level L (the menu's attract stage is stage 0).
     void NewStage(int l, int s);
+    /// The finished stage's result: its end letter, time, par time, record and bonus. A new
+    /// record is stored and saved.
+    StageData getStageData();
+    /// Takes the map's pieces and stages.
     void SetNewMap(Map& map);
+    /// Rewrites the layouts of every stage but the menu's from SEED (positions 6 on).
+    void GenerateStage(int seed, int maxPrefab);
+    /// The seed of a typed name: see StageGenerator.
+    static int ConvertMapNameToSeed(const std::string& name);
+    /// Destroys every marker post and every piece of the three rings.
+    void Destroylevel();
+    void CreateGround(Stage& s, int limit);
+    void CreateBackground(Stage& s);
+    void CreateFarBackground(Stage& s);
+    void CreateNewChunk(Stage& s);
+    void CreateNewBackgroundChunk(Stage& s);
+    void CreateNewFarBackgroundChunk(Stage& s);
     /// Scrolls one physics step and tests for the stage end.
     void MoveChunks();
     void StartGroundMovement() { started = true; }
@@ -74,4 +135,25 @@ public:
     void OnSpeedChange(float value);
     void OnPositionChange(float value);
     void OnPlayerDeath();
+
+    /// The stage record whose ground layout stage S uses: record 6 for stage 1 once a level has
+    /// been completed, record S otherwise; null when the map has no such record.
+    Stage* GroundStage(int s);
+    /// The vehicle's place on the course this step: where the stage end is measured.
+    float CoursePosition() const { return distanceTraveled + playerPosition; }
+    /// The stage has reached its end and waits for the next build.
+    bool StageFinished() const { return stageFinished_; }
+    /// The last distance announced by distanceChangedEvent (the status line's "distance").
+    float LastDistance() const { return lastDistance_; }
+
+private:
+    engine::GameObject* SpawnPiece(const engine::TemplateRef& tmpl, engine::Vec3 position);
+    const engine::TemplateRef* GroundTemplate(int id);
+    const engine::TemplateRef* ListTemplate(const std::vector<engine::TemplateRef>& list, int id, const char* before,
+                                            const char* after);
+    engine::Vec3 Origin() const;
+    void FollowVehicle();
+
+    bool stageFinished_ = false;  // the end event of this build was raised
+    float lastDistance_ = 0.0f;   // the last distance announced (the status line shows it)
 };

@@ -1,0 +1,67 @@
+#include "vehicle/Autoplay.h"
+
+#include "flow/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "vehicle/AIControl.h"
+#include "vehicle/AISensor.h"
+#include "vehicle/Player.h"
+#include "vehicle/UserControl.h"
+
+void Autoplay::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "menuWait", menuWait);
+    engine::Field(v, "summaryWait", summaryWait);
+}
+
+bool Autoplay::DriveVehicle() {
+    Player* player = engine().FindObjectOfType<Player>();
+    if (!player) return false;
+    engine::GameObject& vehicle = player->gameObject();
+    UserControl* user = vehicle.GetComponent<UserControl>();
+    if (!user || !user->enabled()) return false;
+    AIControl* ai = vehicle.GetComponent<AIControl>();
+    if (!ai) {
+        engine::Log::Errorf("Autoplay: the vehicle {} has no AIControl to drive it", vehicle.name);
+        user->SetEnabled(false);
+        return false;
+    }
+    user->SetEnabled(false);
+    if (engine::GameObject* sensor = vehicle.FindChild("Sensor")) sensor->SetActive(true);
+    ai->m_AISensor = vehicle.GetComponentInChildren<AISensor>();
+    ai->SetEnabled(true);
+    return true;
+}
+
+void Autoplay::Update() {
+    if (!engine().config().autoplay) return;
+    Regolith::GameManager* game = Regolith::GameManager::Instance;
+    if (game) FollowFlow(*game);
+    // After the flow's step: a vehicle spawned by it is driven from its first physics step on.
+    DriveVehicle();
+}
+
+void Autoplay::FollowFlow(Regolith::GameManager& game) {
+    std::string state = game.StateName();
+    const float now = time().Now();
+    if (state != state_) {
+        state_ = state;
+        since_ = now;
+    }
+    const float held = now - since_;
+    if (state == "menu" && held >= menuWait) {
+        game.NewGame();
+    } else if (state == "settings") {
+        game.Menu();
+    } else if (state == "summary" && held >= summaryWait) {
+        // Nothing else continued from the summary once its tally was done.
+        game.NewStage();
+    } else if ((state == "dead" || state == "gameover") && game.buttonsActive) {
+        if (game.GetLives() >= 1)
+            game.RestartLastStage();
+        else
+            game.Menu();
+    } else if (state == "paused") {
+        game.GameContinue();
+    }
+}

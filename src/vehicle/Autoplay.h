@@ -1,0 +1,36 @@
+#pragma once
+// --autoplay: the game plays itself. The vehicle in play is driven by its self-driving controller
+// instead of the player's keys, and the game goes on through every screen: from the main menu
+// into a new game, from each stage summary into the next stage once its tally is done, from a
+// death into the same stage again, and after a game over back to the menu and into a new game.
+// Without --autoplay it does nothing.
+#include "platform/Component.h"
+#include "platform/Reflect.h"
+
+#include <string>
+
+namespace Regolith {
+class GameManager;
+}
+
+/// One in the game scene. The player's vehicle template carries a switched-off AIControl and an
+/// inactive child "Sensor" with its AISensor, which this switches on in place of UserControl.
+class Autoplay : public engine::Component {
+public:
+    float menuWait = 2.0f;      ///< seconds of game time in the main menu before a new game
+    float summaryWait = 16.0f;  ///< seconds a stage summary may take (its fanfare and tally)
+
+    void Reflect(engine::FieldVisitor& v) override;
+    void Update() override;
+
+    /// Hands the vehicle in play to its self-driving controller; true when it was switched now.
+    bool DriveVehicle();
+    /// The flow's state as the status line names it, and since when (game time) it has held.
+    const std::string& State() const { return state_; }
+
+private:
+    void FollowFlow(Regolith::GameManager& game);
+
+    std::string state_;
+    float since_ = 0.0f;
+};
