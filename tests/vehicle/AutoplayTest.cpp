@@ -14,7 +14,10 @@
 #include "world/GroundAnimator.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -86,22 +89,67 @@ TEST_F(AutoplayTest, TheVehicleDrivesItselfAndJumpsTheCraters) {
     EXPECT_GE(cleared, 3) << "craters jumped in stage 1";
 }
 
-TEST_F(AutoplayTest, TheGamePlaysOnThroughStageEndsAndDeaths) {
+TEST_F(AutoplayTest, TheGamePlaysOnThroughStageEndsDeathsAndGameOvers) {
     auto* game = Regolith::GameManager::Instance;
-    std::set<std::string> states;
-    int maxStage = 0;
-    for (int frame = 0; frame < 60 * 400; ++frame) {
+    // Each change of state, with the stage: "play 1", "summary 1", "play 2", ...
+    std::vector<std::string> seen;
+    auto saw = [&](const std::string& a, const std::string& b) {
+        for (size_t i = 0; i + 1 < seen.size(); ++i)
+            if (seen[i].rfind(a, 0) == 0 && seen[i + 1].rfind(b, 0) == 0) return true;
+        return false;
+    };
+    for (int frame = 0; frame < 60 * 900; ++frame) {
         engine->RunFrames(1);
-        states.insert(game->StateName());
-        maxStage = std::max(maxStage, game->stage);
-        if (maxStage >= 2 && states.count("dead")) break;
+        std::string s = game->StateName() + " " + std::to_string(game->stage);
+        if (seen.empty() || seen.back() != s) seen.push_back(s);
+        if (saw("summary", "play") && saw("dead", "play") && saw("gameover", "menu") &&
+            std::count(seen.begin(), seen.end(), "countdown 1") >= 2)
+            break;
     }
-    EXPECT_TRUE(states.count("menu"));
-    EXPECT_TRUE(states.count("countdown"));
-    EXPECT_TRUE(states.count("play"));
-    EXPECT_TRUE(states.count("summary") || states.count("dead")) << "a stage end or a death";
-    EXPECT_TRUE(maxStage >= 2 || states.count("dead"));
-    EXPECT_FALSE(states.count("paused"));
+    std::string all;
+    for (const auto& s : seen) all += "[" + s + "] ";
+    EXPECT_TRUE(saw("summary 1", "play 2")) << "on from the summary: " << all;
+    EXPECT_TRUE(saw("dead", "play")) << "the same stage again after a death: " << all;
+    EXPECT_TRUE(saw("gameover", "menu")) << all;
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "countdown 1"), 2) << "a new game after the game over: " << all;
+    for (const auto& s : seen) EXPECT_NE(s.rfind("paused", 0), 0u) << all;
+}
+
+// The executable, headless, started with the play call of an input script: the status lines show
+// the distance rising and, within a few minutes of game time, a death or a stage end.
+TEST(AutoplayRunTest, AScriptedNewGameScrollsTheCourseAndReachesADeathOrAStageEnd) {
+    testing_support::TempDir dir;
+    ASSERT_TRUE(engine::WriteFileAtomic(dir.File("script.txt"), "1 call GameManager.NewGame\n"));
+    const std::string command = std::string(REGOLITH_EXECUTABLE) +
+                                " --headless --autoplay --seed 5 --frames 18000 --status-every 300 --data-dir " +
+                                dir.File("data") + " --input-script " + dir.File("script.txt") + " 2>/dev/null";
+    FILE* out = ::popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::vector<nlohmann::json> lines;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, out)) {
+        auto j = nlohmann::json::parse(buffer, nullptr, false);
+        if (j.is_object() && j.contains("frame")) lines.push_back(j);
+    }
+    EXPECT_EQ(::pclose(out), 0);
+    ASSERT_GT(lines.size(), 10u);
+    float previous = -1.0f;
+    int rising = 0;
+    bool ended = false;
+    for (const auto& j : lines) {
+        ASSERT_TRUE(j.contains("distance")) << j.dump();
+        const std::string state = j["state"];
+        if (state == "play") {
+            float d = j["distance"].get<float>();
+            rising += d > previous && previous >= 0.0f;
+            previous = d;
+        } else {
+            previous = -1.0f;
+        }
+        ended = ended || state == "dead" || state == "gameover" || state == "summary" || j["stage"].get<int>() >= 2;
+    }
+    EXPECT_GE(rising, 10) << "the distance rises while the course scrolls";
+    EXPECT_TRUE(ended) << "five minutes of play see a death or the end of stage 1";
 }
 
 }  // namespace
