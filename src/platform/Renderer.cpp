@@ -249,6 +249,7 @@ void Renderer::DrawFrame() {
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
 
     DrawWorld();
+    DrawWorldLabels();
     DrawCanvases();
     SDL_RenderSetClipRect(s.renderer, nullptr);
 }
@@ -400,6 +401,49 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
 }
 
 }  // namespace
+
+void Renderer::DrawWorldLabels() {
+    auto& s = *state_;
+    Viewport vp = viewport();
+    const float scale = static_cast<float>(vp.height) / 1080.0f;
+    for (TextLabel* label : engine_.FindObjectsOfType<TextLabel>()) {
+        if (!label->enabled() || label->text.empty()) continue;
+        if (label->gameObject().GetComponentInParent<Canvas>()) continue;
+        Color tint = label->color;
+        tint.a *= std::clamp(label->alpha, 0.0f, 1.0f);
+        if (tint.a <= 0.0f) continue;
+        std::string fontName = label->font.empty() ? "European" : label->font.path;
+        std::string why;
+        auto asset = LoadFontAsset(engine_.config().contentDir, fontName, why);
+        if (!asset) {
+            if (s.reportedFonts.insert(fontName).second) Log::Errorf("Label \"{}\": {}", label->gameObject().name, why);
+            continue;
+        }
+        detail::TextKey key;
+        key.text = label->text;
+        key.fontFile = asset->file;
+        float size = label->fontSize > 0.0f ? label->fontSize : static_cast<float>(asset->size);
+        key.pixelSize = std::max(1, static_cast<int>(std::lround(size * scale)));
+        key.wrapWidth = 0;
+        key.halign = 0;
+        key.rtl = label->rtl;
+        if (!label->picture_ || !(label->picture_->key == key)) {
+            label->picture_ = s.text->Make(key);
+            ++label->rebuilds_;
+            ++stats_.textRebuilds;
+            if (label->picture_) s.pictures.push_back(label->picture_);
+        }
+        const detail::TextPicture* pic = label->picture_.get();
+        if (!pic || !pic->texture) continue;
+        Vec2 at = WorldToScreen(label->transform().position().xy());
+        SDL_Rect dst{static_cast<int>(std::floor(at.x - pic->width * 0.5f + 0.5f)),
+                     static_cast<int>(std::floor(at.y - pic->height * 0.5f + 0.5f)), pic->width, pic->height};
+        if (dst.x > vp.x + vp.width || dst.y > vp.y + vp.height || dst.x + dst.w < vp.x || dst.y + dst.h < vp.y) continue;
+        Tint(pic->texture, tint);
+        SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
+        ++stats_.labels;
+    }
+}
 
 void Renderer::DrawCanvases() {
     auto& s = *state_;

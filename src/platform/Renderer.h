@@ -94,6 +94,9 @@ public:
 
 private:
     void DrawWorld();
+    /// Labels outside any canvas (a marker post's letter): centred on their object's world
+    /// position, on top of the world; their size is in reference pixels (1080 tall) as on a canvas.
+    void DrawWorldLabels();
     void DrawCanvases();
     // The picture key of LABEL in a canvas of REFERENCE size; false when its font is missing.
     bool LabelKey(const TextLabel& label, Vec2 reference, void* key);

@@ -1,0 +1,49 @@
+// A label outside any canvas (a marker post's letter) is drawn where its object stands in the world.
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/Renderer.h"
+#include "platform/TextLabel.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int BrightPixelsAround(const engine::Renderer& r, engine::Vec2 centre, int half) {
+    int n = 0;
+    for (int y = static_cast<int>(centre.y) - half; y <= static_cast<int>(centre.y) + half; ++y)
+        for (int x = static_cast<int>(centre.x) - half; x <= static_cast<int>(centre.x) + half; ++x) {
+            engine::Color c = r.PixelAt(x, y);
+            if (c.r > 0.7f && c.g > 0.7f && c.b > 0.7f) ++n;
+        }
+    return n;
+}
+
+TEST(WorldLabel, ALetterOnAPostIsDrawnAtItsWorldPositionAndFollowsIt) {
+    auto e = testing_support::MakeEngine();
+    auto* renderer = e->GetSystem<engine::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    auto* cam = e->CreateObject("Camera")->AddComponent<engine::Camera>();
+    cam->orthographicSize = 6.0f;
+    cam->backgroundColor = engine::Color::Black();
+    engine::GameObject* post = e->CreateObject("Post");
+    post->transform().localPosition = {4.0f, 2.0f, 0.0f};
+    engine::GameObject* letter = e->CreateObject("Letter", post);
+    auto* label = letter->AddComponent<engine::TextLabel>();
+    label->text = "E";
+    label->fontSize = 96.0f;
+    label->color = engine::Color::White();
+    e->RunFrames(1);
+
+    renderer->DrawFrame();
+    engine::Vec2 at = renderer->WorldToScreen({4.0f, 2.0f});
+    EXPECT_GT(BrightPixelsAround(*renderer, at, 30), 40) << "the letter is drawn on its post";
+    EXPECT_EQ(BrightPixelsAround(*renderer, renderer->WorldToScreen({-4.0f, 2.0f}), 30), 0);
+
+    post->transform().localPosition = {-4.0f, 2.0f, 0.0f};  // the ground carries the post along
+    renderer->DrawFrame();
+    EXPECT_GT(BrightPixelsAround(*renderer, renderer->WorldToScreen({-4.0f, 2.0f}), 30), 40);
+    EXPECT_EQ(BrightPixelsAround(*renderer, at, 30), 0);
+}
+
+}  // namespace
