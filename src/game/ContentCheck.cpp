@@ -8,6 +8,9 @@
 #include "platform/ObjectTemplate.h"
 #include "platform/Reflect.h"
 #include "progress/GPGSIds.h"
+#include "vehicle/AISensor.h"
+#include "vehicle/PlayerController.h"
+#include "vehicle/VehicleManager.h"
 #include "world/MapManager.h"
 #include "world/StageGenerator.h"
 
@@ -161,6 +164,7 @@ void ContentCheck::Run(engine::Engine& engine, std::vector<std::string>& faults)
     CheckCourses(engine, faults);
     CheckSounds(engine, faults);
     CheckServiceNames(engine, faults);
+    CheckVehicleTemplates(engine, faults);
 }
 
 void ContentCheck::CheckCourses(engine::Engine& engine, std::vector<std::string>& faults) {
@@ -327,4 +331,52 @@ void ContentCheck::CheckServiceNames(engine::Engine& engine, std::vector<std::st
             if (!t.binding && t.field == "achievementNames" && !GPGSIds::IsAchievement(t.value))
                 faults.push_back(site.Where() + "." + t.path + ": " + Quoted(t.value) + " is not an achievement constant name");
     });
+}
+
+void ContentCheck::CheckVehicleTemplates(engine::Engine& engine, std::vector<std::string>& faults) {
+    const std::string catalogue = VehicleManager().catalogue;
+    const std::string file = engine::JoinPath(engine.config().contentDir, catalogue);
+    std::vector<Vehicle> vehicles;
+    std::vector<std::string> readFaults;  // reported by the vehicle check
+    VehicleManager::ReadCatalogue(engine, catalogue, vehicles, readFaults);
+    const engine::ComponentRegistry* registry = engine.Content().components;
+
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        struct Role {
+            const engine::TemplateRef* ref;
+            const char* field;
+            const char* control;  // the control source the template must carry
+        };
+        const Role roles[] = {{&vehicles[i].playerPrefab, "playerPrefab", "UserControl"},
+                              {&vehicles[i].aiPrefab, "aiPrefab", "AIControl"}};
+        for (const Role& role : roles) {
+            if (role.ref->empty()) continue;  // the catalogue check reports it
+            const engine::ObjectTemplate* t = engine.templates().Get(role.ref->name).get();
+            if (!t || t->Roots().empty()) continue;
+            const std::string where =
+                file + ": vehicles[" + std::to_string(i) + "]." + role.field + ": " + Quoted(role.ref->name);
+            const engine::ObjectDef& root = t->Defs()[static_cast<size_t>(t->Roots().front())];
+            auto rootHas = [&](const std::string& kind) {
+                for (const auto& p : root.prototypes) {
+                    const engine::ComponentType* type = registry ? registry->Find(std::type_index(typeid(*p))) : nullptr;
+                    if (type && type->name == kind) return true;
+                }
+                return false;
+            };
+            for (const char* kind : {"Rigidbody2D", "PlayerController", "Player"})
+                if (!rootHas(kind)) faults.push_back(where + ": the root object needs a " + kind);
+            if (!rootHas(role.control))
+                faults.push_back(where + ": the root object needs a " + role.control + " to drive it");
+            bool groundCheck = false, sensor = false;
+            for (int c : root.children) groundCheck = groundCheck || t->Defs()[static_cast<size_t>(c)].name == "GroundCheck";
+            for (const engine::ObjectDef& d : t->Defs())
+                for (const auto& p : d.prototypes) sensor = sensor || dynamic_cast<AISensor*>(p.get());
+            if (!groundCheck) faults.push_back(where + ": the root object needs a child named \"GroundCheck\"");
+            if (std::string(role.control) == "AIControl" && !sensor)
+                faults.push_back(where + ": a self-driving vehicle needs an AISensor on it or a child");
+            for (const auto& p : root.prototypes)
+                if (auto* pc = dynamic_cast<PlayerController*>(p.get()); pc && !(pc->minPositionX < pc->maxPositionX))
+                    faults.push_back(where + ": PlayerController.minPositionX: the driving band's left edge must lie left of maxPositionX");
+        }
+    }
 }

@@ -8,7 +8,8 @@
 //   - the sounds: every name the code plays and every sound name set on a template or the scene
 //     is in the sound catalogue, and every generated clip of the catalogue has a recipe;
 //   - the game-services names: the achievement names of the hit and bonus handlers are among
-//     the achievement constants (maps and vehicles are checked by their catalogues).
+//     the achievement constants (maps and vehicles are checked by their catalogues);
+//   - the vehicles: each record's templates carry what the game flow and the controls rely on.
 // Each fault names the file and the field, so it can be found and fixed.
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     static void CheckSounds(engine::Engine& engine, std::vector<std::string>& faults);
     /// Achievement names set on templates and the scene.
     static void CheckServiceNames(engine::Engine& engine, std::vector<std::string>& faults);
+    /// The two templates of every vehicle record.
+    static void CheckVehicleTemplates(engine::Engine& engine, std::vector<std::string>& faults);
 
     /// The sound names the game's code plays and stops.
     static const std::vector<std::string>& CodeSoundNames();

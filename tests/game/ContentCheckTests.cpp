@@ -193,14 +193,72 @@ std::vector<Plant> Plants() {
          map([](json& m) { m["achievementName"] = "leaderboard_map_classic"; }),
          {"Classic.json", "achievementName", "not an achievement constant"}},
         {"a vehicle leaderboard that is not a constant",
-         [](PlantedFaultTest& t) { t.Edit("vehicles.json", [](json& j) { j["vehicles"][0]["leaderboardName"] = "leaderboard_moonwalker"; }); },
-         {"vehicles.json", "vehicles[0].leaderboardName", "leaderboard_moonwalker"}},
+         [](PlantedFaultTest& t) { t.Edit("vehicles.json", [](json& j) { j["vehicles"][1]["leaderboardName"] = "leaderboard_moonwalker"; }); },
+         {"vehicles.json", "vehicles[1].leaderboardName", "leaderboard_moonwalker"}},
         // ---- localisation keys
         {"a map name that no sheet holds", map([](json& m) { m["mapName"] = "Maps.Name.Nowhere"; }),
          {"Classic.json", "mapName", "Maps.Name.Nowhere"}},
         {"a vehicle name that no sheet holds",
-         [](PlantedFaultTest& t) { t.Edit("vehicles.json", [](json& j) { j["vehicles"][0]["vehicleName"] = "Vehicles.Name.Nobody"; }); },
+         [](PlantedFaultTest& t) { t.Edit("vehicles.json", [](json& j) { j["vehicles"][2]["vehicleName"] = "Vehicles.Name.Nobody"; }); },
          {"vehicles.json", "vehicleName", "Vehicles.Name.Nobody"}},
+        // ---- vehicle templates
+        {"a vehicle without its ground check",
+         [](PlantedFaultTest& t) {
+             t.Edit("vehicles.json", [](json& j) { j["vehicles"][2]["playerPrefab"] = "test/NoGroundCheck"; });
+             json buggy = ReadJson(t.File("templates/vehicles/Buggy.json"));
+             auto& children = buggy["root"]["children"];
+             for (size_t i = 0; i < children.size(); ++i)
+                 if (children[i].value("name", "") == "GroundCheck") {
+                     children.erase(i);
+                     break;
+                 }
+             WriteJson(t.File("templates/test/NoGroundCheck.json"), buggy);
+         },
+         {"vehicles.json", "vehicles[2].playerPrefab", "test/NoGroundCheck", "GroundCheck"}},
+        {"a player's vehicle without its control source",
+         [](PlantedFaultTest& t) {
+             t.Edit("templates/vehicles/MoonWalker.json", [](json& j) {
+                 auto& list = j["root"]["components"];
+                 for (size_t i = 0; i < list.size(); ++i)
+                     if (list[i]["type"] == "UserControl") {
+                         list.erase(i);
+                         break;
+                     }
+             });
+         },
+         {"vehicles.json", "vehicles[1].playerPrefab", "\"vehicles/MoonWalker\"", "UserControl"}},
+        {"a vehicle without a rigid body",
+         [](PlantedFaultTest& t) {
+             t.Edit("templates/vehicles/LunarVehicleAI.json", [](json& j) {
+                 auto& list = j["root"]["components"];
+                 for (size_t i = 0; i < list.size(); ++i)
+                     if (list[i]["type"] == "Rigidbody2D") {
+                         list.erase(i);
+                         break;
+                     }
+             });
+         },
+         {"vehicles.json", "vehicles[2].aiPrefab", "\"vehicles/LunarVehicleAI\"", "Rigidbody2D"}},
+        {"a driving band the wrong way round",
+         [](PlantedFaultTest& t) {
+             t.Edit("templates/vehicles/BuggyAI.json", [](json& j) {
+                 for (auto& c : j["root"]["components"])
+                     if (c["type"] == "PlayerController") c["minPositionX"] = 5;
+             });
+         },
+         {"vehicles.json", "vehicles[0].aiPrefab", "minPositionX"}},
+        {"a self-driving vehicle without its sensor",
+         [](PlantedFaultTest& t) {
+             t.Edit("templates/vehicles/BuggyAI.json", [](json& j) {
+                 auto& children = j["root"]["children"];
+                 for (size_t i = 0; i < children.size(); ++i)
+                     if (children[i].value("name", "") == "Sensor") {
+                         children.erase(i);
+                         break;
+                     }
+             });
+         },
+         {"vehicles.json", "vehicles[0].aiPrefab", "\"vehicles/BuggyAI\"", "AISensor"}},
     };
 }
 
