@@ -56,15 +56,6 @@ void PlaySound(const char* name) {
 // Shaping of right-to-left text is not in the game yet: texts pass through unchanged.
 std::string ShapeText(std::string text) { return text; }
 
-// TEMPORARY until the ground scroller's stage result lands.
-template <class G>
-StageData StageResultOf(G& g) {
-    if constexpr (requires { g.getStageData(); })
-        return g.getStageData();
-    else
-        return StageData{};
-}
-
 }  // namespace
 
 UIManager::UIManager()
@@ -331,7 +322,7 @@ void UIManager::OnStageEnd() {
     // The summary is shown before it is filled.
     SetPanels(-1, 0, 0, 0, 0, 0, -1, 1);
     if (GroundAnimator* g = groundAnimator.get()) {
-        StageData data = StageResultOf(*g);
+        StageData data = g->getStageData();
         if (engine::GameObject* panel = stagePanel.get()) {
             if (auto* summary = panel->GetComponent<Regolith::StagePanel>())
                 summary->SetStageData(data.milestonePoint, data.time, data.averageTime, data.topRecord,

@@ -165,4 +165,17 @@ TEST_F(StagePanelTest, ItsLabelsTakeTheArabicFontWhenItIsFilledAfterAChange) {
     EXPECT_EQ(headline->font.path, "European");
 }
 
+TEST_F(StagePanelTest, TheGroundsStageEndFillsTheShownSummary) {
+    ui->stagePanel.get()->SetActive(false);
+    gm->score = 0;
+    ground->endStageEvent.Raise();
+    EXPECT_TRUE(Shown(ui->stagePanel));
+    EXPECT_FALSE(Shown(ui->gamePanel));
+    const std::string point = Text(summary->point);
+    ASSERT_EQ(point.size(), 3u);
+    EXPECT_EQ(point.front(), '"');
+    EXPECT_EQ(point.back(), '"');
+    EXPECT_EQ(Text(ui->playerScore), std::to_string(gm->score));
+}
+
 }  // namespace
