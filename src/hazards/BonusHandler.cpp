@@ -4,6 +4,8 @@
 #include "hazards/AchievementSteps.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
+#include "audio/AudioManager.h"
 #include "vehicle/Player.h"
 
 void BonusHandler::Reflect(engine::FieldVisitor& v) {
@@ -18,6 +20,10 @@ void BonusHandler::OnTriggerEnter2D(engine::Collider2D& other) {
     if (score > 0 && gameManager->ScoreChanged(score)) {
         incrementAchievements();
         score = 0;
+        // A collected bonus disappears from view; the object stays, so the piece that carries it
+        // is unchanged and a second pass still pays nothing.
+        for (auto* sprite : gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) sprite->SetEnabled(false);
+        if (AudioManager::instance) AudioManager::instance->Play("Bonus");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "hazards/BonusHandler.h"
+#include "platform/SpriteRenderer.h"
 #include "hazards/BunkerCollisionHandler.h"
 #include "hazards/CollisionHandler.h"
 #include "platform/Collider2D.h"
@@ -302,6 +303,24 @@ TEST_F(BonusTest, ABonusPassedTwicePaysOnce) {
     PassThrough(vehicle);
     EXPECT_EQ(gm->score, 1000);
     EXPECT_EQ(Steps("achievement_bunny_hopper_bronze"), 1);
+}
+
+TEST_F(BonusTest, ACollectedBonusDisappearsButAnOfferInTheMenuStaysInView) {
+    engine::GameObject* bonus = Spawn(R"({"name": "Bonus", "layer": "Trigger", "position": [0, 0],
+        "components": [{"type": "BoxCollider2D", "size": [1, 1], "isTrigger": true},
+          {"type": "SpriteRenderer", "sprite": "enemies/bonus.svg"},
+          {"type": "BonusHandler", "score": 1000}]})");
+    auto* sprite = bonus->GetComponent<engine::SpriteRenderer>();
+    engine::GameObject* vehicle = SpawnVehicle({-6, 0, 0}, true);
+    gm->inMenu = true;
+    Step();
+    PassThrough(vehicle);
+    EXPECT_TRUE(sprite->enabled()) << "points refused: the bonus is still on offer";
+    gm->inMenu = false;
+    PassThrough(vehicle);
+    EXPECT_EQ(gm->score, 1000);
+    EXPECT_FALSE(sprite->enabled());
+    EXPECT_FALSE(bonus->IsDestroyed()) << "the piece keeps its object";
 }
 
 TEST_F(BonusTest, ABonusOfferedInTheMenuStaysAvailable) {
