@@ -209,6 +209,7 @@ void Renderer::Remove(SpriteRenderer& sprite) {
 Vec2 Renderer::WorldToScreen(Vec2 world) const {
     Viewport vp = viewport();
     Camera* cam = state_->camera.get();
+    if (!cam) cam = Camera::main(engine_);  // before the first drawn frame
     float size = cam ? cam->orthographicSize : 5.0f;
     Vec2 eye = cam ? cam->transform().position().xy() : Vec2{};
     float ppu = vp.height / (2.0f * size);

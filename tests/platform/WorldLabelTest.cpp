@@ -47,3 +47,22 @@ TEST(WorldLabel, ALetterOnAPostIsDrawnAtItsWorldPositionAndFollowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldLabel, WorldToScreenUsesTheSceneCameraEvenBeforeTheFirstDrawnFrame) {
+    auto e = testing_support::MakeEngine();
+    auto* renderer = e->GetSystem<engine::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    engine::GameObject* camObject = e->CreateObject("Camera");
+    camObject->transform().localPosition = {-2.0f, 3.0f, -10.0f};
+    camObject->AddComponent<engine::Camera>()->orthographicSize = 6.0f;
+    e->RunFrames(1);  // headless: nothing is drawn
+    engine::Vec2 eye = renderer->WorldToScreen({-2.0f, 3.0f});
+    EXPECT_NEAR(eye.x, renderer->width() * 0.5f, 1.0f);
+    EXPECT_NEAR(eye.y, renderer->height() * 0.5f, 1.0f);
+    engine::Vec2 up = renderer->WorldToScreen({-2.0f, 9.0f});
+    EXPECT_NEAR(up.y, 0.0f, 1.0f) << "size 6: six units above the eye is the top edge";
+}
+
+}  // namespace
