@@ -9,10 +9,11 @@ below it. Each stage is laid out in three passes, from a random generator of its
 seed:
   1. the terrain: hills that rise and come down again (slopes are never gated, so every level has
      the same ground heights, and each hill comes back down before the layout loops);
-  2. scenery on the flat ground (bumpy ground, flags, lamps, beacons), the same on every level;
-  3. the hazards, level by level: the pieces of level 0 first, then those that level 1 adds, and
+  2. the hazards, level by level: the pieces of level 0 first, then those that level 1 adds, and
      so on, each on a free flat slot and far enough from the hazards already there. Every level
-     thus has all the hazards of the levels below it and more of its own.
+     thus has all the hazards of the levels below it and more of its own;
+  3. scenery on the flat ground that is left (bumpy ground, flags, lamps, beacons), the same on
+     every level.
 The layouts are longer than a stage (a stage of 1000 units reads about 110 entries), so nothing
 repeats within a stage. Tune the tables below and run the script again.
 """
@@ -60,59 +61,65 @@ SCENERY = [BUMPY, BUMPY, FLAG, LAMPS, BEACONS]
 
 # Pieces that bring an attacker to life; two of one kind stay apart on the easy levels.
 ATTACKERS = {UFO, TANK, BUNKER, SPEEDER, VIRUS, BOULDER}
+# Things on the ground to shoot, and how many pieces ahead of their own piece they land (rocks
+# and boulders are released ahead of the vehicle). The gun needs a moment between two shots, so
+# on the easy levels two of them never arrive together.
+TARGETS = {ROCK: 0, ROCK_FALL: 2, ROCK_RAIN: 2, BOULDER: 2}
+TARGET_GAP = 5
 
 # ---------------------------------------------------------------- stages
 
 # What each level adds to a stage: {piece: count}. Level 0 is Beginner, 4 Expert.
 STAGE_1 = [
-    {CRATER: 7, MINE: 3, ROCK: 4, UFO: 1, BONUS: 2, BONUS_CRATER: 2},
-    {CRATER: 2, ROCK: 2, TANK: 1, VIRUS: 2, ROCK_FALL: 1, UFO: 1},
+    {CRATER: 7, MINE: 3, ROCK: 5, UFO: 1, BONUS: 2, BONUS_CRATER: 2, ROCK_FALL: 2, VIRUS: 1, BOULDER: 1},
+    {CRATER: 2, ROCK: 1, TANK: 1, VIRUS: 1, ROCK_FALL: 1, UFO: 1},
     {MINE: 2, SPEEDER: 1, TANK: 1, BOULDER: 1, UFO: 1, ROCK_RAIN: 1},
-    {CRATER: 2, BUNKER: 1, SPEEDER: 1, TANK: 1, VIRUS: 1, ROCK_FALL: 1},
-    {MINE: 2, BUNKER: 1, SPEEDER: 1, TANK: 1, UFO: 1, BOULDER: 1, ROCK_RAIN: 1},
+    {CRATER: 1, BUNKER: 1, SPEEDER: 1, TANK: 1, VIRUS: 1},
+    {MINE: 1, BUNKER: 1, SPEEDER: 1, UFO: 1, ROCK_RAIN: 1},
 ]
 STAGES = {
-    # The menu's attract stage: the self-driving vehicle shows off on what it handles well.
+    # The menu's attract stage: the self-driving vehicle shows off on what it handles well (it does
+    # not look up, so no saucers: a death here would stop the menu's course).
     0: dict(length=120, seed=100, hills=6, scenery=16, end=None, levels=[
-        {CRATER: 8, MINE: 3, ROCK: 5, UFO: 2, BONUS: 2, BONUS_CRATER: 2, VIRUS: 1}, {}, {}, {}, {}]),
-    1: dict(length=130, seed=101, hills=6, scenery=14, end=104, levels=STAGE_1),
+        {CRATER: 8, MINE: 3, ROCK: 5, BONUS: 2, BONUS_CRATER: 2, VIRUS: 2, ROCK_FALL: 2, BOULDER: 1}, {}, {}, {}, {}]),
+    1: dict(length=130, seed=101, hills=6, scenery=12, end=104, levels=STAGE_1),
     2: dict(length=135, seed=102, hills=7, scenery=13, end=104, levels=[
         {CRATER: 7, MINE: 4, ROCK: 4, UFO: 2, VIRUS: 2, BONUS: 2, BONUS_CRATER: 1, ROCK_FALL: 1},
         {CRATER: 2, ROCK: 1, TANK: 1, VIRUS: 1, ROCK_FALL: 1, UFO: 1, BOULDER: 1},
         {MINE: 2, SPEEDER: 1, TANK: 1, BOULDER: 1, UFO: 1, ROCK_RAIN: 1},
-        {CRATER: 2, BUNKER: 1, SPEEDER: 1, TANK: 1, VIRUS: 2},
-        {MINE: 2, BUNKER: 1, SPEEDER: 1, TANK: 1, UFO: 1, ROCK_RAIN: 1, BOULDER: 1},
+        {CRATER: 1, BUNKER: 1, SPEEDER: 1, TANK: 1, VIRUS: 1},
+        {MINE: 1, BUNKER: 1, SPEEDER: 1, UFO: 1, ROCK_RAIN: 1},
     ]),
     3: dict(length=140, seed=103, hills=7, scenery=12, end=104, levels=[
         {CRATER: 7, MINE: 4, ROCK: 4, UFO: 2, VIRUS: 2, TANK: 1, ROCK_FALL: 2, BONUS: 2, BONUS_CRATER: 1},
         {CRATER: 2, MINE: 1, TANK: 1, VIRUS: 1, BOULDER: 1, UFO: 1},
         {MINE: 2, SPEEDER: 1, TANK: 1, BUNKER: 1, ROCK_RAIN: 1, UFO: 1},
-        {CRATER: 2, BUNKER: 1, SPEEDER: 1, VIRUS: 2, BOULDER: 1},
-        {MINE: 2, SPEEDER: 1, TANK: 2, UFO: 1, ROCK_RAIN: 1},
+        {CRATER: 1, BUNKER: 1, SPEEDER: 1, VIRUS: 1, BOULDER: 1},
+        {MINE: 1, SPEEDER: 1, TANK: 1, UFO: 1, ROCK_RAIN: 1},
     ]),
-    4: dict(length=145, seed=104, hills=8, scenery=11, end=104, levels=[
-        {CRATER: 8, MINE: 4, ROCK: 4, UFO: 2, VIRUS: 2, TANK: 2, BOULDER: 1, ROCK_FALL: 1, BONUS: 2, BONUS_CRATER: 1},
+    4: dict(length=145, seed=104, hills=7, scenery=11, end=104, levels=[
+        {CRATER: 7, MINE: 4, ROCK: 4, UFO: 2, VIRUS: 2, TANK: 2, BOULDER: 1, ROCK_FALL: 1, BONUS: 2, BONUS_CRATER: 1},
         {CRATER: 2, MINE: 1, VIRUS: 1, UFO: 1, ROCK_RAIN: 1, SPEEDER: 1},
         {MINE: 2, TANK: 1, BUNKER: 1, BOULDER: 1, UFO: 1},
-        {CRATER: 2, SPEEDER: 1, VIRUS: 2, ROCK_FALL: 1, BUNKER: 1},
-        {MINE: 2, SPEEDER: 1, TANK: 1, UFO: 1, ROCK_RAIN: 1, BOULDER: 1},
+        {CRATER: 1, SPEEDER: 1, VIRUS: 1, ROCK_FALL: 1, BUNKER: 1},
+        {MINE: 1, SPEEDER: 1, TANK: 1, UFO: 1, ROCK_RAIN: 1},
     ]),
     # The last stage is 1200 units long and the hardest of the level.
-    5: dict(length=160, seed=105, hills=9, scenery=12, end=124, levels=[
-        {CRATER: 9, MINE: 5, ROCK: 4, UFO: 3, VIRUS: 2, TANK: 2, BUNKER: 1, BOULDER: 1, ROCK_FALL: 2, BONUS: 2,
+    5: dict(length=160, seed=105, hills=8, scenery=12, end=124, levels=[
+        {CRATER: 8, MINE: 5, ROCK: 4, UFO: 3, VIRUS: 2, TANK: 2, BUNKER: 1, BOULDER: 1, ROCK_FALL: 2, BONUS: 2,
          BONUS_CRATER: 2},
         {CRATER: 2, MINE: 1, TANK: 1, VIRUS: 1, SPEEDER: 1, ROCK_RAIN: 1, UFO: 1},
         {MINE: 2, SPEEDER: 1, TANK: 1, BUNKER: 1, BOULDER: 1, UFO: 1},
-        {CRATER: 2, BUNKER: 1, SPEEDER: 1, VIRUS: 2, ROCK_RAIN: 1, TANK: 1},
-        {MINE: 2, SPEEDER: 1, TANK: 1, UFO: 1, BOULDER: 1, ROCK_FALL: 1, BUNKER: 1},
+        {CRATER: 1, BUNKER: 1, SPEEDER: 1, VIRUS: 1, ROCK_RAIN: 1, TANK: 1},
+        {MINE: 1, SPEEDER: 1, TANK: 1, UFO: 1, BOULDER: 1, BUNKER: 1},
     ]),
     # Stage 1's second layout: the ground of stage 1 once a level has been completed.
     6: dict(length=133, seed=106, hills=7, scenery=14, end=104, levels=[
         {CRATER: 7, MINE: 4, ROCK: 4, UFO: 2, VIRUS: 1, BONUS: 2, BONUS_CRATER: 1, ROCK_FALL: 1},
         {CRATER: 2, ROCK: 1, TANK: 1, VIRUS: 1, UFO: 1, BOULDER: 1},
         {MINE: 2, SPEEDER: 1, TANK: 1, ROCK_RAIN: 1, UFO: 1},
-        {CRATER: 2, BUNKER: 1, SPEEDER: 1, TANK: 1, VIRUS: 1},
-        {MINE: 2, BUNKER: 1, SPEEDER: 1, TANK: 1, BOULDER: 1, ROCK_RAIN: 1},
+        {CRATER: 1, BUNKER: 1, SPEEDER: 1, TANK: 1, VIRUS: 1},
+        {MINE: 1, BUNKER: 1, SPEEDER: 1, BOULDER: 1, ROCK_RAIN: 1},
     ]),
 }
 
@@ -172,18 +179,6 @@ def lay_out(stage_index, spec):
     rng = random.Random(spec["seed"])
     length, end = spec["length"], spec["end"]
     base = terrain(rng, length, spec["hills"], end)
-    # Scenery on flat ground, never next to another piece of scenery.
-    flats = [i for i in range(2, length) if base[i] == FLAT]
-    rng.shuffle(flats)
-    placed = 0
-    for i in flats:
-        if placed == spec["scenery"]:
-            break
-        if base[i - 1] in SCENERY or (i + 1 < length and base[i + 1] in SCENERY):
-            continue
-        base[i] = rng.choice(SCENERY)
-        placed += 1
-
     entries = list(base)
     hazards = {}  # slot -> (piece, level)
     last = end if end is not None else length - 2
@@ -202,8 +197,20 @@ def lay_out(stage_index, spec):
                             return False
                         if level <= 1 and piece in ATTACKERS and other == piece and d < 6:
                             return False
-                    # Nothing lands on a hazard straight off a slope.
-                    return base[i - 1] not in (RISE, RISE_MAST, FALL)
+                        if level <= 1 and piece in TARGETS and other in TARGETS and \
+                                abs(i + TARGETS[piece] - j - TARGETS[other]) < TARGET_GAP:
+                            return False
+                    # Nothing lands on a hazard straight off a slope, and no more than two
+                    # hazards ever follow each other without flat ground between them.
+                    if base[i - 1] in (RISE, RISE_MAST, FALL):
+                        return False
+                    run = 1
+                    for step in (-1, 1):
+                        j = i + step
+                        while j in hazards:
+                            run += 1
+                            j += step
+                    return run <= 2
                 choices = [i for i in free if fits(i)]
                 if choices:
                     slot = rng.choice(choices)
@@ -212,9 +219,26 @@ def lay_out(stage_index, spec):
                     break
             else:
                 sys.exit(f"stage {stage_index}: no room for piece {piece} on level {level}")
+    # Scenery on the flat ground that no hazard takes on any level, never next to another piece
+    # of scenery.
+    flats = [i for i in range(2, length) if base[i] == FLAT and i not in hazards]
+    rng.shuffle(flats)
+    placed = 0
+    for i in flats:
+        if placed == spec["scenery"]:
+            break
+        if base[i - 1] in SCENERY or (i + 1 < length and base[i + 1] in SCENERY):
+            continue
+        base[i] = entries[i] = rng.choice(SCENERY)
+        placed += 1
+
     return entries, hazards
 
 
+# The far ring's pieces are laid 12.8 apart but replaced 11 further on, so each replaced piece lands
+# over another one. With ten pieces (eleven for the last and the menu's stages) the first such place
+# is so far ahead that the far layer, which moves at a twentieth of the ground's speed, does not
+# bring it into view before the stage ends.
 def backgrounds(rng, count, choices, rare=None):
     out = []
     while len(out) < count:
@@ -239,7 +263,7 @@ def main():
             "menu": s == 0,
             "level": entries,
             "background": backgrounds(rng, 14 + s, [0, 1, 2, 0, 1, 2, 3], rare=3),
-            "farBackground": backgrounds(rng, 7, [0, 1, 2, 0, 1, 2, 3], rare=3),
+            "farBackground": backgrounds(rng, 11 if s in (0, 5) else 10, [0, 1, 2, 0, 1, 2, 3], rare=3),
             "foregroundColor": fg,
             "backgroundColor": bg,
             "farBackgroundColor": far,
