@@ -66,6 +66,9 @@ ATTACKERS = {UFO, TANK, BUNKER, SPEEDER, VIRUS, BOULDER}
 # on the easy levels two of them never arrive together.
 TARGETS = {ROCK: 0, ROCK_FALL: 2, ROCK_RAIN: 2, BOULDER: 2}
 TARGET_GAP = 5
+# Pits and mines to jump: a target that arrives while the vehicle is in the air is hard to hit.
+JUMPS = {CRATER: 0, MINE: 0, BONUS_CRATER: 0}
+JUMP_GAP = 3
 
 # ---------------------------------------------------------------- stages
 
@@ -127,15 +130,18 @@ STAGES = {
 GAP = [3, 3, 2, 2, 2]
 # Hazards start this many entries into a stage (the vehicle starts over entry 2).
 FIRST_HAZARD = 6
+# Slopes start after the ten pieces laid when a stage is built: the course raises those by 0.5 a
+# slope and later ones by 0.4, and the slope pictures are drawn for one of the two.
+FIRST_SLOPE = 10
 
 # Colours of each stage: tints of the scenery (hills take the second, mountains the third) and the
 # letters of the marker posts.
 COLOURS = {
     0: ("#FFFFFF", "#E6E9FF", "#C9CEF5", "#FFE08A"),
     1: ("#FFFFFF", "#FFFFFF", "#FFFFFF", "#FFE08A"),
-    2: ("#FFF1E0", "#FFDCC0", "#F0C4B4", "#FFD27A"),
-    3: ("#E8FBFF", "#C4EEF0", "#AAD8E8", "#9CF0FF"),
-    4: ("#FFE8E0", "#FFC4B8", "#E2A4A4", "#FFB08A"),
+    2: ("#FFF0D8", "#FFD898", "#F0B878", "#FFD27A"),
+    3: ("#E8FBFF", "#B8F4E8", "#98D8E8", "#9CF0FF"),
+    4: ("#FFE0D8", "#FFB0A0", "#E09090", "#FFB08A"),
     5: ("#F4E8FF", "#E0C8FF", "#C4ACF0", "#E8C8FF"),
     6: ("#FFFFFF", "#FFFFFF", "#FFFFFF", "#FFE08A"),
 }
@@ -147,7 +153,7 @@ def terrain(rng, length, hills, end):
     base = [FLAT] * length
     usable = (end or length) - 4
     # Hills start at spread-out places; the ground is flat for the first pieces of a stage.
-    starts = sorted(rng.sample(range(FIRST_HAZARD, usable - 12), hills))
+    starts = sorted(rng.sample(range(FIRST_SLOPE, usable - 12), hills))
     last_end = 0
     for s in starts:
         if s < last_end + 3:
@@ -200,6 +206,12 @@ def lay_out(stage_index, spec):
                         if level <= 1 and piece in TARGETS and other in TARGETS and \
                                 abs(i + TARGETS[piece] - j - TARGETS[other]) < TARGET_GAP:
                             return False
+                        if level <= 1 and {piece, other} & TARGETS.keys() and {piece, other} & JUMPS.keys():
+                            at = {piece: i, other: j}
+                            target = piece if piece in TARGETS else other
+                            jump = other if target == piece else piece
+                            if target != jump and abs(at[target] + TARGETS[target] - at[jump]) < JUMP_GAP:
+                                return False
                     # Nothing lands on a hazard straight off a slope, and no more than two
                     # hazards ever follow each other without flat ground between them.
                     if base[i - 1] in (RISE, RISE_MAST, FALL):
