@@ -12,6 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -59,6 +63,36 @@ std::pair<int, std::string> RunChecker(const std::string& contentDir) {
 TEST(ContentCheckTest, TheGamesContentIsClean) {
     auto faults = CheckFolder(REGOLITH_CONTENT_DIR);
     EXPECT_TRUE(faults.empty()) << Join(faults);
+}
+
+// The check's list of the sounds the code plays must follow the code: every name written in a
+// play or stop call, or as a default sound name, is on it.
+TEST(ContentCheckTest, TheSoundsTheCodePlaysAreAllOnTheChecksList) {
+    const fs::path src = fs::path(REGOLITH_CONTENT_DIR).parent_path() / "src";
+    ASSERT_TRUE(fs::is_directory(src)) << src;
+    const std::regex call(R"re(\b(?:Play|Stop|PlaySound|StopSound)\("([^"]+)"\))re");
+    const std::regex field(R"re(\b\w*[sS]oundName\s*=\s*"([^"]+)")re");
+    const auto& listed = ContentCheck::CodeSoundNames();
+    const std::set<std::string> known(listed.begin(), listed.end());
+    int found = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        if (entry.path().parent_path().filename() == "platform" ||
+            entry.path().parent_path().parent_path().filename() == "platform")
+            continue;  // the engine plays clips, not catalogue names
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string code = text.str();
+        for (const std::regex* r : {&call, &field})
+            for (auto it = std::sregex_iterator(code.begin(), code.end(), *r); it != std::sregex_iterator(); ++it) {
+                ++found;
+                EXPECT_TRUE(known.count((*it)[1].str()))
+                    << entry.path() << " plays \"" << (*it)[1].str() << "\", which the content check does not ask the catalogue for";
+            }
+    }
+    EXPECT_GT(found, 10) << "the sound calls of the code were not found";
 }
 
 TEST(ContentCheckTest, TheExecutableReportsCleanContentAndExitsWithZero) {
