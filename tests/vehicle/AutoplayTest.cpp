@@ -50,7 +50,7 @@ TEST_F(AutoplayTest, TheVehicleDrivesItselfAndJumpsTheCraters) {
     ASSERT_NE(ground, nullptr);
 
     int cleared = 0, jumps = 0;
-    float lastJump = 0.0f, lastDistance = 0.0f;
+    float lastJump = 0.0f, lastDistance = -1.0f;  // the distance at the first frame of play
     bool distanceRose = false;
     std::map<const engine::GameObject*, float> before;  // crater x against the vehicle's, last frame
     for (int frame = 0; frame < 60 * 100 && game->stage <= 1; ++frame) {
@@ -64,8 +64,9 @@ TEST_F(AutoplayTest, TheVehicleDrivesItselfAndJumpsTheCraters) {
             lastJump = c->lastJumpTime;
             ++jumps;
         }
+        // The course scrolls: the distance grows over the stage (a fraction of a unit a frame).
+        if (lastDistance < 0.0f) lastDistance = ground->LastDistance();
         if (ground->LastDistance() > lastDistance + 1.0f) distanceRose = true;
-        lastDistance = ground->LastDistance();
         float vx = player->transform().position().x;
         std::map<const engine::GameObject*, float> now;
         for (auto* h : engine->FindObjectsOfType<CollisionHandler>()) {
