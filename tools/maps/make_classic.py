@@ -64,7 +64,7 @@ ATTACKERS = {UFO, TANK, BUNKER, SPEEDER, VIRUS, BOULDER}
 # Things on the ground to shoot, and how many pieces ahead of their own piece they land (rocks
 # and boulders are released ahead of the vehicle). The gun needs a moment between two shots, so
 # on the easy levels two of them never arrive together.
-TARGETS = {ROCK: 0, ROCK_FALL: 2, ROCK_RAIN: 2, BOULDER: 2}
+TARGETS = {ROCK: 0, ROCK_FALL: 2, ROCK_RAIN: 2, BOULDER: 2, VIRUS: 0}
 TARGET_GAP = 5
 # Pits and mines to jump: a target that arrives while the vehicle is in the air is hard to hit.
 JUMPS = {CRATER: 0, MINE: 0, BONUS_CRATER: 0}
@@ -193,7 +193,9 @@ def lay_out(stage_index, spec):
         rng.shuffle(wanted)
         for piece in wanted:
             free = [i for i in range(FIRST_HAZARD, last) if base[i] == FLAT and i not in hazards]
-            for gap in range(GAP[level], 0, -1):
+            # The spacing rules of the easy levels give way only when nothing else is left.
+            tries = [(strict, gap) for strict in (True, False) for gap in range(GAP[level], 0, -1)]
+            for strict, gap in tries:
                 def fits(i):
                     for j, (other, _) in hazards.items():
                         d = abs(i - j)
@@ -201,12 +203,14 @@ def lay_out(stage_index, spec):
                             d = min(d, length - d)  # the menu's stage loops
                         if d < gap:
                             return False
-                        if level <= 1 and piece in ATTACKERS and other == piece and d < 6:
+                        if not strict or level > 1:
+                            continue
+                        if piece in ATTACKERS and other == piece and d < 6:
                             return False
-                        if level <= 1 and piece in TARGETS and other in TARGETS and \
+                        if piece in TARGETS and other in TARGETS and \
                                 abs(i + TARGETS[piece] - j - TARGETS[other]) < TARGET_GAP:
                             return False
-                        if level <= 1 and {piece, other} & TARGETS.keys() and {piece, other} & JUMPS.keys():
+                        if {piece, other} & TARGETS.keys() and {piece, other} & JUMPS.keys():
                             at = {piece: i, other: j}
                             target = piece if piece in TARGETS else other
                             jump = other if target == piece else piece
