@@ -14,6 +14,7 @@
 #include "world/Milestone.h"
 #include "world/StageGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,9 +43,11 @@ void GroundAnimator::Awake() {
     milestones.assign(kMilestones, {});
     ready = false;
     // The status line's distance: the vehicle's distance into the level, to a tenth of a unit.
+    // The menu's attract stage lies before the level (its announced distance is negative): 0.
     engine().status().AddProvider(
         [this](nlohmann::ordered_json& line) {
-            line["distance"] = std::round(static_cast<double>(lastDistance_) * 10.0) / 10.0;
+            double d = stage == 0 ? 0.0 : std::max(0.0, static_cast<double>(lastDistance_));
+            line["distance"] = std::round(d * 10.0) / 10.0;
         },
         this);
 }
