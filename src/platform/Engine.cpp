@@ -13,29 +13,13 @@ namespace engine {
 namespace {
 
 // Sets the object references of a copied component to the copies of their targets.
-class LinkResolver final : public FieldVisitor {
+class LinkResolver final : public IgnoringFieldVisitor {
 public:
     explicit LinkResolver(const std::vector<GameObject*>& made) : made_(made) {}
-    void Visit(std::string_view, bool&) override {}
-    void Visit(std::string_view, int&) override {}
-    void Visit(std::string_view, float&) override {}
-    void Visit(std::string_view, std::string&) override {}
-    void Visit(std::string_view, Vec2&) override {}
-    void Visit(std::string_view, Vec3&) override {}
-    void Visit(std::string_view, Color&) override {}
     void Visit(std::string_view, ObjectLink& v) override {
         v.object = (v.defIndex >= 0 && static_cast<size_t>(v.defIndex) < made_.size()) ? made_[v.defIndex] : nullptr;
     }
-    void Visit(std::string_view, TemplateRef&) override {}
-    void Visit(std::string_view, AssetRef&) override {}
-    void Visit(std::string_view, Binding&) override {}
-    void VisitEnum(std::string_view, int&, std::span<const char* const>) override {}
-    bool BeginRecord(std::string_view) override { return true; }
-    void EndRecord() override {}
-    bool BeginList(std::string_view, size_t&) override { return true; }
-    void BeginElement(size_t) override {}
-    void EndElement() override {}
-    void EndList() override {}
+    using IgnoringFieldVisitor::Visit;
     bool ResolvingOnly() const override { return true; }
 
 private:

@@ -275,26 +275,10 @@ private:
 };
 
 bool HasLinks(Component& c) {
-    struct Probe final : FieldVisitor {
+    struct Probe final : IgnoringFieldVisitor {
         bool found = false;
-        void Visit(std::string_view, bool&) override {}
-        void Visit(std::string_view, int&) override {}
-        void Visit(std::string_view, float&) override {}
-        void Visit(std::string_view, std::string&) override {}
-        void Visit(std::string_view, Vec2&) override {}
-        void Visit(std::string_view, Vec3&) override {}
-        void Visit(std::string_view, Color&) override {}
+        using IgnoringFieldVisitor::Visit;
         void Visit(std::string_view, ObjectLink&) override { found = true; }
-        void Visit(std::string_view, TemplateRef&) override {}
-        void Visit(std::string_view, AssetRef&) override {}
-        void Visit(std::string_view, Binding&) override {}
-        void VisitEnum(std::string_view, int&, std::span<const char* const>) override {}
-        bool BeginRecord(std::string_view) override { return true; }
-        void EndRecord() override {}
-        bool BeginList(std::string_view, size_t&) override { return true; }
-        void BeginElement(size_t) override {}
-        void EndElement() override {}
-        void EndList() override {}
     } probe;
     c.Reflect(probe);
     return probe.found;

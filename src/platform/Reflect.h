@@ -117,6 +117,30 @@ public:
     virtual bool ResolvingOnly() const { return false; }
 };
 
+/// A visitor that ignores every field and enters every record and list; a visitor that only
+/// cares about one kind of field derives from it and overrides that Visit.
+class IgnoringFieldVisitor : public FieldVisitor {
+public:
+    void Visit(std::string_view, bool&) override {}
+    void Visit(std::string_view, int&) override {}
+    void Visit(std::string_view, float&) override {}
+    void Visit(std::string_view, std::string&) override {}
+    void Visit(std::string_view, Vec2&) override {}
+    void Visit(std::string_view, Vec3&) override {}
+    void Visit(std::string_view, Color&) override {}
+    void Visit(std::string_view, ObjectLink&) override {}
+    void Visit(std::string_view, TemplateRef&) override {}
+    void Visit(std::string_view, AssetRef&) override {}
+    void Visit(std::string_view, Binding&) override {}
+    void VisitEnum(std::string_view, int&, std::span<const char* const>) override {}
+    bool BeginRecord(std::string_view) override { return true; }
+    void EndRecord() override {}
+    bool BeginList(std::string_view, size_t&) override { return true; }
+    void BeginElement(size_t) override {}
+    void EndElement() override {}
+    void EndList() override {}
+};
+
 template <class T>
 concept Reflectable = requires(T& t, FieldVisitor& v) { t.Reflect(v); };
 

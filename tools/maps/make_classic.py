@@ -181,14 +181,14 @@ def terrain(rng, length, hills, end):
     return base
 
 
-def lay_out(stage_index, spec):
-    rng = random.Random(spec["seed"])
-    length, end = spec["length"], spec["end"]
-    base = terrain(rng, length, spec["hills"], end)
+def lay_out(stage_index, plan):
+    rng = random.Random(plan["seed"])
+    length, end = plan["length"], plan["end"]
+    base = terrain(rng, length, plan["hills"], end)
     entries = list(base)
     hazards = {}  # slot -> (piece, level)
     last = end if end is not None else length - 2
-    for level, adds in enumerate(spec["levels"]):
+    for level, adds in enumerate(plan["levels"]):
         wanted = [p for p, n in sorted(adds.items()) for _ in range(n)]
         rng.shuffle(wanted)
         for piece in wanted:
@@ -241,7 +241,7 @@ def lay_out(stage_index, spec):
     rng.shuffle(flats)
     placed = 0
     for i in flats:
-        if placed == spec["scenery"]:
+        if placed == plan["scenery"]:
             break
         if base[i - 1] in SCENERY or (i + 1 < length and base[i + 1] in SCENERY):
             continue
@@ -271,9 +271,9 @@ def main():
     report = "--report" in sys.argv
     stages = []
     for s in range(7):
-        spec = STAGES[s]
-        entries, hazards = lay_out(s, spec)
-        rng = random.Random(spec["seed"] + 1000)
+        plan = STAGES[s]
+        entries, hazards = lay_out(s, plan)
+        rng = random.Random(plan["seed"] + 1000)
         fg, bg, far, milestone = COLOURS[s]
         stages.append({
             "menu": s == 0,

@@ -15,18 +15,18 @@ AudioClipData::~AudioClipData() {
 }
 
 bool LoadWav(const std::string& file, float pitch, const AudioFormat& format, AudioClipData& out, std::string& why) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &length)) {
         why = SDL_GetError();
         return false;
     }
     // Treating the samples as recorded PITCH times faster and converting them to the output rate
     // shortens (or stretches) the clip by that factor, which raises (or lowers) its pitch.
-    int sourceRate = std::max(1, static_cast<int>(std::lround(spec.freq * static_cast<double>(pitch))));
+    int sourceRate = std::max(1, static_cast<int>(std::lround(wav.freq * static_cast<double>(pitch))));
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, sourceRate, format.format,
+    int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, sourceRate, format.format,
                                   static_cast<Uint8>(format.channels), format.rate);
     if (built < 0) {
         why = std::string("cannot convert its samples: ") + SDL_GetError();
