@@ -213,7 +213,9 @@ TEST_F(GamepadTest, AControllerPresentAtStartSteersJumpsFiresAndPauses) {
         }
         Button(pad, c.button, false);
         Frame();
-        if (c.virtualButton) EXPECT_FALSE(input.GetButton(c.virtualButton));
+        if (c.virtualButton) {
+            EXPECT_FALSE(input.GetButton(c.virtualButton));
+        }
         EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
     }
 

@@ -140,7 +140,9 @@ TEST(AutoplayRunTest, AScriptedNewGameScrollsTheCourseAndReachesADeathOrAStageEn
     for (const auto& j : lines) {
         ASSERT_TRUE(j.contains("distance")) << j.dump();
         const std::string state = j["state"];
-        if (state == "menu") EXPECT_EQ(j["distance"].get<float>(), 0.0f) << "the attract stage is not part of a level";
+        if (state == "menu") {
+            EXPECT_EQ(j["distance"].get<float>(), 0.0f) << "the attract stage is not part of a level";
+        }
         if (state == "play") {
             float d = j["distance"].get<float>();
             rising += d > previous && previous >= 0.0f;
