@@ -17,7 +17,7 @@ void Application::OpenURL(const std::string& url) {
 std::string Application::LanguageFromLocale(const std::string& code) {
     std::string lang;
     for (char c : code) {
-        if (c == '_' || c == '-' || c == '.' || c == '@') break;
+        if (c == '_' || c == '-' || c == '.' || c == '@' || c == ':') break;  // "pl:en" lists: the first
         lang += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     static const std::pair<const char*, const char*> table[] = {

@@ -107,6 +107,7 @@ TEST(ApplicationTest, TheLanguageComesFromTheOverrideThenTheSystemThenTheEnviron
     EXPECT_EQ(engine::Application::LanguageFromLocale("de_DE@euro"), "German");
     EXPECT_EQ(engine::Application::LanguageFromLocale("C"), "");
     EXPECT_EQ(engine::Application::LanguageFromLocale(""), "");
+    EXPECT_EQ(engine::Application::LanguageFromLocale("pl:en"), "Polish") << "a LANGUAGE list names its first choice first";
 }
 
 TEST(ApplicationTest, OpeningAnAddressIsLoggedAndHandedToTheOpener) {
