@@ -1,5 +1,6 @@
 #include "audio/AudioManager.h"
 
+#include "platform/RunLongInstance.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
@@ -103,13 +104,10 @@ void AudioManager::ReadCatalogue(engine::Engine& engine, const std::string& file
 }
 
 void AudioManager::Awake() {
-    if (instance && instance != this) {
+    if (!engine::BecomeRunLongInstance(*this, instance)) {
         duplicate_ = true;
-        engine().Destroy(&gameObject());
         return;
     }
-    instance = this;
-    engine().DontDestroyOnLoad(&gameObject());
 
     if (!catalogue.empty()) {
         std::vector<std::string> errors;

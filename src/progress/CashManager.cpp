@@ -1,5 +1,6 @@
 #include "progress/CashManager.h"
 
+#include "platform/RunLongInstance.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -30,13 +31,10 @@ CashManager::~CashManager() {
 }
 
 void CashManager::Awake() {
-    if (instance && instance != this) {
+    if (!engine::BecomeRunLongInstance(*this, instance)) {
         duplicate_ = true;
-        engine().Destroy(&gameObject());
         return;
     }
-    instance = this;
-    engine().DontDestroyOnLoad(&gameObject());
     engine().status().AddProvider([this](nlohmann::ordered_json& line) { line["coins"] = coins; }, this);
 }
 

@@ -1,5 +1,6 @@
 #include "progress/GameData.h"
 
+#include "platform/RunLongInstance.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -22,13 +23,10 @@ void GameData::Reflect(engine::FieldVisitor& v) {
 }
 
 void GameData::Awake() {
-    if (instance && instance != this) {
+    if (!engine::BecomeRunLongInstance(*this, instance)) {
         duplicate_ = true;
-        engine().Destroy(&gameObject());
         return;
     }
-    instance = this;
-    engine().DontDestroyOnLoad(&gameObject());
 }
 
 void GameData::Start() {

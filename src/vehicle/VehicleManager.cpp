@@ -1,5 +1,6 @@
 #include "vehicle/VehicleManager.h"
 
+#include "platform/RunLongInstance.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -70,13 +71,10 @@ void VehicleManager::ReadCatalogue(engine::Engine& engine, const std::string& fi
 }
 
 void VehicleManager::Awake() {
-    if (instance && instance != this) {
+    if (!engine::BecomeRunLongInstance(*this, instance)) {
         duplicate_ = true;
-        engine().Destroy(&gameObject());
         return;
     }
-    instance = this;
-    engine().DontDestroyOnLoad(&gameObject());
     index = 0;
     vehicleToPlayIndex = 0;
     GPGSIds::EnsureLoaded(engine::JoinPath(engine().config().contentDir, GPGSIds::kFile));

@@ -1,5 +1,6 @@
 #include "world/MapManager.h"
 
+#include "platform/RunLongInstance.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -126,13 +127,10 @@ void MapManager::CheckMap(const Map& map, const std::string& file, std::vector<s
 // ---------------------------------------------------------------- lifecycle
 
 void MapManager::Awake() {
-    if (instance && instance != this) {
+    if (!engine::BecomeRunLongInstance(*this, instance)) {
         duplicate_ = true;
-        engine().Destroy(&gameObject());
         return;
     }
-    instance = this;
-    engine().DontDestroyOnLoad(&gameObject());
     index = 0;
     mapToPlayIndex = 0;
     currentStage = 0;
