@@ -37,13 +37,7 @@ void CollisionHandler::OnContact(engine::GameObject& other) {
         if (gameManager && gameManager->ScoreChanged(score)) incrementAchievements();
     } else {
         if (gameObject().CompareTag("Enemy")) return;
-        if (!explosionPrefab.empty()) {
-            engine::GameObject* explosion =
-                engine().Spawn(explosionPrefab, transform().position(), transform().rotation());
-            if (explosion)
-                if (auto* effect = explosion->GetComponent<ExplosionEffect>())
-                    effect->SetEffect(transform(), other.transform());
-        }
+        ExplosionEffect::ExplodeAgainst(explosionPrefab, transform(), other.transform());
         if (destroyWhenHit) engine().Destroy(&gameObject());
     }
 

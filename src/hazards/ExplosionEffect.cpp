@@ -7,3 +7,11 @@ void ExplosionEffect::Reflect(engine::FieldVisitor& v) { engine::Field(v, "effec
 void ExplosionEffect::SetEffect(engine::Transform& t, engine::Transform& parent) {
     engine().Spawn(effectPrefab, t.position(), t.rotation(), &parent.gameObject());
 }
+
+void ExplosionEffect::ExplodeAgainst(const engine::TemplateRef& explosion, engine::Transform& at,
+                                     engine::Transform& hitter) {
+    if (explosion.empty()) return;
+    engine::Engine& e = at.gameObject().engine();
+    if (engine::GameObject* spawned = e.Spawn(explosion, at.position(), at.rotation()))
+        if (auto* effect = spawned->GetComponent<ExplosionEffect>()) effect->SetEffect(at, hitter);
+}

@@ -18,4 +18,8 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
     /// Spawns the effect at T's world position and rotation as a child of PARENT.
     void SetEffect(engine::Transform& t, engine::Transform& parent);
+
+    /// The explosion of something hit by a non-shot: EXPLOSION (if set) spawned at AT's world
+    /// position and rotation, whose effect (if it has one) sticks to the object that hit, HITTER.
+    static void ExplodeAgainst(const engine::TemplateRef& explosion, engine::Transform& at, engine::Transform& hitter);
 };
