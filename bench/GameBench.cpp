@@ -79,7 +79,8 @@ void BM_GameFrameDuringPlay(benchmark::State& state) {
     game.engine->RunFrames(240);
     for (auto _ : state) game.engine->Frame(engine::Engine::kHeadlessFrameTime);
     state.counters["resident_MB"] = ResidentMegabytes();
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameFrameDuringPlay)->Unit(benchmark::kMicrosecond);
 

@@ -80,8 +80,10 @@ struct LayerWorld {
             o->SetActive(false);
             o->layer = ground;
             o->transform().localPosition = {s.x, s.y, 0.0f};
-            if (s.circle) o->AddComponent<engine::CircleCollider2D>()->SetRadius(s.w * 0.5f);
-            else o->AddComponent<engine::BoxCollider2D>()->SetSize({s.w, s.h});
+            if (s.circle)
+                o->AddComponent<engine::CircleCollider2D>()->SetRadius(s.w * 0.5f);
+            else
+                o->AddComponent<engine::BoxCollider2D>()->SetSize({s.w, s.h});
             o->SetActive(true);
         }
         for (const Shape& s : DynamicShapes()) {
@@ -89,8 +91,10 @@ struct LayerWorld {
             o->SetActive(false);
             o->transform().localPosition = {s.x, s.y, 0.0f};
             bodies.push_back(o->AddComponent<engine::Rigidbody2D>());
-            if (s.circle) o->AddComponent<engine::CircleCollider2D>()->SetRadius(s.w * 0.5f);
-            else o->AddComponent<engine::BoxCollider2D>()->SetSize({s.w, s.h});
+            if (s.circle)
+                o->AddComponent<engine::CircleCollider2D>()->SetRadius(s.w * 0.5f);
+            else
+                o->AddComponent<engine::BoxCollider2D>()->SetSize({s.w, s.h});
             o->SetActive(true);
         }
     }
@@ -183,8 +187,16 @@ void BM_StepBox2DDirectly(benchmark::State& state) {
     state.counters["contacts"] = contacts / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_StepThroughOurLayer)->Iterations(kSteps)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StepBox2DDirectly)->Iterations(kSteps)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepThroughOurLayer)
+    ->Iterations(kSteps)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepBox2DDirectly)
+    ->Iterations(kSteps)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // Checks that both worlds really are the same simulation: after the same steps every body
 // stands in the same place.
@@ -230,11 +242,12 @@ int main(int argc, char** argv) {
     auto box2d = reporter.medians.find("BM_StepBox2DDirectly");
     if (ours != reporter.medians.end() && box2d != reporter.medians.end() && box2d->second > 0.0) {
         double ratio = ours->second / box2d->second;
-        std::printf("\nOne step, %d dynamic bodies and %d static colliders (median of 7 runs of %d steps):\n"
-                    "  through our layer  %8.1f us\n  Box2D directly     %8.1f us\n"
-                    "  ratio %.3f: our layer adds %.1f %% (target: under 20 %%); %u cores\n",
-                    kDynamic, kStatic, kSteps, ours->second, box2d->second, ratio, (ratio - 1.0) * 100.0,
-                    std::thread::hardware_concurrency());
+        std::printf(
+            "\nOne step, %d dynamic bodies and %d static colliders (median of 7 runs of %d steps):\n"
+            "  through our layer  %8.1f us\n  Box2D directly     %8.1f us\n"
+            "  ratio %.3f: our layer adds %.1f %% (target: under 20 %%); %u cores\n",
+            kDynamic, kStatic, kSteps, ours->second, box2d->second, ratio, (ratio - 1.0) * 100.0,
+            std::thread::hardware_concurrency());
     }
     std::printf("  both worlds simulate alike: %s\n", same ? "yes" : "NO (the comparison is not fair)");
     benchmark::Shutdown();

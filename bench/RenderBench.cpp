@@ -62,9 +62,9 @@ struct BusyScene {
         for (int i = 0; i < 3; ++i, ++count) add("farbackground/far_mountains_0.svg", {-12.8f + 12.8f * i, 0.5f}, 0);
         for (int i = 0; i < 5; ++i, ++count) add("background/hills_1.svg", {-12.4f + 6.2f * i, -1.0f}, 1);
         for (int i = 0; i < 3; ++i, ++count) add("ground/ground_flat.svg", {-10.0f + 10.0f * i, -4.0f}, 2);
-        const char* small[] = {"vehicle/wheel_1.svg", "shots/shot_horizontal.svg", "enemies/virus_0.svg",
-                               "vehicle/dust_2.svg", "effects/explosion_small_1.svg", "enemies/ufo.svg",
-                               "shots/enemy_shot.svg", "enemies/mine.svg"};
+        const char* small[] = {
+            "vehicle/wheel_1.svg",           "shots/shot_horizontal.svg", "enemies/virus_0.svg",  "vehicle/dust_2.svg",
+            "effects/explosion_small_1.svg", "enemies/ufo.svg",           "shots/enemy_shot.svg", "enemies/mine.svg"};
         for (int i = 0; count < 500; ++i, ++count) {
             float x = -10.0f + static_cast<float>((i * 37) % 200) / 10.0f;
             float y = -2.0f + static_cast<float>((i * 53) % 60) / 10.0f;

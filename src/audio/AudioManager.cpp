@@ -1,10 +1,10 @@
 #include "audio/AudioManager.h"
 
-#include "platform/RunLongInstance.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/ObjectTemplate.h"
+#include "platform/RunLongInstance.h"
 
 #include <nlohmann/json.hpp>
 
@@ -97,7 +97,8 @@ void AudioManager::ReadCatalogue(engine::Engine& engine, const std::string& file
                 errors.push_back(path + ": " + where + ".name: \"" + s.name + "\" is already in the catalogue");
         if (checkClips && !s.clip.empty()) {
             std::string clipFile = engine::AudioSystem::ClipPath(engine.config(), s.clip);
-            if (!engine::FileExists(clipFile)) errors.push_back(path + ": " + where + ".clip: no sound file " + clipFile);
+            if (!engine::FileExists(clipFile))
+                errors.push_back(path + ": " + where + ".clip: no sound file " + clipFile);
         }
         if (errors.size() == before) out.push_back(std::move(s));
     }

@@ -87,8 +87,8 @@ struct Sound {
     std::string name;  ///< the name code plays it by (case-sensitive)
     std::string clip;  ///< the clip: a generated sound's name, or a .wav path under content/
     AudioManager::AudioChannel audioChannel = AudioManager::SFX;
-    float volume = 1.0f;  ///< 0 to 1
-    float pitch = 1.0f;   ///< 0.1 to 3
+    float volume = 1.0f;                      ///< 0 to 1
+    float pitch = 1.0f;                       ///< 0.1 to 3
     engine::Ref<engine::AudioSource> source;  ///< its voice, made by the manager on creation
     bool loop = false;
 

@@ -94,7 +94,9 @@ struct ComponentSite {
     const engine::ObjectDef* object;
     engine::Component* component;
     std::string kind;  // the registered kind name
-    std::string Where() const { return file->File() + ": " + (object->path.empty() ? "(root)" : object->path) + ": " + kind; }
+    std::string Where() const {
+        return file->File() + ": " + (object->path.empty() ? "(root)" : object->path) + ": " + kind;
+    }
 };
 
 std::vector<std::string> JsonFilesUnder(const std::string& folder) {
@@ -178,7 +180,9 @@ void ContentCheck::CheckCourses(engine::Engine& engine, std::vector<std::string>
 }
 
 void ContentCheck::CheckStages(const Map& map, const std::string& file, std::vector<std::string>& faults) {
-    auto fault = [&](const std::string& field, const std::string& why) { faults.push_back(file + ": map." + field + ": " + why); };
+    auto fault = [&](const std::string& field, const std::string& why) {
+        faults.push_back(file + ": map." + field + ": " + why);
+    };
     const int grounds = static_cast<int>(map.prefabs.size());
     const int backgrounds = static_cast<int>(map.backgroundPrefabs.size());
     const int farBackgrounds = static_cast<int>(map.farBackgroundPrefabs.size());
@@ -204,7 +208,8 @@ void ContentCheck::CheckStages(const Map& map, const std::string& file, std::vec
         // Stage s enters its background list at entry s + 1; the second stage-1 layout (entry 6)
         // lends only its ground, so its backgrounds are never entered.
         if (s <= 5 && !stage.background.empty() && stage.background.size() <= s + 1)
-            fault(at + ".background", std::to_string(stage.background.size()) + " entries; the stage starts its background at entry " +
+            fault(at + ".background", std::to_string(stage.background.size()) +
+                                          " entries; the stage starts its background at entry " +
                                           std::to_string(s + 1) + ", so it needs at least " + std::to_string(s + 2));
 
         for (size_t k = 0; k < stage.level.size(); ++k) {
@@ -222,7 +227,8 @@ void ContentCheck::CheckStages(const Map& map, const std::string& file, std::vec
                                  std::to_string(Regolith::GameManager::kLastGameLevel) + ")");
             if (id >= grounds)
                 fault(field, std::to_string(entry) + " places ground piece " + std::to_string(id) + " from level " +
-                                 std::to_string(from) + ", but the map has " + std::to_string(grounds) + " ground templates");
+                                 std::to_string(from) + ", but the map has " + std::to_string(grounds) +
+                                 " ground templates");
             // Only the plain entry 5 lowers the ground after it; a gated 105 would show a falling
             // piece and leave the pieces after it floating.
             if (id == 5 && entry != 5)
@@ -232,8 +238,9 @@ void ContentCheck::CheckStages(const Map& map, const std::string& file, std::vec
         auto ids = [&](const std::vector<int>& list, const char* name, int count) {
             for (size_t k = 0; k < list.size(); ++k)
                 if (list[k] < 0 || list[k] >= count)
-                    fault(at + "." + name + "[" + std::to_string(k) + "]",
-                          "piece " + std::to_string(list[k]) + " is not among the map's " + std::to_string(count) + " templates");
+                    fault(at + "." + name + "[" + std::to_string(k) + "]", "piece " + std::to_string(list[k]) +
+                                                                               " is not among the map's " +
+                                                                               std::to_string(count) + " templates");
         };
         ids(stage.background, "background", backgrounds);
         ids(stage.farBackground, "farBackground", farBackgrounds);
@@ -249,8 +256,8 @@ void ContentCheck::CheckStages(const Map& map, const std::string& file, std::vec
                 if (StageGenerator::IsFallingEntry(entry)) --steps;
             }
             if (steps != 0) {
-                fault(at + ".level", "on level " + std::to_string(level) + " the layout " + (steps > 0 ? "rises " : "falls ") +
-                                         std::to_string(std::abs(steps)) +
+                fault(at + ".level", "on level " + std::to_string(level) + " the layout " +
+                                         (steps > 0 ? "rises " : "falls ") + std::to_string(std::abs(steps)) +
                                          " step(s) more than it " + (steps > 0 ? "falls" : "rises") +
                                          ", so the ground drifts each time it loops");
                 break;
@@ -262,8 +269,8 @@ void ContentCheck::CheckStages(const Map& map, const std::string& file, std::vec
 const std::vector<std::string>& ContentCheck::CodeSoundNames() {
     // Music of the stages, the stage-end fanfares and tally, the count-down, the vehicle's jump
     // and shots, the hidden sequence's default sounds and the bonus pick-up.
-    static const std::vector<std::string> names = {"Theme1", "Theme2",     "Fanfare1", "Fanfare2",    "BonusTimeSound",
-                                                   "Beep",   "BeepLast",   "Jump",     "Fire",        "KonamiStep",
+    static const std::vector<std::string> names = {"Theme1", "Theme2",      "Fanfare1", "Fanfare2", "BonusTimeSound",
+                                                   "Beep",   "BeepLast",    "Jump",     "Fire",     "KonamiStep",
                                                    "Konami", "KonamiError", "Bonus"};
     return names;
 }
@@ -293,14 +300,15 @@ void ContentCheck::CheckSounds(engine::Engine& engine, std::vector<std::string>&
             // A clip without a .wav path is made at build time from its recipe.
             const bool wav = s.clip.size() > 4 && s.clip.compare(s.clip.size() - 4, 4, ".wav") == 0;
             if (!wav && !engine::FileExists(engine::JoinPath(recipes, s.clip + ".sfx")))
-                faults.push_back(engine::JoinPath(content, file) + ": sound " + Quoted(s.name) + ".clip: " + Quoted(s.clip) +
-                                 " has no recipe " + engine::JoinPath(recipes, s.clip + ".sfx"));
+                faults.push_back(engine::JoinPath(content, file) + ": sound " + Quoted(s.name) + ".clip: " +
+                                 Quoted(s.clip) + " has no recipe " + engine::JoinPath(recipes, s.clip + ".sfx"));
         }
     }
 
     for (const auto& name : CodeSoundNames())
         if (!names.count(name))
-            faults.push_back(catalogueFile + ": the game plays " + Quoted(name) + ", which the sound catalogue does not hold");
+            faults.push_back(catalogueFile + ": the game plays " + Quoted(name) +
+                             ", which the sound catalogue does not hold");
 
     // Kinds that play their sound without testing for an empty name.
     static const std::set<std::string> alwaysPlays{"BunkerCollisionHandler", "Player"};
@@ -313,7 +321,8 @@ void ContentCheck::CheckSounds(engine::Engine& engine, std::vector<std::string>&
                 name = t.value;
                 if (name.empty()) {
                     if (alwaysPlays.count(site.kind))
-                        faults.push_back(site.Where() + "." + t.path + ": no sound named; this one always plays its sound");
+                        faults.push_back(site.Where() + "." + t.path +
+                                         ": no sound named; this one always plays its sound");
                     continue;
                 }
             } else {
@@ -329,7 +338,8 @@ void ContentCheck::CheckServiceNames(engine::Engine& engine, std::vector<std::st
     ForEachComponent(engine, [&](const ComponentSite& site) {
         for (const FoundText& t : TextsOf(*site.component))
             if (!t.binding && t.field == "achievementNames" && !GPGSIds::IsAchievement(t.value))
-                faults.push_back(site.Where() + "." + t.path + ": " + Quoted(t.value) + " is not an achievement constant name");
+                faults.push_back(site.Where() + "." + t.path + ": " + Quoted(t.value) +
+                                 " is not an achievement constant name");
     });
 }
 
@@ -358,7 +368,8 @@ void ContentCheck::CheckVehicleTemplates(engine::Engine& engine, std::vector<std
             const engine::ObjectDef& root = t->Defs()[static_cast<size_t>(t->Roots().front())];
             auto rootHas = [&](const std::string& kind) {
                 for (const auto& p : root.prototypes) {
-                    const engine::ComponentType* type = registry ? registry->Find(std::type_index(typeid(*p))) : nullptr;
+                    const engine::ComponentType* type =
+                        registry ? registry->Find(std::type_index(typeid(*p))) : nullptr;
                     if (type && type->name == kind) return true;
                 }
                 return false;
@@ -368,7 +379,8 @@ void ContentCheck::CheckVehicleTemplates(engine::Engine& engine, std::vector<std
             if (!rootHas(role.control))
                 faults.push_back(where + ": the root object needs a " + role.control + " to drive it");
             bool groundCheck = false, sensor = false;
-            for (int c : root.children) groundCheck = groundCheck || t->Defs()[static_cast<size_t>(c)].name == "GroundCheck";
+            for (int c : root.children)
+                groundCheck = groundCheck || t->Defs()[static_cast<size_t>(c)].name == "GroundCheck";
             for (const engine::ObjectDef& d : t->Defs())
                 for (const auto& p : d.prototypes) sensor = sensor || dynamic_cast<AISensor*>(p.get());
             if (!groundCheck) faults.push_back(where + ": the root object needs a child named \"GroundCheck\"");
@@ -376,7 +388,9 @@ void ContentCheck::CheckVehicleTemplates(engine::Engine& engine, std::vector<std
                 faults.push_back(where + ": a self-driving vehicle needs an AISensor on it or a child");
             for (const auto& p : root.prototypes)
                 if (auto* pc = dynamic_cast<PlayerController*>(p.get()); pc && !(pc->minPositionX < pc->maxPositionX))
-                    faults.push_back(where + ": PlayerController.minPositionX: the driving band's left edge must lie left of maxPositionX");
+                    faults.push_back(
+                        where +
+                        ": PlayerController.minPositionX: the driving band's left edge must lie left of maxPositionX");
         }
     }
 }

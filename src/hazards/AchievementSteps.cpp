@@ -12,8 +12,10 @@ AchievementSteps::Reporter& CurrentReporter() {
 void AchievementSteps::Increment(const std::vector<std::string>& names) {
     const Reporter& reporter = CurrentReporter();
     for (const std::string& name : names) {
-        if (reporter) reporter(name, 1);
-        else PlayGamesScript::IncrementAchievementByName(name, 1);
+        if (reporter)
+            reporter(name, 1);
+        else
+            PlayGamesScript::IncrementAchievementByName(name, 1);
     }
 }
 

@@ -21,12 +21,12 @@ public:
     ActivateOnPlayer() = default;
     ActivateOnPlayer(const ActivateOnPlayer&) = default;
 
-    engine::TemplateRef obstaclePrefab;   ///< scene: the obstacle to release
-    engine::ObjectLink obstaclePosition;  ///< scene: marker giving the spawn position and rotation
-    engine::Vec3 force;                   ///< scene: force applied to the released obstacle (x and y)
+    engine::TemplateRef obstaclePrefab;              ///< scene: the obstacle to release
+    engine::ObjectLink obstaclePosition;             ///< scene: marker giving the spawn position and rotation
+    engine::Vec3 force;                              ///< scene: force applied to the released obstacle (x and y)
     engine::Ref<Regolith::GameManager> gameManager;  ///< found in the scene on the first frame
-    bool multi = false;                   ///< scene: release a row instead of one
-    bool activated = false;               ///< the obstacle has been released
+    bool multi = false;                              ///< scene: release a row instead of one
+    bool activated = false;                          ///< the obstacle has been released
 
     void Reflect(engine::FieldVisitor& v) override;
     /// Finds the game-flow controller.

@@ -1,11 +1,11 @@
 #include "hazards/BonusHandler.h"
 
+#include "audio/AudioManager.h"
 #include "flow/GameManager.h"
 #include "hazards/AchievementSteps.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
-#include "audio/AudioManager.h"
 #include "vehicle/Player.h"
 
 void BonusHandler::Reflect(engine::FieldVisitor& v) {

@@ -18,8 +18,8 @@ public:
     BonusHandler(const BonusHandler&) = default;
 
     engine::Ref<Regolith::GameManager> gameManager;  ///< the game-flow controller, taken on the first frame
-    int score = 0;  ///< scene: the bonus points; 0 once paid
-    std::vector<std::string> achievementNames;  ///< scene: advanced by one when the bonus pays
+    int score = 0;                                   ///< scene: the bonus points; 0 once paid
+    std::vector<std::string> achievementNames;       ///< scene: advanced by one when the bonus pays
 
     void Reflect(engine::FieldVisitor& v) override;
     void Start() override;

@@ -22,15 +22,15 @@ public:
     BunkerCollisionHandler() = default;
     BunkerCollisionHandler(const BunkerCollisionHandler&) = default;
 
-    engine::TemplateRef explosionPrefab;  ///< scene (may be empty): spawned by the second shot
+    engine::TemplateRef explosionPrefab;             ///< scene (may be empty): spawned by the second shot
     engine::Ref<Regolith::GameManager> gameManager;  ///< the game-flow controller, taken on the first frame
-    int score = 0;                        ///< scene: points for each of the two shots
-    std::string soundName;                ///< scene: played on every handled contact
-    std::vector<std::string> achievementNames;  ///< scene: advanced by one per counted hit
-    engine::ObjectLink normal;            ///< scene: the intact look
-    engine::ObjectLink damaged;           ///< scene: the damaged look, hidden on the first frame
-    bool destroyWhenHit = false;          ///< true after the first shot: the next one destroys it
-    bool ignoreColiderBoxWhenDamaged = false;  ///< scene: the damaged bunker stops reacting to contacts
+    int score = 0;                                   ///< scene: points for each of the two shots
+    std::string soundName;                           ///< scene: played on every handled contact
+    std::vector<std::string> achievementNames;       ///< scene: advanced by one per counted hit
+    engine::ObjectLink normal;                       ///< scene: the intact look
+    engine::ObjectLink damaged;                      ///< scene: the damaged look, hidden on the first frame
+    bool destroyWhenHit = false;                     ///< true after the first shot: the next one destroys it
+    bool ignoreColiderBoxWhenDamaged = false;        ///< scene: the damaged bunker stops reacting to contacts
 
     void Reflect(engine::FieldVisitor& v) override;
     /// Takes the controller and hides the damaged look.

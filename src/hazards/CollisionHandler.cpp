@@ -30,8 +30,7 @@ void CollisionHandler::OnContact(engine::GameObject& other) {
 
     if (Disable* shot = other.GetComponent<Disable>()) {
         shot->OnHit();
-        if (!explosionPrefab.empty())
-            engine().Spawn(explosionPrefab, transform().position(), transform().rotation());
+        if (!explosionPrefab.empty()) engine().Spawn(explosionPrefab, transform().position(), transform().rotation());
         if (destroyWhenHit) engine().Destroy(&gameObject());
         if (!gameManager) gameManager = Regolith::GameManager::Instance;
         if (gameManager && gameManager->ScoreChanged(score)) incrementAchievements();

@@ -26,12 +26,12 @@ public:
     CollisionHandler() = default;
     CollisionHandler(const CollisionHandler&) = default;
 
-    engine::TemplateRef explosionPrefab;  ///< scene (may be empty): spawned when hit
+    engine::TemplateRef explosionPrefab;             ///< scene (may be empty): spawned when hit
     engine::Ref<Regolith::GameManager> gameManager;  ///< the game-flow controller, taken on the first frame
-    int score = 0;                        ///< scene: points for a shot that hits it
-    std::string soundName;                ///< scene: played on contact; empty for none
-    bool destroyWhenHit = false;          ///< scene: the object is destroyed when hit
-    std::vector<std::string> achievementNames;  ///< scene: advanced by one per counted hit
+    int score = 0;                                   ///< scene: points for a shot that hits it
+    std::string soundName;                           ///< scene: played on contact; empty for none
+    bool destroyWhenHit = false;                     ///< scene: the object is destroyed when hit
+    std::vector<std::string> achievementNames;       ///< scene: advanced by one per counted hit
 
     void Reflect(engine::FieldVisitor& v) override;
     void Start() override;

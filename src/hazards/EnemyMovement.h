@@ -12,8 +12,8 @@ public:
     EnemyMovement() = default;
     EnemyMovement(const EnemyMovement&) = default;
 
-    engine::Vec3 movement;   ///< scene: the velocity (x and y used), world units per second
-    std::string soundName;   ///< scene: the looping sound played while it flies (empty: none)
+    engine::Vec3 movement;                ///< scene: the velocity (x and y used), world units per second
+    std::string soundName;                ///< scene: the looping sound played while it flies (empty: none)
     engine::Ref<engine::Rigidbody2D> rb;  ///< the object's rigid body, taken on the first frame
 
     void Reflect(engine::FieldVisitor& v) override;

@@ -17,16 +17,16 @@ public:
     Explosion(const Explosion&) = default;
 
     std::vector<engine::SpriteRef> sprites;  ///< scene: the frames
-    float animationTime = 0.1f;   ///< scene: seconds each frame stays before the next
-    engine::ObjectLink parent;    ///< scene: kept for the templates; the sequence does not use it
-    float maxYoffset = 0.0f;      ///< scene: upper bound of the bob
-    float minYoffset = 0.0f;      ///< scene: lower bound of the bob
-    float verticalSpeed = 0.0f;   ///< scene: bob step per frame change
-    float initialOffset = 0.0f;   ///< scene: starting bob offset
-    bool loop = false;            ///< scene: repeat instead of vanishing
-    bool updatePosition = true;   ///< scene: bob at each frame change
-    float delayTime = 0.0f;       ///< scene: pause before the first frame and between loops, seconds
-    bool randomDelay = true;      ///< scene: the pause between loops is drawn in [0, delayTime]
+    float animationTime = 0.1f;              ///< scene: seconds each frame stays before the next
+    engine::ObjectLink parent;               ///< scene: kept for the templates; the sequence does not use it
+    float maxYoffset = 0.0f;                 ///< scene: upper bound of the bob
+    float minYoffset = 0.0f;                 ///< scene: lower bound of the bob
+    float verticalSpeed = 0.0f;              ///< scene: bob step per frame change
+    float initialOffset = 0.0f;              ///< scene: starting bob offset
+    bool loop = false;                       ///< scene: repeat instead of vanishing
+    bool updatePosition = true;              ///< scene: bob at each frame change
+    float delayTime = 0.0f;                  ///< scene: pause before the first frame and between loops, seconds
+    bool randomDelay = true;                 ///< scene: the pause between loops is drawn in [0, delayTime]
 
     void Reflect(engine::FieldVisitor& v) override;
     void Start() override;

@@ -24,11 +24,11 @@ public:
 
     engine::TemplateRef explosionPrefab;  ///< scene (may be empty)
     engine::Vec3 offset;                  ///< scene: added to the shot's position for the explosion
-    engine::ObjectLink effect;            ///< scene (may be empty): switched on when hit; must not lie under this object
+    engine::ObjectLink effect;  ///< scene (may be empty): switched on when hit; must not lie under this object
     engine::Ref<Regolith::GameManager> gameManager;  ///< the game-flow controller, taken on the first frame
-    int score = 0;                        ///< scene: points offered when shot (no achievements)
-    std::string soundName;                ///< scene: played when shot (empty: none)
-    bool destroyWhenHit = false;          ///< scene: destroyed as well as switched off
+    int score = 0;                                   ///< scene: points offered when shot (no achievements)
+    std::string soundName;                           ///< scene: played when shot (empty: none)
+    bool destroyWhenHit = false;                     ///< scene: destroyed as well as switched off
 
     void Reflect(engine::FieldVisitor& v) override;
     void Start() override;

@@ -15,8 +15,8 @@ public:
     JungleTree() = default;
     JungleTree(const JungleTree&) = default;
 
-    engine::Vec3 minHeight;  ///< scene: lower end of the movement, in the parent's space (y > 0)
-    engine::Vec3 maxHeight;  ///< scene: upper end of the movement (y > minHeight.y)
+    engine::Vec3 minHeight;       ///< scene: lower end of the movement, in the parent's space (y > 0)
+    engine::Vec3 maxHeight;       ///< scene: upper end of the movement (y > minHeight.y)
     float animationSpeed = 1.0f;  ///< scene: interpolation rate per second of physics-step time
 
     void Reflect(engine::FieldVisitor& v) override;

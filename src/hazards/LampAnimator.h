@@ -15,8 +15,8 @@ public:
     LampAnimator(const LampAnimator&) = default;
 
     engine::Ref<engine::SpriteRenderer> spriteRenderer;  ///< the object's renderer, taken on the first frame
-    std::vector<engine::SpriteRef> sprites;  ///< scene: the frames
-    float animationTime = 0.5f;              ///< scene: seconds per frame
+    std::vector<engine::SpriteRef> sprites;              ///< scene: the frames
+    float animationTime = 0.5f;                          ///< scene: seconds per frame
 
     void Reflect(engine::FieldVisitor& v) override;
     void Start() override;

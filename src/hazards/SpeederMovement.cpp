@@ -53,8 +53,7 @@ void SpeederMovement::UpdateHeight() {
     engine::Physics2D* physics = engine::Physics2D::In(engine());
     if (!physics) return;
     engine::Vec3 p = transform().position();
-    std::vector<engine::RaycastHit2D> hits =
-        physics->RaycastAll(p.xy(), {0.0f, -1.0f}, kGroundRayLength, layerMask);
+    std::vector<engine::RaycastHit2D> hits = physics->RaycastAll(p.xy(), {0.0f, -1.0f}, kGroundRayLength, layerMask);
     if (hits.empty()) return;
     const engine::RaycastHit2D& nearest = hits.front();
     if (nearest.collider->isTrigger()) return;

@@ -31,20 +31,20 @@ public:
     SpeederMovement() = default;
     SpeederMovement(const SpeederMovement&) = default;
 
-    std::vector<engine::SpriteRef> sprites;  ///< scene: the flying animation
-    engine::SpriteRef attackSprite;          ///< scene: shown from the charge on
-    engine::Vec3 movement;                   ///< scene: pacing velocity; x must be positive
-    engine::Vec3 attackMovement;             ///< scene: velocity of the charge
+    std::vector<engine::SpriteRef> sprites;                        ///< scene: the flying animation
+    engine::SpriteRef attackSprite;                                ///< scene: shown from the charge on
+    engine::Vec3 movement;                                         ///< scene: pacing velocity; x must be positive
+    engine::Vec3 attackMovement;                                   ///< scene: velocity of the charge
     engine::ComponentLink<engine::SpriteRenderer> spriteRenderer;  ///< scene: draws the speeder
-    float animationTime = 0.1f;              ///< scene: seconds each animation frame stays
-    engine::LayerMask layerMask;             ///< scene: what counts as ground for the height keeping
-    engine::Ref<engine::Rigidbody2D> rb;     ///< taken on the first frame
-    int maxLoop = 2;                         ///< paces before the charge: drawn (2 or 3) on the first frame
-    bool forward = true;                     ///< pacing forward (true) or back
-    bool attack = false;                     ///< the charge has begun
-    int loop = 0;                            ///< paces completed
-    float lastTimeUpdated = 0.0f;            ///< seconds since the last animation frame change
-    int current = 0;                         ///< index of the animation frame shown
+    float animationTime = 0.1f;                                    ///< scene: seconds each animation frame stays
+    engine::LayerMask layerMask;          ///< scene: what counts as ground for the height keeping
+    engine::Ref<engine::Rigidbody2D> rb;  ///< taken on the first frame
+    int maxLoop = 2;                      ///< paces before the charge: drawn (2 or 3) on the first frame
+    bool forward = true;                  ///< pacing forward (true) or back
+    bool attack = false;                  ///< the charge has begun
+    int loop = 0;                         ///< paces completed
+    float lastTimeUpdated = 0.0f;         ///< seconds since the last animation frame change
+    int current = 0;                      ///< index of the animation frame shown
 
     void Reflect(engine::FieldVisitor& v) override;
     /// Takes the rigid body and draws the number of paces.

@@ -13,10 +13,10 @@ public:
     UFOControler() = default;
     UFOControler(const UFOControler&) = default;
 
-    float input = 0.0f;  ///< phase of the motion wave, radians
+    float input = 0.0f;                              ///< phase of the motion wave, radians
     engine::Ref<engine::Rigidbody2D> m_Rigidbody2D;  ///< taken on creation
-    float minPositionY = -100.0f;  ///< scene: below this world y it is not steered further down
-    float maxPositionY = 100.0f;   ///< scene: above this world y it is not steered further up
+    float minPositionY = -100.0f;                    ///< scene: below this world y it is not steered further down
+    float maxPositionY = 100.0f;                     ///< scene: above this world y it is not steered further up
     float v_speed = 1.0f;  ///< scene: phase rate of the vertical part, radians per second (±5 % on the first frame)
     float h_speed = 1.0f;  ///< scene: phase rate of the horizontal part, radians per second (±5 % on the first frame)
     float m_MaxSpeed = 10.0f;  ///< scene: speed scale, world units per second

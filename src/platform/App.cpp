@@ -35,8 +35,10 @@ void LoadLayers(Engine& engine, std::vector<std::string>& errors) {
             }
             names.push_back(l[i].get<std::string>());
         }
-        if (!engine.layers().SetNames(names)) errors.push_back(file + ": layers: at most 32 names, each once");
-        else engine.layers().ReadCollisions(j, file, errors);
+        if (!engine.layers().SetNames(names))
+            errors.push_back(file + ": layers: at most 32 names, each once");
+        else
+            engine.layers().ReadCollisions(j, file, errors);
     } catch (const nlohmann::json::exception& e) {
         errors.push_back(file + ": not valid JSON: " + e.what());
     }
@@ -48,8 +50,10 @@ std::vector<std::string> CheckContent(Engine& engine, const GameSetup& setup) {
     engine.templates().LoadAll(errors);
     CheckFontAssets(engine.config().contentDir, errors);
     std::string sceneFile = JoinPath(engine.config().contentDir, setup.scene);
-    if (auto text = ReadFile(sceneFile)) ObjectTemplate::Parse(*text, sceneFile, engine.Content(), errors);
-    else errors.push_back(sceneFile + ": cannot be read");
+    if (auto text = ReadFile(sceneFile))
+        ObjectTemplate::Parse(*text, sceneFile, engine.Content(), errors);
+    else
+        errors.push_back(sceneFile + ": cannot be read");
     for (const auto& check : setup.contentChecks) check(engine, errors);
     return errors;
 }
@@ -62,8 +66,10 @@ void ApplyScriptActions(Engine& engine, const InputScript& script, long long fra
             case ScriptAction::Kind::Press:
             case ScriptAction::Kind::Release: {
                 bool down = a->kind == ScriptAction::Kind::Press;
-                if (Input::ButtonIndex(a->name) >= 0) engine.input().SetButton(a->name, down, InputSource::Script);
-                else engine.input().SetKey(KeyFromName(a->name), down);
+                if (Input::ButtonIndex(a->name) >= 0)
+                    engine.input().SetButton(a->name, down, InputSource::Script);
+                else
+                    engine.input().SetKey(KeyFromName(a->name), down);
                 break;
             }
             case ScriptAction::Kind::Axis:
@@ -155,8 +161,10 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     engine.templates().LoadAll(faults);
     std::string sceneFile = JoinPath(config.contentDir, setup.scene);
     std::shared_ptr<ObjectTemplate> scene;
-    if (auto text = ReadFile(sceneFile)) scene = ObjectTemplate::Parse(*text, sceneFile, engine.Content(), faults);
-    else faults.push_back(sceneFile + ": cannot be read");
+    if (auto text = ReadFile(sceneFile))
+        scene = ObjectTemplate::Parse(*text, sceneFile, engine.Content(), faults);
+    else
+        faults.push_back(sceneFile + ": cannot be read");
     if (!faults.empty()) {
         for (const auto& f : faults) {
             std::cerr << f << "\n";
@@ -177,17 +185,18 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
             engine.Frame(Engine::kHeadlessFrameTime);
             for (const auto& s : shots) TakeScreenshot(engine, s);
             shots.clear();
-            if (opt.statusEvery > 0 && f % opt.statusEvery == 0 && f != frames) std::cout << engine.status().Line(f) << std::endl;
+            if (opt.statusEvery > 0 && f % opt.statusEvery == 0 && f != frames)
+                std::cout << engine.status().Line(f) << std::endl;
             if (engine.app().QuitRequested()) break;
         }
         std::cout << engine.status().Line(engine.time().frameCount) << std::endl;
     } else {
-        status = detail::RunSdlLoop(engine, *scene, opt, [&](long long f) {
-            ApplyScriptActions(engine, script, f, shots);
-        }, [&]() {
-            for (const auto& s : shots) TakeScreenshot(engine, s);
-            shots.clear();
-        });
+        status = detail::RunSdlLoop(
+            engine, *scene, opt, [&](long long f) { ApplyScriptActions(engine, script, f, shots); },
+            [&]() {
+                for (const auto& s : shots) TakeScreenshot(engine, s);
+                shots.clear();
+            });
     }
     if (!opt.screenshot.empty()) TakeScreenshot(engine, opt.screenshot);
     engine.settings().Save();

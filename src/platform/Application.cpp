@@ -21,10 +21,10 @@ std::string Application::LanguageFromLocale(const std::string& code) {
         lang += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     static const std::pair<const char*, const char*> table[] = {
-        {"en", "English"}, {"pl", "Polish"}, {"de", "German"}, {"fr", "French"}, {"es", "Spanish"},
-        {"it", "Italian"}, {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"}, {"ar", "Arabic"},
-        {"uk", "Ukrainian"}, {"cs", "Czech"}, {"nl", "Dutch"}, {"sv", "Swedish"}, {"ja", "Japanese"},
-        {"zh", "Chinese"}, {"ko", "Korean"}, {"hu", "Hungarian"}, {"ro", "Romanian"}, {"el", "Greek"},
+        {"en", "English"},   {"pl", "Polish"},     {"de", "German"},    {"fr", "French"},   {"es", "Spanish"},
+        {"it", "Italian"},   {"pt", "Portuguese"}, {"ru", "Russian"},   {"tr", "Turkish"},  {"ar", "Arabic"},
+        {"uk", "Ukrainian"}, {"cs", "Czech"},      {"nl", "Dutch"},     {"sv", "Swedish"},  {"ja", "Japanese"},
+        {"zh", "Chinese"},   {"ko", "Korean"},     {"hu", "Hungarian"}, {"ro", "Romanian"}, {"el", "Greek"},
     };
     for (auto& [c, name] : table)
         if (lang == c) return name;

@@ -169,7 +169,8 @@ void AudioSystem::StartVoice(AudioSource& source) {
     source.position_ = 0.0;
     if (device_) {
         if (source.channel_ < 0) {
-            auto freeSlot = std::find_if(channelOwners_.begin(), channelOwners_.end(), [](const Ref<AudioSource>& r) { return !r; });
+            auto freeSlot = std::find_if(channelOwners_.begin(), channelOwners_.end(),
+                                         [](const Ref<AudioSource>& r) { return !r; });
             if (freeSlot == channelOwners_.end()) {
                 channelOwners_.push_back(&source);
                 source.channel_ = static_cast<int>(channelOwners_.size()) - 1;

@@ -74,9 +74,9 @@ public:
     /// ending in ".wav" under content/ (see AudioSystem::ClipPath). Changing it takes effect at
     /// the next Play.
     std::string clip;
-    float volume = 1.0f;       ///< 0 to 1
-    float pitch = 1.0f;        ///< 0.1 to 3: the clip is resampled once for this factor
-    bool loop = false;         ///< repeats until stopped
+    float volume = 1.0f;  ///< 0 to 1
+    float pitch = 1.0f;   ///< 0.1 to 3: the clip is resampled once for this factor
+    bool loop = false;    ///< repeats until stopped
     AudioGroup outputAudioMixerGroup = AudioGroup::Master;
     bool playOnAwake = false;  ///< starts when the component wakes
 
@@ -101,9 +101,9 @@ private:
     std::string loadedClip_;  // what data_ was loaded for
     float loadedPitch_ = 1.0f;
     bool playing_ = false;
-    double position_ = 0.0;   // seconds into the clip (headless clock)
-    int channel_ = -1;        // the device channel while one is open
-    bool failed_ = false;     // the clip could not be loaded; reported once
+    double position_ = 0.0;  // seconds into the clip (headless clock)
+    int channel_ = -1;       // the device channel while one is open
+    bool failed_ = false;    // the clip could not be loaded; reported once
 };
 
 /// The engine's audio: the mixer, clip cache, the device (when any) and the live voices.

@@ -50,37 +50,60 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
             return true;
         };
         std::string v;
-        if (a == "--headless") out.headless = true;
-        else if (a == "--autoplay") out.autoplay = true;
-        else if (a == "--fullscreen") out.fullscreen = true;
-        else if (a == "--check-content") out.checkContent = true;
-        else if (a == "--help" || a == "-h") out.help = true;
+        if (a == "--headless")
+            out.headless = true;
+        else if (a == "--autoplay")
+            out.autoplay = true;
+        else if (a == "--fullscreen")
+            out.fullscreen = true;
+        else if (a == "--check-content")
+            out.checkContent = true;
+        else if (a == "--help" || a == "-h")
+            out.help = true;
         else if (a == "--frames") {
             long long n = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n < 0) { error = "--frames: expected a whole number of frames, got \"" + v + "\""; return false; }
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames: expected a whole number of frames, got \"" + v + "\"";
+                return false;
+            }
             out.frames = n;
         } else if (a == "--status-every") {
             int n = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n <= 0) { error = "--status-every: expected a positive whole number, got \"" + v + "\""; return false; }
+            if (!ParseNumber(v, n) || n <= 0) {
+                error = "--status-every: expected a positive whole number, got \"" + v + "\"";
+                return false;
+            }
             out.statusEvery = n;
         } else if (a == "--seed") {
             std::uint32_t n = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, n)) { error = "--seed: expected a number from 0 to 4294967295, got \"" + v + "\""; return false; }
+            if (!ParseNumber(v, n)) {
+                error = "--seed: expected a number from 0 to 4294967295, got \"" + v + "\"";
+                return false;
+            }
             out.seed = n;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
-            if (out.dataDir.empty()) { error = "--data-dir: expected a folder"; return false; }
+            if (out.dataDir.empty()) {
+                error = "--data-dir: expected a folder";
+                return false;
+            }
         } else if (a == "--language") {
             if (!value(out.language)) return false;
-            if (out.language.empty()) { error = "--language: expected a language name"; return false; }
+            if (out.language.empty()) {
+                error = "--language: expected a language name";
+                return false;
+            }
         } else if (a == "--input-script") {
             if (!value(out.inputScript)) return false;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
-            if (out.screenshot.empty()) { error = "--screenshot: expected a file name"; return false; }
+            if (out.screenshot.empty()) {
+                error = "--screenshot: expected a file name";
+                return false;
+            }
         } else if (a == "--window") {
             if (!value(v)) return false;
             auto x = v.find('x');

@@ -60,8 +60,10 @@ void Component::StartCoroutine(Routine routine) {
 void Component::StopAllCoroutines() {
     for (auto& r : routines_) {
         if (!r.Valid()) continue;
-        if (r.Promise().running) r.Promise().cancelled = true;  // freed once it yields
-        else r.Reset();
+        if (r.Promise().running)
+            r.Promise().cancelled = true;  // freed once it yields
+        else
+            r.Reset();
     }
     std::erase_if(routines_, [](const Routine& r) { return !r.Valid(); });
 }

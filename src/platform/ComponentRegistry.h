@@ -25,7 +25,9 @@ public:
     void Add(const std::string& name) {
         auto type = std::make_unique<ComponentType>(ComponentType{
             name, std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
-            [](const Component& c) { return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c))); }});
+            [](const Component& c) {
+                return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
+            }});
         byType_[type->type] = type.get();
         byName_[name] = std::move(type);
     }

@@ -69,9 +69,7 @@ GameObject* Engine::NewObject(const std::string& name, GameObject* parent, bool 
     return raw;
 }
 
-GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
-    return NewObject(name, parent, true);
-}
+GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) { return NewObject(name, parent, true); }
 
 void Engine::RegisterComponent(Component& c) {
     c.slot_ = static_cast<int>(components_.size());
@@ -229,7 +227,8 @@ void Engine::FreeObject(GameObject* object) {
     for (GameObject* o : tree) {
         for (auto& s : systems_) s->OnObjectDestroyed(*o);
         for (auto& c : o->components_) {
-            if (c->slot_ >= 0 && static_cast<size_t>(c->slot_) < components_.size() && components_[c->slot_] == c.get()) {
+            if (c->slot_ >= 0 && static_cast<size_t>(c->slot_) < components_.size() &&
+                components_[c->slot_] == c.get()) {
                 components_[c->slot_] = nullptr;
                 ++freedSlots_;
             }
@@ -271,7 +270,8 @@ void Engine::ProcessDestroys() {
                 ++freedSlots_;
             }
             auto& list = c->object_->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                       list.end());
         }
         auto objs = std::move(toDestroy_);
         toDestroy_.clear();
@@ -325,8 +325,10 @@ GameObject* Engine::Find(const std::string& name) const {
     for (const auto& r : roots_) {
         r->ForEachInTree([&](GameObject& o) {
             if (found || o.name != name || !o.activeInHierarchy()) return;
-            if (o.IsDestroyed()) { if (!marked) marked = &o; }
-            else found = &o;
+            if (o.IsDestroyed()) {
+                if (!marked) marked = &o;
+            } else
+                found = &o;
         });
         if (found) return found;
     }
@@ -339,8 +341,10 @@ GameObject* Engine::FindWithTag(const std::string& tag) const {
     for (const auto& r : roots_) {
         r->ForEachInTree([&](GameObject& o) {
             if (found || o.tag != tag || !o.activeInHierarchy()) return;
-            if (o.IsDestroyed()) { if (!marked) marked = &o; }
-            else found = &o;
+            if (o.IsDestroyed()) {
+                if (!marked) marked = &o;
+            } else
+                found = &o;
         });
         if (found) return found;
     }

@@ -29,12 +29,12 @@ namespace engine {
 
 struct EngineConfig {
     bool headless = true;
-    std::string dataDir;      ///< empty: settings and saves stay in memory (tests)
+    std::string dataDir;  ///< empty: settings and saves stay in memory (tests)
     std::string contentDir = REGOLITH_CONTENT_DIR;
     std::string generatedDir = REGOLITH_GENERATED_DIR;
-    std::uint32_t seed = 1;   ///< the shared random generator's first seed
-    std::string language;     ///< overrides the device language when set
-    bool autoplay = false;    ///< the game plays itself (read by the game)
+    std::uint32_t seed = 1;  ///< the shared random generator's first seed
+    std::string language;    ///< overrides the device language when set
+    bool autoplay = false;   ///< the game plays itself (read by the game)
 };
 
 class Engine {
@@ -149,8 +149,8 @@ public:
 private:
     friend class GameObject;
     // Builds every root of TMPL under PARENT without running hooks; returns the built roots.
-    std::vector<GameObject*> BuildTree(const ObjectTemplate& tmpl, GameObject* parent,
-                                       std::vector<Component*>& created, int depth);
+    std::vector<GameObject*> BuildTree(const ObjectTemplate& tmpl, GameObject* parent, std::vector<Component*>& created,
+                                       int depth);
     GameObject* NewObject(const std::string& name, GameObject* parent, bool activeSelf);
     GameObject* SpawnImpl(const ObjectTemplate* tmpl, const Vec3* position, float rotation, GameObject* parent);
     void WakeUp(const std::vector<Component*>& created);
@@ -231,14 +231,29 @@ template <class A>
 bool OperationRegistry::Convert(const std::string& s, A& out) {
     using D = std::decay_t<A>;
     try {
-        if constexpr (std::is_same_v<D, int>) { size_t n; out = std::stoi(s, &n); return n == s.size(); }
-        else if constexpr (std::is_same_v<D, float>) { size_t n; out = std::stof(s, &n); return n == s.size(); }
-        else if constexpr (std::is_same_v<D, bool>) {
-            if (s == "true" || s == "1") { out = true; return true; }
-            if (s == "false" || s == "0") { out = false; return true; }
+        if constexpr (std::is_same_v<D, int>) {
+            size_t n;
+            out = std::stoi(s, &n);
+            return n == s.size();
+        } else if constexpr (std::is_same_v<D, float>) {
+            size_t n;
+            out = std::stof(s, &n);
+            return n == s.size();
+        } else if constexpr (std::is_same_v<D, bool>) {
+            if (s == "true" || s == "1") {
+                out = true;
+                return true;
+            }
+            if (s == "false" || s == "0") {
+                out = false;
+                return true;
+            }
             return false;
-        } else if constexpr (std::is_same_v<D, std::string>) { out = s; return true; }
-        else static_assert(sizeof(D) == 0, "unsupported operation argument type");
+        } else if constexpr (std::is_same_v<D, std::string>) {
+            out = s;
+            return true;
+        } else
+            static_assert(sizeof(D) == 0, "unsupported operation argument type");
     } catch (...) {
         return false;
     }

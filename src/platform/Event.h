@@ -133,7 +133,10 @@ private:
         auto next = std::make_shared<std::vector<Entry>>();
         bool removed = false;
         for (const Entry& old : *list_) {
-            if (!removed && pred(old)) { removed = true; continue; }
+            if (!removed && pred(old)) {
+                removed = true;
+                continue;
+            }
             if (!(old.tracked && old.owner.expired())) next->push_back(old);
         }
         list_ = next->empty() ? nullptr : std::move(next);

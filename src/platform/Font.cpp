@@ -42,7 +42,8 @@ std::string FindWithFontconfig(const std::string& family) {
 
 }  // namespace
 
-std::shared_ptr<const FontAsset> LoadFontAsset(const std::string& contentDir, const std::string& name, std::string& why) {
+std::shared_ptr<const FontAsset> LoadFontAsset(const std::string& contentDir, const std::string& name,
+                                               std::string& why) {
     static std::map<std::string, std::shared_ptr<const FontAsset>> cache;
     std::string path = JoinPath(JoinPath(contentDir, "fonts"), name + ".json");
     if (auto it = cache.find(path); it != cache.end()) return it->second;
@@ -88,7 +89,8 @@ std::shared_ptr<const FontAsset> LoadFontAsset(const std::string& contentDir, co
         why = path + ": file: a font asset names a font file or a family";
         return nullptr;
     }
-    if (!asset->file.empty() && asset->file.front() != '/') asset->file = JoinPath(JoinPath(contentDir, "fonts"), asset->file);
+    if (!asset->file.empty() && asset->file.front() != '/')
+        asset->file = JoinPath(JoinPath(contentDir, "fonts"), asset->file);
     if (asset->file.empty() || !FileExists(asset->file)) {
         std::string found = asset->family.empty() ? std::string() : FindWithFontconfig(asset->family);
         if (found.empty() || !FileExists(found)) {

@@ -18,7 +18,8 @@ struct FontAsset {
 
 /// Reads content/fonts/NAME.json and finds its font file. Null with WHY naming the file and
 /// field when the asset is broken or no font file can be found.
-std::shared_ptr<const FontAsset> LoadFontAsset(const std::string& contentDir, const std::string& name, std::string& why);
+std::shared_ptr<const FontAsset> LoadFontAsset(const std::string& contentDir, const std::string& name,
+                                               std::string& why);
 
 /// For --check-content: every font asset under content/fonts/ reads and finds its font file.
 void CheckFontAssets(const std::string& contentDir, std::vector<std::string>& errors);

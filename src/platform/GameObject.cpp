@@ -4,8 +4,8 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
-#include <typeindex>
 #include <cassert>
+#include <typeindex>
 
 namespace engine {
 
@@ -52,7 +52,8 @@ void GameObject::RefreshActive(bool parentActive, std::vector<Component*>& toAwa
             Component* c = components_[i].get();
             if (c->destroyed_) continue;
             if (now) {
-                if (!c->awake_) toAwake.push_back(c);
+                if (!c->awake_)
+                    toAwake.push_back(c);
                 else if (c->enabled_ && !c->hookEnabled_) {
                     c->hookEnabled_ = true;
                     c->OnEnable();

@@ -7,9 +7,10 @@ namespace engine {
 namespace {
 
 constexpr const char* kKeyNames[] = {
-    "Unknown", "Escape", "LeftControl", "Left", "Right", "Up", "Down", "Space", "Return", "Backspace", "F11",
-    "Tab", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    "Unknown", "Escape", "LeftControl", "Left", "Right", "Up", "Down", "Space", "Return", "Backspace", "F11", "Tab",
+    "A",       "B",      "C",           "D",    "E",     "F",  "G",    "H",     "I",      "J",         "K",   "L",
+    "M",       "N",      "O",           "P",    "Q",     "R",  "S",    "T",     "U",      "V",         "W",   "X",
+    "Y",       "Z",      "0",           "1",    "2",     "3",  "4",    "5",     "6",      "7",         "8",   "9"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
 
 constexpr size_t K(Key k) { return static_cast<size_t>(k); }

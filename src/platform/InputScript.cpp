@@ -37,7 +37,8 @@ bool InputScript::Parse(const std::string& text, const std::string& file, std::s
         while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.pop_back();
         if (action == "press" || action == "release") {
             a.kind = action == "press" ? ScriptAction::Kind::Press : ScriptAction::Kind::Release;
-            if (rest.empty() || rest.find(' ') != std::string::npos) return fail(action + " needs one button or key name");
+            if (rest.empty() || rest.find(' ') != std::string::npos)
+                return fail(action + " needs one button or key name");
             if (Input::ButtonIndex(rest) < 0 && KeyFromName(rest) == Key::Unknown)
                 return fail("no button or key \"" + rest + "\"");
             a.name = rest;
@@ -57,9 +58,9 @@ bool InputScript::Parse(const std::string& text, const std::string& file, std::s
             if (a.value < -1.0f || a.value > 1.0f || !extra.empty()) return fail("axis needs a value from -1 to 1");
             a.name = name;
         } else if (action == "click" || action == "call" || action == "screenshot") {
-            a.kind = action == "click" ? ScriptAction::Kind::Click
-                   : action == "call"  ? ScriptAction::Kind::Call
-                                       : ScriptAction::Kind::Screenshot;
+            a.kind = action == "click"  ? ScriptAction::Kind::Click
+                     : action == "call" ? ScriptAction::Kind::Call
+                                        : ScriptAction::Kind::Screenshot;
             if (rest.empty()) return fail(action + " needs an argument");
             a.name = rest;
         } else {
@@ -67,7 +68,8 @@ bool InputScript::Parse(const std::string& text, const std::string& file, std::s
         }
         actions_.push_back(std::move(a));
     }
-    std::stable_sort(actions_.begin(), actions_.end(), [](const ScriptAction& x, const ScriptAction& y) { return x.frame < y.frame; });
+    std::stable_sort(actions_.begin(), actions_.end(),
+                     [](const ScriptAction& x, const ScriptAction& y) { return x.frame < y.frame; });
     return true;
 }
 

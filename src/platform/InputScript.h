@@ -15,8 +15,8 @@ struct ScriptAction {
     enum class Kind { Press, Release, Axis, Click, Call, Screenshot };
     long long frame = 0;  ///< applied just before this frame runs (frames count from 1)
     Kind kind = Kind::Press;
-    std::string name;     ///< button, key, axis, object, operation or file
-    float value = 0.0f;   ///< for axis
+    std::string name;    ///< button, key, axis, object, operation or file
+    float value = 0.0f;  ///< for axis
     int line = 0;
 };
 

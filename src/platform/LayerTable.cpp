@@ -45,7 +45,8 @@ void LayerTable::SetCollisionPairs(const std::vector<std::pair<int, int>>& pairs
     }
 }
 
-void LayerTable::ReadCollisions(const nlohmann::json& physics, const std::string& file, std::vector<std::string>& errors) {
+void LayerTable::ReadCollisions(const nlohmann::json& physics, const std::string& file,
+                                std::vector<std::string>& errors) {
     if (!physics.is_object() || !physics.contains("collisions")) return;
     const auto& list = physics["collisions"];
     if (!list.is_array()) {
@@ -68,7 +69,8 @@ void LayerTable::ReadCollisions(const nlohmann::json& physics, const std::string
                 continue;
             }
             ends[k] = IndexOf(p[k].get<std::string>());
-            if (ends[k] < 0) errors.push_back(where + "[" + std::to_string(k) + "]: no layer \"" + p[k].get<std::string>() + "\"");
+            if (ends[k] < 0)
+                errors.push_back(where + "[" + std::to_string(k) + "]: no layer \"" + p[k].get<std::string>() + "\"");
         }
         if (ends[0] >= 0 && ends[1] >= 0) pairs.emplace_back(ends[0], ends[1]);
     }

@@ -27,9 +27,12 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -39,8 +42,8 @@ void Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(s.mutex);
     if (s.consoleEnabled && level >= s.consoleLevel) {
         if (!s.console) {
-            s.console = std::make_shared<spdlog::logger>(
-                "console", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+            s.console =
+                std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
             s.console->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
         }
         s.console->log(ToSpd(level), "{}", text);
@@ -98,15 +101,13 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.level == level && l.text == text;
-    }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.level == level && l.text == text; }));
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view part) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.level == level && l.text.find(part) != std::string::npos;
-    });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.level == level && l.text.find(part) != std::string::npos; });
 }
 
 }  // namespace engine

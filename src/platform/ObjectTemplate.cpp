@@ -26,7 +26,10 @@ bool ParseHexColor(const std::string& s, Color& out) {
         int v = 0;
         for (size_t k = i; k < i + 2; ++k) {
             char c = s[k];
-            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            int d = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) return false;
             v = v * 16 + d;
         }
@@ -61,17 +64,22 @@ public:
 
     void Visit(std::string_view name, bool& v) override {
         if (const json* j = Get(name)) {
-            if (j->is_boolean()) v = j->get<bool>();
-            else Fault(name, "expected true or false");
+            if (j->is_boolean())
+                v = j->get<bool>();
+            else
+                Fault(name, "expected true or false");
         }
     }
     void Visit(std::string_view name, int& v) override {
         if (const json* j = Get(name)) {
             if (j->is_number_integer()) {
                 auto x = j->get<long long>();
-                if (x < INT32_MIN || x > INT32_MAX) Fault(name, "number out of range");
-                else v = static_cast<int>(x);
-            } else if (j->is_number_float() && j->get<double>() == static_cast<double>(static_cast<long long>(j->get<double>()))) {
+                if (x < INT32_MIN || x > INT32_MAX)
+                    Fault(name, "number out of range");
+                else
+                    v = static_cast<int>(x);
+            } else if (j->is_number_float() &&
+                       j->get<double>() == static_cast<double>(static_cast<long long>(j->get<double>()))) {
                 v = static_cast<int>(j->get<double>());
             } else {
                 Fault(name, "expected a whole number");
@@ -80,34 +88,44 @@ public:
     }
     void Visit(std::string_view name, float& v) override {
         if (const json* j = Get(name)) {
-            if (j->is_number()) v = j->get<float>();
-            else Fault(name, "expected a number");
+            if (j->is_number())
+                v = j->get<float>();
+            else
+                Fault(name, "expected a number");
         }
     }
     void Visit(std::string_view name, std::string& v) override {
         if (const json* j = Get(name)) {
-            if (j->is_string()) v = j->get<std::string>();
-            else Fault(name, "expected a text");
+            if (j->is_string())
+                v = j->get<std::string>();
+            else
+                Fault(name, "expected a text");
         }
     }
     void Visit(std::string_view name, Vec2& v) override {
         if (const json* j = Get(name)) {
-            if (IsNumbers(*j, 2, 3)) v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
-            else Fault(name, "expected [x, y]");
+            if (IsNumbers(*j, 2, 3))
+                v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+            else
+                Fault(name, "expected [x, y]");
         }
     }
     void Visit(std::string_view name, Vec3& v) override {
         if (const json* j = Get(name)) {
-            if (IsNumbers(*j, 2, 3)) v = {(*j)[0].get<float>(), (*j)[1].get<float>(), j->size() > 2 ? (*j)[2].get<float>() : 0.0f};
-            else Fault(name, "expected [x, y] or [x, y, z]");
+            if (IsNumbers(*j, 2, 3))
+                v = {(*j)[0].get<float>(), (*j)[1].get<float>(), j->size() > 2 ? (*j)[2].get<float>() : 0.0f};
+            else
+                Fault(name, "expected [x, y] or [x, y, z]");
         }
     }
     void Visit(std::string_view name, Color& v) override {
         if (const json* j = Get(name)) {
             if (j->is_string()) {
-                if (!ParseHexColor(j->get<std::string>(), v)) Fault(name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+                if (!ParseHexColor(j->get<std::string>(), v))
+                    Fault(name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
             } else if (IsNumbers(*j, 3, 4)) {
-                v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), j->size() > 3 ? (*j)[3].get<float>() : 1.0f};
+                v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
+                     j->size() > 3 ? (*j)[3].get<float>() : 1.0f};
             } else {
                 Fault(name, "expected a colour \"#RRGGBB\" or [r, g, b, a]");
             }
@@ -115,8 +133,14 @@ public:
     }
     void Visit(std::string_view name, ObjectLink& v) override {
         if (const json* j = Get(name)) {
-            if (j->is_null()) { v = {}; return; }
-            if (!j->is_string()) { Fault(name, "expected an object path"); return; }
+            if (j->is_null()) {
+                v = {};
+                return;
+            }
+            if (!j->is_string()) {
+                Fault(name, "expected an object path");
+                return;
+            }
             v.path = j->get<std::string>();
             v.defIndex = -1;
             if (!v.path.empty()) links_.push_back({&v, Where(name)});
@@ -124,8 +148,14 @@ public:
     }
     void Visit(std::string_view name, TemplateRef& v) override {
         if (const json* j = Get(name)) {
-            if (j->is_null()) { v = {}; return; }
-            if (!j->is_string()) { Fault(name, "expected a template name"); return; }
+            if (j->is_null()) {
+                v = {};
+                return;
+            }
+            if (!j->is_string()) {
+                Fault(name, "expected a template name");
+                return;
+            }
             v.name = j->get<std::string>();
             v.library = ctx_.templates;
             v.cached.reset();
@@ -135,24 +165,42 @@ public:
     }
     void Visit(std::string_view name, AssetRef& v) override {
         if (const json* j = Get(name)) {
-            if (j->is_null()) { v.path.clear(); return; }
-            if (!j->is_string()) { Fault(name, "expected a file path"); return; }
+            if (j->is_null()) {
+                v.path.clear();
+                return;
+            }
+            if (!j->is_string()) {
+                Fault(name, "expected a file path");
+                return;
+            }
             v.path = j->get<std::string>();
             v.cache.reset();
             if (v.path.empty() || ctx_.contentDir.empty()) return;
             std::string full;
             switch (v.kind) {
-                case AssetKind::Sprite: full = JoinPath(JoinPath(ctx_.contentDir, "sprites"), v.path); break;
-                case AssetKind::Font: full = JoinPath(JoinPath(ctx_.contentDir, "fonts"), v.path + ".json"); break;
-                case AssetKind::File: full = JoinPath(ctx_.contentDir, v.path); break;
+                case AssetKind::Sprite:
+                    full = JoinPath(JoinPath(ctx_.contentDir, "sprites"), v.path);
+                    break;
+                case AssetKind::Font:
+                    full = JoinPath(JoinPath(ctx_.contentDir, "fonts"), v.path + ".json");
+                    break;
+                case AssetKind::File:
+                    full = JoinPath(ctx_.contentDir, v.path);
+                    break;
             }
             if (!FileExists(full)) Fault(name, fmt::format("no file {}", full));
         }
     }
     void Visit(std::string_view name, Binding& v) override {
         if (const json* j = Get(name)) {
-            if (j->is_null()) { v.text.clear(); return; }
-            if (!j->is_string()) { Fault(name, "expected an operation such as \"GameManager.NewGame\""); return; }
+            if (j->is_null()) {
+                v.text.clear();
+                return;
+            }
+            if (!j->is_string()) {
+                Fault(name, "expected an operation such as \"GameManager.NewGame\"");
+                return;
+            }
             v.text = j->get<std::string>();
             std::string why;
             if (!v.text.empty() && ctx_.operations && !ctx_.operations->Validate(v.text, &why)) Fault(name, why);
@@ -160,13 +208,18 @@ public:
     }
     void Visit(std::string_view name, LayerMask& v) override {
         if (const json* j = Get(name)) {
-            if (!j->is_array()) { Fault(name, "expected a list of layer names, [\"Ground\"]"); return; }
+            if (!j->is_array()) {
+                Fault(name, "expected a list of layer names, [\"Ground\"]");
+                return;
+            }
             std::uint32_t bits = 0;
             for (size_t i = 0; i < j->size(); ++i) {
                 const json& n = (*j)[i];
                 int layer = n.is_string() && ctx_.layers ? ctx_.layers->IndexOf(n.get<std::string>()) : -1;
-                if (layer < 0) Fault(std::string(name) + "[" + std::to_string(i) + "]", "no layer " + n.dump());
-                else bits |= 1u << layer;
+                if (layer < 0)
+                    Fault(std::string(name) + "[" + std::to_string(i) + "]", "no layer " + n.dump());
+                else
+                    bits |= 1u << layer;
             }
             v.value = bits;
         }
@@ -176,11 +229,15 @@ public:
             if (j->is_string()) {
                 auto s = j->get<std::string>();
                 for (size_t i = 0; i < names.size(); ++i)
-                    if (s == names[i]) { v = static_cast<int>(i); return; }
+                    if (s == names[i]) {
+                        v = static_cast<int>(i);
+                        return;
+                    }
                 std::string all;
                 for (auto* n : names) all += (all.empty() ? "" : ", ") + std::string(n);
                 Fault(name, fmt::format("\"{}\" is not one of {}", s, all));
-            } else if (j->is_number_integer() && j->get<long long>() >= 0 && j->get<long long>() < static_cast<long long>(names.size())) {
+            } else if (j->is_number_integer() && j->get<long long>() >= 0 &&
+                       j->get<long long>() < static_cast<long long>(names.size())) {
                 v = j->get<int>();
             } else {
                 Fault(name, "expected one of the names of this setting");
@@ -190,7 +247,10 @@ public:
     bool BeginRecord(std::string_view name) override {
         const json* j = Get(name);
         if (!j) return false;
-        if (!j->is_object()) { Fault(name, "expected an object"); return false; }
+        if (!j->is_object()) {
+            Fault(name, "expected an object");
+            return false;
+        }
         stack_.push_back({j, {}, true, std::string(name)});
         return true;
     }
@@ -201,7 +261,10 @@ public:
     bool BeginList(std::string_view name, size_t& size) override {
         const json* j = Get(name);
         if (!j) return false;
-        if (!j->is_array()) { Fault(name, "expected a list"); return false; }
+        if (!j->is_array()) {
+            Fault(name, "expected a list");
+            return false;
+        }
         size = j->size();
         stack_.push_back({j, {}, false, std::string(name)});
         return true;
@@ -244,14 +307,18 @@ private:
         std::string w = context_;
         for (size_t i = 1; i < stack_.size(); ++i) {
             const auto& seg = stack_[i].segment;
-            if (!seg.empty() && seg[0] == '[') w += seg;
-            else w += "." + seg;
+            if (!seg.empty() && seg[0] == '[')
+                w += seg;
+            else
+                w += "." + seg;
         }
         if (!name.empty()) w += "." + std::string(name);
         return w;
     }
 
-    void Fault(std::string_view name, const std::string& why) { errors_.push_back(fmt::format("{}: {}: {}", file_, Where(name), why)); }
+    void Fault(std::string_view name, const std::string& why) {
+        errors_.push_back(fmt::format("{}: {}: {}", file_, Where(name), why));
+    }
 
     void CheckUnknown(Frame& f) {
         if (!f.checkUnknown || !f.node->is_object()) return;
@@ -292,7 +359,9 @@ struct TemplateParser {
     std::vector<std::string>& errors;
     std::vector<JsonFieldReader::PendingLink> links;
 
-    void Error(const std::string& where, const std::string& why) { errors.push_back(fmt::format("{}: {}: {}", t.file_, where, why)); }
+    void Error(const std::string& where, const std::string& why) {
+        errors.push_back(fmt::format("{}: {}: {}", t.file_, where, why));
+    }
 
     void ParseObject(const json& j, int parent, const std::string& parentPath, bool isRoot) {
         std::string where = parentPath.empty() ? "(root)" : parentPath;
@@ -307,49 +376,69 @@ struct TemplateParser {
             d.parent = parent;
             d.name = "GameObject";
         }
-        static const std::set<std::string> kKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                                     "scale", "components", "children", "template"};
+        static const std::set<std::string> kKeys = {"name",     "tag",   "layer",      "active",   "position",
+                                                    "rotation", "scale", "components", "children", "template"};
         auto def = [&]() -> ObjectDef& { return t.defs_[static_cast<size_t>(index)]; };
         using O = ObjectDef::Override;
         if (auto it = j.find("name"); it != j.end()) {
-            if (it->is_string()) { def().name = it->get<std::string>(); def().overrides |= O::kName; }
-            else Error(where, "name: expected a text");
+            if (it->is_string()) {
+                def().name = it->get<std::string>();
+                def().overrides |= O::kName;
+            } else
+                Error(where, "name: expected a text");
         }
         std::string path;
-        if (t.scene_) path = parentPath.empty() ? def().name : parentPath + "/" + def().name;
-        else path = isRoot ? "" : (parentPath.empty() ? def().name : parentPath + "/" + def().name);
+        if (t.scene_)
+            path = parentPath.empty() ? def().name : parentPath + "/" + def().name;
+        else
+            path = isRoot ? "" : (parentPath.empty() ? def().name : parentPath + "/" + def().name);
         def().path = path;
         where = path.empty() ? "(root)" : path;
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!kKeys.count(it.key())) Error(where, it.key() + ": unknown field");
         if (auto it = j.find("tag"); it != j.end()) {
-            if (it->is_string()) { def().tag = it->get<std::string>(); def().overrides |= O::kTag; }
-            else Error(where, "tag: expected a text");
+            if (it->is_string()) {
+                def().tag = it->get<std::string>();
+                def().overrides |= O::kTag;
+            } else
+                Error(where, "tag: expected a text");
         }
         if (auto it = j.find("layer"); it != j.end()) {
             int layer = -1;
-            if (it->is_string() && ctx.layers) layer = ctx.layers->IndexOf(it->get<std::string>());
-            else if (it->is_number_integer()) layer = it->get<int>();
+            if (it->is_string() && ctx.layers)
+                layer = ctx.layers->IndexOf(it->get<std::string>());
+            else if (it->is_number_integer())
+                layer = it->get<int>();
             if (layer < 0 || (ctx.layers && layer >= ctx.layers->Count()))
                 Error(where, "layer: no layer " + it->dump());
-            else { def().layer = layer; def().overrides |= O::kLayer; }
+            else {
+                def().layer = layer;
+                def().overrides |= O::kLayer;
+            }
         }
         if (auto it = j.find("active"); it != j.end()) {
-            if (it->is_boolean()) { def().active = it->get<bool>(); def().overrides |= O::kActive; }
-            else Error(where, "active: expected true or false");
+            if (it->is_boolean()) {
+                def().active = it->get<bool>();
+                def().overrides |= O::kActive;
+            } else
+                Error(where, "active: expected true or false");
         }
         if (auto it = j.find("position"); it != j.end()) {
             if (it->is_array() && (it->size() == 2 || it->size() == 3) &&
                 std::all_of(it->begin(), it->end(), [](const json& e) { return e.is_number(); })) {
-                def().position = {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() > 2 ? (*it)[2].get<float>() : 0.0f};
+                def().position = {(*it)[0].get<float>(), (*it)[1].get<float>(),
+                                  it->size() > 2 ? (*it)[2].get<float>() : 0.0f};
                 def().overrides |= O::kPosition;
             } else {
                 Error(where, "position: expected [x, y] or [x, y, z]");
             }
         }
         if (auto it = j.find("rotation"); it != j.end()) {
-            if (it->is_number()) { def().rotation = it->get<float>(); def().overrides |= O::kRotation; }
-            else Error(where, "rotation: expected degrees");
+            if (it->is_number()) {
+                def().rotation = it->get<float>();
+                def().overrides |= O::kRotation;
+            } else
+                Error(where, "rotation: expected degrees");
         }
         if (auto it = j.find("scale"); it != j.end()) {
             if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
@@ -387,7 +476,8 @@ struct TemplateParser {
         }
         if (parent >= 0) t.defs_[static_cast<size_t>(parent)].children.push_back(index);
         if (auto it = j.find("children"); it != j.end()) {
-            if (!it->is_array()) Error(where, "children: expected a list");
+            if (!it->is_array())
+                Error(where, "children: expected a list");
             else
                 for (const json& cj : *it) ParseObject(cj, index, path, false);
         }
@@ -407,8 +497,10 @@ struct TemplateParser {
         std::unique_ptr<Component> proto = ct->create();
         SetPrototypeType(*proto, ct);
         if (auto e = cj.find("enabled"); e != cj.end()) {
-            if (e->is_boolean()) SetPrototypeEnabled(*proto, e->get<bool>());
-            else Error(where, type + ".enabled: expected true or false");
+            if (e->is_boolean())
+                SetPrototypeEnabled(*proto, e->get<bool>());
+            else
+                Error(where, type + ".enabled: expected true or false");
         }
         JsonFieldReader reader(cj, t.file_, where + ": " + type, ctx, errors, {"type", "enabled"});
         proto->Reflect(reader);
@@ -429,7 +521,9 @@ struct TemplateParser {
 // header to the parser, so the two setters go through the public hooks that exist for it.
 namespace engine {
 
-void TemplateParser::SetPrototypeType(Component& c, const ComponentType* type) { c.SetPrototypeInfo(type, c.enabled()); }
+void TemplateParser::SetPrototypeType(Component& c, const ComponentType* type) {
+    c.SetPrototypeInfo(type, c.enabled());
+}
 void TemplateParser::SetPrototypeEnabled(Component& c, bool enabled) { c.SetPrototypeInfo(c.Type(), enabled); }
 
 int ObjectTemplate::FindPath(const std::string& path) const {
@@ -440,8 +534,8 @@ int ObjectTemplate::FindPath(const std::string& path) const {
     return -1;
 }
 
-std::shared_ptr<ObjectTemplate> ObjectTemplate::FromJson(const json& j, const std::string& file, const ContentContext& ctx,
-                                                         std::vector<std::string>& errors) {
+std::shared_ptr<ObjectTemplate> ObjectTemplate::FromJson(const json& j, const std::string& file,
+                                                         const ContentContext& ctx, std::vector<std::string>& errors) {
     auto t = std::make_shared<ObjectTemplate>();
     t->file_ = file;
     size_t before = errors.size();
@@ -471,8 +565,10 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::FromJson(const json& j, const st
     }
     for (auto& l : parser.links) {
         int target = t->FindPath(l.link->path);
-        if (target < 0) errors.push_back(fmt::format("{}: {}: no object at path \"{}\"", file, l.where, l.link->path));
-        else l.link->defIndex = target;
+        if (target < 0)
+            errors.push_back(fmt::format("{}: {}: no object at path \"{}\"", file, l.where, l.link->path));
+        else
+            l.link->defIndex = target;
     }
     if (errors.size() != before) return nullptr;
     return t;
@@ -560,8 +656,10 @@ void TemplateLibrary::LoadAll(std::vector<std::string>& errors) {
             continue;
         }
         auto t = ObjectTemplate::Parse(*text, file, ctx_, errors);
-        if (t) cache_[name] = t;
-        else failed_[name] = true;
+        if (t)
+            cache_[name] = t;
+        else
+            failed_[name] = true;
     }
     // A template that contains a copy of itself, directly or through others, never ends.
     std::map<std::string, int> state;  // 1 while its copies are walked, 2 when done
@@ -573,8 +671,9 @@ void TemplateLibrary::LoadAll(std::vector<std::string>& errors) {
             if (d.instanceOf.empty()) continue;
             int& s = state[d.instanceOf.name];
             if (s == 1)
-                errors.push_back(fmt::format("{}: {}: template: the copy of \"{}\" makes a loop (a template cannot contain itself)",
-                                             it->second->File(), d.path.empty() ? "(root)" : d.path, d.instanceOf.name));
+                errors.push_back(
+                    fmt::format("{}: {}: template: the copy of \"{}\" makes a loop (a template cannot contain itself)",
+                                it->second->File(), d.path.empty() ? "(root)" : d.path, d.instanceOf.name));
             else if (s == 0)
                 walk(d.instanceOf.name);
         }

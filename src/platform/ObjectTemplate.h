@@ -46,7 +46,15 @@ struct ObjectDef {
     std::vector<bool> prototypeLinks;  ///< which prototypes hold object references
     TemplateRef instanceOf;            ///< a copy of another template file, when set
     unsigned overrides = 0;            ///< which of the fields above an instance sets (Override bits)
-    enum Override : unsigned { kName = 1, kTag = 2, kLayer = 4, kActive = 8, kPosition = 16, kRotation = 32, kScale = 64 };
+    enum Override : unsigned {
+        kName = 1,
+        kTag = 2,
+        kLayer = 4,
+        kActive = 8,
+        kPosition = 16,
+        kRotation = 32,
+        kScale = 64
+    };
 };
 
 /// Where the loader finds what content files refer to.
@@ -86,9 +94,8 @@ private:
 /// Reads the fields of RECORD (a component or a content record) from the JSON object J. Every
 /// fault (unknown field, wrong type, dangling reference) adds "FILE: CONTEXT.field: reason" to
 /// ERRORS. Object paths can only be resolved inside templates: here they are errors.
-void ReadFields(const nlohmann::json& j, const std::string& file, const std::string& context,
-                const ContentContext& ctx, std::vector<std::string>& errors,
-                const std::function<void(FieldVisitor&)>& reflect);
+void ReadFields(const nlohmann::json& j, const std::string& file, const std::string& context, const ContentContext& ctx,
+                std::vector<std::string>& errors, const std::function<void(FieldVisitor&)>& reflect);
 
 template <class Record>
 void ReadRecord(const nlohmann::json& j, Record& record, const std::string& file, const std::string& context,

@@ -31,7 +31,8 @@ bool ParseOperationCall(std::string_view text, OperationCall& out, std::string* 
             size_t start = 0;
             for (;;) {
                 size_t comma = inner.find(',', start);
-                std::string arg = Trim(std::string_view(inner).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+                std::string arg = Trim(std::string_view(inner).substr(
+                    start, comma == std::string::npos ? std::string::npos : comma - start));
                 if (arg.size() >= 2 && arg.front() == '"' && arg.back() == '"') arg = arg.substr(1, arg.size() - 2);
                 out.args.push_back(arg);
                 if (comma == std::string::npos) break;

@@ -3,16 +3,16 @@
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/Collider2D.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Operations.h"
 #include "platform/RectTransform.h"
+#include "platform/Rigidbody2D.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/UIButton.h"
 #include "platform/UIImage.h"
 #include "platform/UISlider.h"
-#include "platform/Collider2D.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Operations.h"
-#include "platform/Rigidbody2D.h"
 
 namespace engine {
 

@@ -3,16 +3,16 @@
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Physics2D.h"
 #include "platform/Renderer.h"
 #include "platform/UISystem.h"
-#include "platform/Physics2D.h"
 
 namespace engine {
 
 void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options) {
     engine.AddSystem(std::make_unique<AudioSystem>(engine, options.headless));
-    engine.AddSystem(std::make_unique<Renderer>(engine, RendererOptions{options.headless, options.windowWidth,
-                                                                        options.windowHeight, options.fullscreen}));
+    engine.AddSystem(std::make_unique<Renderer>(
+        engine, RendererOptions{options.headless, options.windowWidth, options.windowHeight, options.fullscreen}));
     engine.AddSystem(std::make_unique<UISystem>(engine));
     engine.AddSystem(std::make_unique<Physics2D>(engine));
 }

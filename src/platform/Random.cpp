@@ -48,7 +48,11 @@ float Random::Value() {
 }
 
 float Random::Range(float a, float b) {
-    if (a > b) { float t = a; a = b; b = t; }
+    if (a > b) {
+        float t = a;
+        a = b;
+        b = t;
+    }
     float v = a + (b - a) * Value();
     return v > b ? b : v;
 }

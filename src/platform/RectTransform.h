@@ -27,8 +27,8 @@ public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition;          ///< canvas units from the anchor point to the pivot
-    Vec2 sizeDelta{100.0f, 100.0f}; ///< the size (canvas units) when the anchors meet
+    Vec2 anchoredPosition;           ///< canvas units from the anchor point to the pivot
+    Vec2 sizeDelta{100.0f, 100.0f};  ///< the size (canvas units) when the anchors meet
 
     void Reflect(FieldVisitor& v) override;
 

@@ -24,8 +24,8 @@ class TemplateLibrary;
 /// the file's root ("." is the root, "GroundCheck" a child, "Body/Muzzle" a grandchild). In a
 /// template it holds the path; in a spawned copy it points at the copied object.
 struct ObjectLink {
-    std::string path;     ///< as written in the file; empty for none
-    int defIndex = -1;    ///< the object's place in its template, -1 for none
+    std::string path;   ///< as written in the file; empty for none
+    int defIndex = -1;  ///< the object's place in its template, -1 for none
     Ref<GameObject> object;
 
     GameObject* get() const { return object.get(); }
@@ -70,11 +70,17 @@ struct AssetRef {
 };
 struct SpriteRef : AssetRef {
     SpriteRef() { kind = AssetKind::Sprite; }
-    SpriteRef(std::string p) { path = std::move(p); kind = AssetKind::Sprite; }
+    SpriteRef(std::string p) {
+        path = std::move(p);
+        kind = AssetKind::Sprite;
+    }
 };
 struct FontRef : AssetRef {
     FontRef() { kind = AssetKind::Font; }
-    FontRef(std::string p) { path = std::move(p); kind = AssetKind::Font; }
+    FontRef(std::string p) {
+        path = std::move(p);
+        kind = AssetKind::Font;
+    }
 };
 
 /// A bound operation, written "GameManager.NewGame" or "GameManager.Settings(1)"; run through
@@ -142,10 +148,14 @@ public:
 };
 
 template <class T>
-concept Reflectable = requires(T& t, FieldVisitor& v) { t.Reflect(v); };
+concept Reflectable = requires(T& t, FieldVisitor& v) {
+    t.Reflect(v);
+};
 
 template <class T>
-concept LeafField = requires(FieldVisitor& v, T& t) { v.Visit(std::string_view{}, t); };
+concept LeafField = requires(FieldVisitor& v, T& t) {
+    v.Visit(std::string_view{}, t);
+};
 
 template <class T>
 void Field(FieldVisitor& v, std::string_view name, T& value);

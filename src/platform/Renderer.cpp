@@ -122,7 +122,8 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
     }
     if (s.renderer) {
         SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
-        s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"), s.surface != nullptr);
+        s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"),
+                                                          s.surface != nullptr);
         s.text = std::make_unique<detail::TextRenderer>(s.renderer);
         engine_.screenshot = [this](const std::string& file) { return SaveScreenshot(file); };
     }
@@ -184,7 +185,8 @@ void Renderer::Resize(int width, int height) {
     s.surface = surface;
     s.renderer = SDL_CreateSoftwareRenderer(surface);
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
-    s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"), s.surface != nullptr);
+    s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"),
+                                                      s.surface != nullptr);
     s.text = std::make_unique<detail::TextRenderer>(s.renderer);
     options_.width = width;
     options_.height = height;
@@ -300,11 +302,13 @@ void Renderer::DrawWorld() {
         float py = (flipY ? sr->pivot.y : 1.0f - sr->pivot.y) * h;
         // Anything that cannot touch the picture, however it is turned, is skipped.
         float reach = std::hypot(std::max(px, w - px), std::max(py, h - py));
-        if (sx + reach < vp.x || sx - reach > vp.x + vp.width || sy + reach < vp.y || sy - reach > vp.y + vp.height) continue;
+        if (sx + reach < vp.x || sx - reach > vp.x + vp.width || sy + reach < vp.y || sy - reach > vp.y + vp.height)
+            continue;
 
         int iw = std::max(1, static_cast<int>(std::lround(w)));
         int ih = std::max(1, static_cast<int>(std::lround(h)));
-        detail::SpriteData::Sized* entry = data->info.svg ? s.sprites->Sized(*data, iw, ih, stats_.rasterised) : nullptr;
+        detail::SpriteData::Sized* entry =
+            data->info.svg ? s.sprites->Sized(*data, iw, ih, stats_.rasterised) : nullptr;
         SDL_Texture* tex = entry ? entry->texture : data->png;
         if (!tex) continue;
         float angle = -t.rotation();
@@ -321,7 +325,8 @@ void Renderer::DrawWorld() {
                 if (turned) {
                     SDL_RenderFlush(s.renderer);
                     SDL_SetClipRect(s.surface, &s.clip);
-                    SDL_Rect d{static_cast<int>(std::floor(sx + 0.5f)) + ox, static_cast<int>(std::floor(sy + 0.5f)) + oy, turned->w, turned->h};
+                    SDL_Rect d{static_cast<int>(std::floor(sx + 0.5f)) + ox,
+                               static_cast<int>(std::floor(sy + 0.5f)) + oy, turned->w, turned->h};
                     drawn = SDL_BlitSurface(turned, nullptr, s.surface, &d) == 0;
                 }
             }
@@ -439,7 +444,8 @@ void Renderer::DrawWorldLabels() {
         Vec2 at = WorldToScreen(label->transform().position().xy());
         SDL_Rect dst{static_cast<int>(std::floor(at.x - pic->width * 0.5f + 0.5f)),
                      static_cast<int>(std::floor(at.y - pic->height * 0.5f + 0.5f)), pic->width, pic->height};
-        if (dst.x > vp.x + vp.width || dst.y > vp.y + vp.height || dst.x + dst.w < vp.x || dst.y + dst.h < vp.y) continue;
+        if (dst.x > vp.x + vp.width || dst.y > vp.y + vp.height || dst.x + dst.w < vp.x || dst.y + dst.h < vp.y)
+            continue;
         Tint(pic->texture, tint);
         SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
         ++stats_.labels;
@@ -479,7 +485,8 @@ void Renderer::DrawCanvases() {
         float x = h < 0 ? box.x : h > 0 ? box.x + box.w - pic->width : box.x + (box.w - pic->width) * 0.5f;
         float y = row == 0 ? box.y : row == 2 ? box.y + box.h - pic->height : box.y + (box.h - pic->height) * 0.5f;
         Tint(pic->texture, tint);
-        SDL_Rect dst{static_cast<int>(std::floor(x + 0.5f)), static_cast<int>(std::floor(y + 0.5f)), pic->width, pic->height};
+        SDL_Rect dst{static_cast<int>(std::floor(x + 0.5f)), static_cast<int>(std::floor(y + 0.5f)), pic->width,
+                     pic->height};
         SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
         ++stats_.labels;
     });

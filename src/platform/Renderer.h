@@ -26,7 +26,7 @@ struct RenderState;
 
 struct RendererOptions {
     bool headless = true;
-    int width = 1280;   ///< window (or headless surface) size in pixels
+    int width = 1280;  ///< window (or headless surface) size in pixels
     int height = 720;
     bool fullscreen = false;
     bool drawEveryFrame = false;  ///< headless: draw each frame even when nobody looks
@@ -85,10 +85,10 @@ public:
 
     /// Counters of the last drawn frame (benchmarks and tests).
     struct Stats {
-        int sprites = 0;        ///< sprites drawn (after culling)
-        int labels = 0;         ///< labels drawn
-        int textRebuilds = 0;   ///< label pictures made
-        int rasterised = 0;     ///< SVG pictures rasterised
+        int sprites = 0;       ///< sprites drawn (after culling)
+        int labels = 0;        ///< labels drawn
+        int textRebuilds = 0;  ///< label pictures made
+        int rasterised = 0;    ///< SVG pictures rasterised
     };
     const Stats& stats() const { return stats_; }
 

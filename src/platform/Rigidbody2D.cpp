@@ -95,13 +95,17 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (bodyType_ != RigidbodyType2D::Dynamic) return;
     if (!record_) {
-        if (mode == ForceMode2D::Force) pendingForce_ = pendingForce_ + force;
-        else velocity_ = velocity_ + force * (1.0f / mass_);
+        if (mode == ForceMode2D::Force)
+            pendingForce_ = pendingForce_ + force;
+        else
+            velocity_ = velocity_ + force * (1.0f / mass_);
         return;
     }
     b2Vec2 f(force.x, force.y);
-    if (mode == ForceMode2D::Force) record_->body->ApplyForceToCenter(f, true);
-    else record_->body->ApplyLinearImpulseToCenter(f, true);
+    if (mode == ForceMode2D::Force)
+        record_->body->ApplyForceToCenter(f, true);
+    else
+        record_->body->ApplyLinearImpulseToCenter(f, true);
 }
 
 Vec2 Rigidbody2D::position() const {
@@ -110,9 +114,7 @@ Vec2 Rigidbody2D::position() const {
     return {p.x, p.y};
 }
 
-float Rigidbody2D::rotation() const {
-    return record_ ? record_->body->GetAngle() / kDegToRad : transform().rotation();
-}
+float Rigidbody2D::rotation() const { return record_ ? record_->body->GetAngle() / kDegToRad : transform().rotation(); }
 
 bool Rigidbody2D::IsAwake() const { return record_ && record_->body->IsAwake(); }
 

@@ -32,9 +32,7 @@ public:
         bool running = false;
         bool cancelled = false;
 
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -65,10 +63,14 @@ public:
         bool Due() const {
             if (lastResumeFrame == clock->frameCount) return false;
             switch (kind) {
-                case WaitKind::None: return true;
-                case WaitKind::GameTime: return clock->time >= resumeAt;
-                case WaitKind::RealTime: return clock->realtime >= resumeAt;
-                case WaitKind::Frame: return clock->frameCount > waitFrame;
+                case WaitKind::None:
+                    return true;
+                case WaitKind::GameTime:
+                    return clock->time >= resumeAt;
+                case WaitKind::RealTime:
+                    return clock->realtime >= resumeAt;
+                case WaitKind::Frame:
+                    return clock->frameCount > waitFrame;
             }
             return true;
         }

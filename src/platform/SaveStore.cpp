@@ -9,9 +9,7 @@
 
 namespace engine {
 
-std::string SaveStore::PathOf(const std::string& identifier) const {
-    return JoinPath(folder_, identifier + ".json");
-}
+std::string SaveStore::PathOf(const std::string& identifier) const { return JoinPath(folder_, identifier + ".json"); }
 
 bool SaveStore::Exists(const std::string& identifier) const {
     if (folder_.empty()) return memory_.count(identifier) != 0;

@@ -15,12 +15,16 @@ Settings::Settings(std::string file) : file_(std::move(file)) {
             ok = false;
         } else {
             for (auto& [key, v] : j["values"].items()) {
-                if (v.is_number_integer()) values_[key] = v.get<int>();
-                else if (v.is_number_float()) values_[key] = v.get<float>();
-                else if (v.is_string()) values_[key] = v.get<std::string>();
+                if (v.is_number_integer())
+                    values_[key] = v.get<int>();
+                else if (v.is_number_float())
+                    values_[key] = v.get<float>();
+                else if (v.is_string())
+                    values_[key] = v.get<std::string>();
                 else if (v.is_object() && v.contains("float") && v["float"].is_number())
                     values_[key] = v["float"].get<float>();
-                else ok = false;
+                else
+                    ok = false;
             }
         }
     } catch (const nlohmann::json::exception&) {
@@ -54,9 +58,21 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
     return fallback;
 }
 
-void Settings::SetInt(const std::string& key, int value) { values_[key] = value; dirty_ = true; saveFailed_ = false; }
-void Settings::SetFloat(const std::string& key, float value) { values_[key] = value; dirty_ = true; saveFailed_ = false; }
-void Settings::SetString(const std::string& key, const std::string& value) { values_[key] = value; dirty_ = true; saveFailed_ = false; }
+void Settings::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+    dirty_ = true;
+    saveFailed_ = false;
+}
+void Settings::SetFloat(const std::string& key, float value) {
+    values_[key] = value;
+    dirty_ = true;
+    saveFailed_ = false;
+}
+void Settings::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    dirty_ = true;
+    saveFailed_ = false;
+}
 bool Settings::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 void Settings::DeleteKey(const std::string& key) {
     if (values_.erase(key) != 0) {
@@ -72,13 +88,18 @@ void Settings::DeleteAll() {
 
 bool Settings::Save() {
     if (!dirty_) return true;
-    if (file_.empty()) { dirty_ = false; return true; }
+    if (file_.empty()) {
+        dirty_ = false;
+        return true;
+    }
     nlohmann::json values = nlohmann::json::object();
     for (const auto& [key, v] : values_) {
         if (auto* i = std::get_if<int>(&v)) values[key] = *i;
         // A float is tagged so that 2.0 does not come back as the integer 2.
-        else if (auto* f = std::get_if<float>(&v)) values[key] = {{"float", *f}};
-        else values[key] = std::get<std::string>(v);
+        else if (auto* f = std::get_if<float>(&v))
+            values[key] = {{"float", *f}};
+        else
+            values[key] = std::get<std::string>(v);
     }
     nlohmann::json j = {{"version", 1}, {"values", values}};
     if (!WriteFileAtomic(file_, j.dump(2) + "\n")) {

@@ -16,7 +16,9 @@ public:
     /// A provider writes its fields into the line when it is printed. With an OWNER (a
     /// component) the provider is dropped once the owner is freed.
     void AddProvider(std::function<void(nlohmann::ordered_json&)> provider, const LifeTracked* owner = nullptr) {
-        providers_.push_back({std::move(provider), owner ? std::weak_ptr<char>(owner->LifeToken()) : std::weak_ptr<char>(), owner != nullptr});
+        providers_.push_back({std::move(provider),
+                              owner ? std::weak_ptr<char>(owner->LifeToken()) : std::weak_ptr<char>(),
+                              owner != nullptr});
     }
     void ClearProviders() { providers_.clear(); }
     /// The line for FRAME: "frame", then state, map, level, stage, score, lives, distance, coins,

@@ -20,9 +20,15 @@ struct TextPicture;
 
 /// Where the text sits in its rectangle.
 enum class TextAlignment : int {
-    TopLeft, Top, TopRight,
-    Left, Center, Right,
-    BottomLeft, Bottom, BottomRight,
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
 };
 std::span<const char* const> EnumNames(TextAlignment);
 
@@ -32,14 +38,14 @@ public:
     TextLabel(const TextLabel& other);
     ~TextLabel() override;
 
-    std::string text;              ///< UTF-8; "\n" breaks a line
-    FontRef font{"European"};      ///< content/fonts/<name>.json
-    float fontSize = 0.0f;         ///< canvas units (reference pixels); 0: the font asset's size
-    Color color;                   ///< text colour
-    float alpha = 1.0f;            ///< opacity, multiplied with color.a
-    bool rtl = false;              ///< right-to-left: alignment mirrored, wrapping from the end
+    std::string text;          ///< UTF-8; "\n" breaks a line
+    FontRef font{"European"};  ///< content/fonts/<name>.json
+    float fontSize = 0.0f;     ///< canvas units (reference pixels); 0: the font asset's size
+    Color color;               ///< text colour
+    float alpha = 1.0f;        ///< opacity, multiplied with color.a
+    bool rtl = false;          ///< right-to-left: alignment mirrored, wrapping from the end
     TextAlignment alignment = TextAlignment::Center;
-    bool wordWrap = true;          ///< break lines at spaces to fit the rectangle's width
+    bool wordWrap = true;  ///< break lines at spaces to fit the rectangle's width
 
     void Reflect(FieldVisitor& v) override;
 

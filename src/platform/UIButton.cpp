@@ -3,8 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/UISystem.h"
 #include "platform/UIImage.h"
+#include "platform/UISystem.h"
 
 namespace engine {
 
@@ -35,8 +35,9 @@ void UIButton::Awake() {
     }
     ApplyLook();
     if (!virtualInput.empty() && Input::ButtonIndex(virtualInput) < 0 && Input::AxisIndex(virtualInput) < 0)
-        Log::Warningf("Button \"{}\": virtualInput \"{}\" is not \"Jump\", \"Fire1\", \"Pause\", \"Horizontal\" or \"Vertical\"",
-                      gameObject().name, virtualInput);
+        Log::Warningf(
+            "Button \"{}\": virtualInput \"{}\" is not \"Jump\", \"Fire1\", \"Pause\", \"Horizontal\" or \"Vertical\"",
+            gameObject().name, virtualInput);
 }
 
 void UIButton::OnDisable() {

@@ -32,7 +32,7 @@ public:
     std::vector<Binding> onClick;
     /// On-screen control: "Jump", "Fire1", "Pause", "Horizontal" or "Vertical"; empty for none.
     std::string virtualInput;
-    float axisValue = 1.0f;    ///< the axis direction held (+1 or −1)
+    float axisValue = 1.0f;  ///< the axis direction held (+1 or −1)
 
     /// Raised on each click, after the bindings (for code).
     Event<> clicked;

@@ -8,8 +8,8 @@ namespace engine {
 
 class UIImage : public Component {
 public:
-    SpriteRef sprite;       ///< empty: a plain rectangle of `color`
-    Color color;            ///< multiplied with the picture; `a` is its opacity
+    SpriteRef sprite;  ///< empty: a plain rectangle of `color`
+    Color color;       ///< multiplied with the picture; `a` is its opacity
     /// 9-slice border in canvas units: the corners keep their size and the edges and middle
     /// stretch (panels, bars). 0 stretches the whole picture.
     float sliceBorder = 0.0f;

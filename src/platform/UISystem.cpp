@@ -89,9 +89,12 @@ UISystem::Hit UISystem::Find(Vec2 screen) const {
     GameObject* top = nullptr;
     detail::WalkCanvases(engine_, [&](Canvas& canvas, GameObject& object) {
         bool target = false;
-        if (auto* b = object.GetComponent<UIButton>(); b && b->enabled()) target = true;
-        else if (auto* s = object.GetComponent<UISlider>(); s && s->enabled()) target = true;
-        else if (auto* i = object.GetComponent<UIImage>(); i && i->enabled() && i->raycastTarget) target = true;
+        if (auto* b = object.GetComponent<UIButton>(); b && b->enabled())
+            target = true;
+        else if (auto* s = object.GetComponent<UISlider>(); s && s->enabled())
+            target = true;
+        else if (auto* i = object.GetComponent<UIImage>(); i && i->enabled() && i->raycastTarget)
+            target = true;
         if (!target) return;
         if (RectTransform::RectOf(object).Contains(ScreenToCanvas(screen, canvas.referenceResolution))) top = &object;
     });

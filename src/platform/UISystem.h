@@ -48,7 +48,7 @@ public:
     /// The object whose widget takes a press at SCREEN (null: none, the game may have it).
     GameObject* HitTest(Vec2 screen) const;
 
-        /// The canvases in drawing order (active ones that are not inside another canvas's tree).
+    /// The canvases in drawing order (active ones that are not inside another canvas's tree).
     std::vector<Canvas*> Canvases() const;
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);

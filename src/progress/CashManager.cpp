@@ -1,9 +1,9 @@
 #include "progress/CashManager.h"
 
-#include "platform/RunLongInstance.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/RunLongInstance.h"
 #include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"
 

@@ -1,10 +1,10 @@
 #include "progress/GameData.h"
 
-#include "platform/RunLongInstance.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Reflect.h"
+#include "platform/RunLongInstance.h"
 #include "progress/PlayGamesScript.h"
 
 GameData* GameData::instance = nullptr;

@@ -1,11 +1,11 @@
 #include "world/MapManager.h"
 
-#include "platform/RunLongInstance.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ObjectTemplate.h"
+#include "platform/RunLongInstance.h"
 #include "progress/CashManager.h"
 #include "progress/CustomData.h"
 #include "progress/GPGSIds.h"

@@ -52,11 +52,14 @@ protected:
     AudioManager* Spawn(engine::Engine& e) {
         std::string json = R"({"version": 1, "root": {"name": "Audio", "components": [
             {"type": "AudioManager", "catalogue": "", "sounds": [
-              {"name": "Theme1", "clip": ")" + dir.File("long.wav") + R"(", "audioChannel": "MUSIC",
+              {"name": "Theme1", "clip": ")" +
+                           dir.File("long.wav") + R"(", "audioChannel": "MUSIC",
                "volume": 0.5, "pitch": 1.0, "loop": true},
-              {"name": "Jump", "clip": ")" + dir.File("short.wav") + R"(", "audioChannel": "SFX",
+              {"name": "Jump", "clip": ")" +
+                           dir.File("short.wav") + R"(", "audioChannel": "SFX",
                "volume": 0.8, "pitch": 1.0, "loop": false},
-              {"name": "HighJump", "clip": ")" + dir.File("short.wav") + R"(", "audioChannel": "SFX",
+              {"name": "HighJump", "clip": ")" +
+                           dir.File("short.wav") + R"(", "audioChannel": "SFX",
                "volume": 1.0, "pitch": 2.0, "loop": false}]}]}})";
         tmpl = testing_support::MakeTemplate(e, json);
         e.Spawn(tmpl.get());
@@ -85,11 +88,11 @@ TEST(AudioMixerTest, GainIsVolumeTimesGroupTimesMasterInDecibels) {
         {0, -20, 0, AudioGroup::Music, 0.1f},
         {-20, -20, 0, AudioGroup::Music, 0.01f},
         {-6.0206f, 0, 0, AudioGroup::SFX, 0.5f},
-        {0, 0, -80, AudioGroup::SFX, 0.0f},     // −80 dB is silence
+        {0, 0, -80, AudioGroup::SFX, 0.0f},  // −80 dB is silence
         {0, 0, -79, AudioGroup::SFX, std::pow(10.0f, -79.0f / 20.0f)},
-        {-80, 0, 0, AudioGroup::Music, 0.0f},   // a silent master silences every group
+        {-80, 0, 0, AudioGroup::Music, 0.0f},  // a silent master silences every group
         {0, 0, -120, AudioGroup::SFX, 0.0f},
-        {-20, -40, -40, AudioGroup::Master, 0.1f},  // a master voice hears master once
+        {-20, -40, -40, AudioGroup::Master, 0.1f},           // a master voice hears master once
         {10, 0, 0, AudioGroup::SFX, std::pow(10.0f, 0.5f)},  // boost is allowed
     };
     for (const auto& c : cases) {
@@ -138,7 +141,7 @@ TEST_F(AudioManagerTest, PlayRunsTheClipOnceAndALoopGoesOn) {
     EXPECT_TRUE(Voice(*m, "Jump")->isPlaying());
     e->RunFrames(25);  // 0.42 s
     EXPECT_TRUE(Voice(*m, "Jump")->isPlaying());
-    e->RunFrames(6);   // past 0.5 s
+    e->RunFrames(6);  // past 0.5 s
     EXPECT_FALSE(Voice(*m, "Jump")->isPlaying());
     e->RunFrames(150);  // 3 s: the theme wrapped round
     EXPECT_TRUE(Voice(*m, "Theme1")->isPlaying());

@@ -45,7 +45,8 @@ GameRun RunGame(const std::vector<std::string>& args) {
 /// The first status line at or after FROM with STATE on STAGE; -1 when there is none.
 int Find(const GameRun& r, size_t from, const std::string& state, int stage) {
     for (size_t i = from; i < r.lines.size(); ++i)
-        if (r.lines[i].value("state", "") == state && r.lines[i].value("stage", -1) == stage) return static_cast<int>(i);
+        if (r.lines[i].value("state", "") == state && r.lines[i].value("stage", -1) == stage)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -54,7 +55,7 @@ std::string Tail(const std::string& out) { return out.size() > 3000 ? out.substr
 TEST(ClassicRunTest, TheSelfDrivingGameReachesTheSummaryOfStageOneAndThenOfStageTwo) {
     testing_support::TempDir data;
     GameRun r = RunGame({"--headless", "--autoplay", "--seed", "1", "--frames", "16000", "--status-every", "30",
-                     "--data-dir", data.path()});
+                         "--data-dir", data.path()});
     ASSERT_EQ(r.status, 0) << Tail(r.out);
     ASSERT_FALSE(r.lines.empty()) << Tail(r.out);
     int first = Find(r, 0, "summary", 1);
@@ -96,7 +97,8 @@ TEST(ClassicRunTest, EveryStageAndEveryVehicleIsDrawn) {
     for (int s = 2; s <= 5; ++s) {
         const int at = 840 + 500 * (s - 1);
         script += std::to_string(at - 420) + " call GameManager.NewStage\n";
-        script += std::to_string(at) + " screenshot " + (pictures / ("stage" + std::to_string(s) + ".png")).string() + "\n";
+        script +=
+            std::to_string(at) + " screenshot " + (pictures / ("stage" + std::to_string(s) + ".png")).string() + "\n";
     }
     ASSERT_TRUE(engine::WriteFileAtomic(data.File("stages.txt"), script));
     GameRun r = RunGame({"--headless", "--autoplay", "--seed", "2", "--frames", "2850", "--status-every", "10",
@@ -125,8 +127,8 @@ TEST(ClassicRunTest, EveryStageAndEveryVehicleIsDrawn) {
         const fs::path png = pictures / ("vehicle" + std::to_string(v + 1) + ".png");
         ASSERT_TRUE(engine::WriteFileAtomic(vehicleData.File("script.txt"),
                                             "10 call GameManager.NewGame\n300 screenshot " + png.string() + "\n"));
-        GameRun shot = RunGame({"--headless", "--frames", "310", "--input-script", vehicleData.File("script.txt"), "--data-dir",
-                            vehicleData.path()});
+        GameRun shot = RunGame({"--headless", "--frames", "310", "--input-script", vehicleData.File("script.txt"),
+                                "--data-dir", vehicleData.path()});
         ASSERT_EQ(shot.status, 0) << Tail(shot.out);
         ASSERT_TRUE(fs::exists(png)) << png;
         EXPECT_GT(fs::file_size(png), 20000u) << png << " looks empty";

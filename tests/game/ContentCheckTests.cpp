@@ -12,14 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
-#include <cstdio>
-#include <filesystem>
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -50,7 +50,8 @@ void WriteJson(const std::string& file, const json& j) { ASSERT_TRUE(engine::Wri
 
 /// Runs the executable; returns its exit status and what it printed.
 std::pair<int, std::string> RunChecker(const std::string& contentDir) {
-    std::string command = "REGOLITH_CONTENT_DIR='" + contentDir + "' '" + REGOLITH_EXECUTABLE + "' --check-content 2>&1";
+    std::string command =
+        "REGOLITH_CONTENT_DIR='" + contentDir + "' '" + REGOLITH_EXECUTABLE + "' --check-content 2>&1";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return {-1, "cannot run " + command};
@@ -89,7 +90,8 @@ TEST(ContentCheckTest, TheSoundsTheCodePlaysAreAllOnTheChecksList) {
             for (auto it = std::sregex_iterator(code.begin(), code.end(), *r); it != std::sregex_iterator(); ++it) {
                 ++found;
                 EXPECT_TRUE(known.count((*it)[1].str()))
-                    << entry.path() << " plays \"" << (*it)[1].str() << "\", which the content check does not ask the catalogue for";
+                    << entry.path() << " plays \"" << (*it)[1].str()
+                    << "\", which the content check does not ask the catalogue for";
             }
     }
     EXPECT_GT(found, 10) << "the sound calls of the code were not found";
@@ -129,30 +131,41 @@ std::vector<Plant> Plants() {
     };
     return {
         // ---- the stage list
-        {"fewer than seven stages", map([](json& m) { m["stages"].erase(6); }),
+        {"fewer than seven stages",
+         map([](json& m) { m["stages"].erase(6); }),
          {"Classic.json", "map.stages", "6 stages", "at least 7"}},
-        {"the first stage not the menu's", map([](json& m) { StageOf(m, 0)["menu"] = false; }),
+        {"the first stage not the menu's",
+         map([](json& m) { StageOf(m, 0)["menu"] = false; }),
          {"Classic.json", "map.stages[0].menu"}},
-        {"a later stage marked menu", map([](json& m) { StageOf(m, 3)["menu"] = true; }),
+        {"a later stage marked menu",
+         map([](json& m) { StageOf(m, 3)["menu"] = true; }),
          {"Classic.json", "map.stages[3].menu", "only the first stage"}},
-        {"an empty ground layout", map([](json& m) { StageOf(m, 2)["level"] = json::array(); }),
+        {"an empty ground layout",
+         map([](json& m) { StageOf(m, 2)["level"] = json::array(); }),
          {"Classic.json", "map.stages[2].level", "empty"}},
-        {"an empty background list", map([](json& m) { StageOf(m, 1)["background"] = json::array(); }),
+        {"an empty background list",
+         map([](json& m) { StageOf(m, 1)["background"] = json::array(); }),
          {"Classic.json", "map.stages[1].background", "empty"}},
-        {"an empty far-background list", map([](json& m) { StageOf(m, 5)["farBackground"] = json::array(); }),
+        {"an empty far-background list",
+         map([](json& m) { StageOf(m, 5)["farBackground"] = json::array(); }),
          {"Classic.json", "map.stages[5].farBackground", "empty"}},
         {"a background list too short for the stage's entry point",
-         map([](json& m) { StageOf(m, 4)["background"] = json::array({0, 1, 2, 0, 1}); }),
+         map([](json& m) {
+             StageOf(m, 4)["background"] = json::array({0, 1, 2, 0, 1});
+         }),
          {"Classic.json", "map.stages[4].background", "5 entries", "entry 5", "at least 6"}},
         // ---- piece ids
         {"a ground piece beyond the templates from level 2",
          map([](json& m) { StageOf(m, 1)["level"][7] = 299; }),
          {"Classic.json", "map.stages[1].level[7]", "299", "piece 99", "from level 2"}},
-        {"a piece from a level the game never reaches", map([](json& m) { StageOf(m, 1)["level"][9] = 602; }),
+        {"a piece from a level the game never reaches",
+         map([](json& m) { StageOf(m, 1)["level"][9] = 602; }),
          {"Classic.json", "map.stages[1].level[9]", "602", "from level 6", "never reaches"}},
-        {"a negative layout entry", map([](json& m) { StageOf(m, 3)["level"][2] = -4; }),
+        {"a negative layout entry",
+         map([](json& m) { StageOf(m, 3)["level"][2] = -4; }),
          {"Classic.json", "map.stages[3].level[2]", "negative"}},
-        {"a falling piece behind level hundreds", map([](json& m) {
+        {"a falling piece behind level hundreds",
+         map([](json& m) {
              auto& level = StageOf(m, 2)["level"];
              for (auto& v : level)
                  if (v == 5) {
@@ -161,18 +174,27 @@ std::vector<Plant> Plants() {
                  }
          }),
          {"Classic.json", "map.stages[2].level[", "105", "only the entry 5"}},
-        {"a layout that climbs at every loop", map([](json& m) { StageOf(m, 2)["level"].push_back(4); }),
+        {"a layout that climbs at every loop",
+         map([](json& m) { StageOf(m, 2)["level"].push_back(4); }),
          {"Classic.json", "map.stages[2].level", "on level 0", "rises 1 step", "drifts"}},
-        {"a rise that only shows from level 3", map([](json& m) { StageOf(m, 5)["level"].push_back(308); StageOf(m, 5)["level"].push_back(5); }),
+        {"a rise that only shows from level 3",
+         map([](json& m) {
+             StageOf(m, 5)["level"].push_back(308);
+             StageOf(m, 5)["level"].push_back(5);
+         }),
          {"Classic.json", "map.stages[5].level", "on level 0", "falls 1 step"}},
-        {"a background piece beyond the templates", map([](json& m) { StageOf(m, 0)["background"][1] = 40; }),
+        {"a background piece beyond the templates",
+         map([](json& m) { StageOf(m, 0)["background"][1] = 40; }),
          {"Classic.json", "map.stages[0].background[1]", "piece 40"}},
-        {"a far-background piece below zero", map([](json& m) { StageOf(m, 6)["farBackground"][0] = -1; }),
+        {"a far-background piece below zero",
+         map([](json& m) { StageOf(m, 6)["farBackground"][0] = -1; }),
          {"Classic.json", "map.stages[6].farBackground[0]", "piece -1"}},
-        {"an empty ground template slot", map([](json& m) { m["prefabs"].push_back(""); }),
+        {"an empty ground template slot",
+         map([](json& m) { m["prefabs"].push_back(""); }),
          {"Classic.json", "map.prefabs[", "empty template slot"}},
         // ---- template fields and references
-        {"a ground template that does not exist", map([](json& m) { m["prefabs"][1] = "ground/NoSuchPiece"; }),
+        {"a ground template that does not exist",
+         map([](json& m) { m["prefabs"][1] = "ground/NoSuchPiece"; }),
          {"Classic.json", "prefabs[1]", "ground/NoSuchPiece"}},
         // ---- sound names
         {"a hit sound that is not in the catalogue",
@@ -209,7 +231,8 @@ std::vector<Plant> Plants() {
              });
          },
          {"catalogue.json", "the game plays \"Jump\""}},
-        {"a catalogue clip without a recipe", [](PlantedFaultTest& t) { fs::remove(t.File("sounds/recipes/Hit.sfx")); },
+        {"a catalogue clip without a recipe",
+         [](PlantedFaultTest& t) { fs::remove(t.File("sounds/recipes/Hit.sfx")); },
          {"catalogue.json", "sound \"Hit\".clip", "no recipe", "Hit.sfx"}},
         // ---- service constant names
         {"a saucer's achievement misspelt",
@@ -221,19 +244,25 @@ std::vector<Plant> Plants() {
          },
          {"hazards/Ufo.json", "CollisionHandler.achievementNames[0]", "achievement_ufo_destroyer_bronz",
           "not an achievement constant"}},
-        {"a map leaderboard that is not a constant", map([](json& m) { m["leaderboardName"] = "leaderboard_map_classics"; }),
+        {"a map leaderboard that is not a constant",
+         map([](json& m) { m["leaderboardName"] = "leaderboard_map_classics"; }),
          {"Classic.json", "leaderboardName", "leaderboard_map_classics"}},
         {"a map achievement that is a leaderboard",
          map([](json& m) { m["achievementName"] = "leaderboard_map_classic"; }),
          {"Classic.json", "achievementName", "not an achievement constant"}},
         {"a vehicle leaderboard that is not a constant",
-         [](PlantedFaultTest& t) { t.Edit("vehicles.json", [](json& j) { j["vehicles"][1]["leaderboardName"] = "leaderboard_moonwalker"; }); },
+         [](PlantedFaultTest& t) {
+             t.Edit("vehicles.json", [](json& j) { j["vehicles"][1]["leaderboardName"] = "leaderboard_moonwalker"; });
+         },
          {"vehicles.json", "vehicles[1].leaderboardName", "leaderboard_moonwalker"}},
         // ---- localisation keys
-        {"a map name that no sheet holds", map([](json& m) { m["mapName"] = "Maps.Name.Nowhere"; }),
+        {"a map name that no sheet holds",
+         map([](json& m) { m["mapName"] = "Maps.Name.Nowhere"; }),
          {"Classic.json", "mapName", "Maps.Name.Nowhere"}},
         {"a vehicle name that no sheet holds",
-         [](PlantedFaultTest& t) { t.Edit("vehicles.json", [](json& j) { j["vehicles"][2]["vehicleName"] = "Vehicles.Name.Nobody"; }); },
+         [](PlantedFaultTest& t) {
+             t.Edit("vehicles.json", [](json& j) { j["vehicles"][2]["vehicleName"] = "Vehicles.Name.Nobody"; });
+         },
          {"vehicles.json", "vehicleName", "Vehicles.Name.Nobody"}},
         // ---- vehicle templates
         {"a vehicle without its ground check",

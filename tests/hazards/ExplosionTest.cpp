@@ -14,7 +14,8 @@ protected:
         return Spawn(R"({"name": "Boom", "position": [2, 3], "components": [
             {"type": "SpriteRenderer", "sprite": "effects/explosion_0.svg"},
             {"type": "Explosion", "sprites": ["effects/explosion_0.svg", "effects/explosion_1.svg",
-              "effects/explosion_2.svg", "effects/explosion_3.svg"], )" + settings + "}]}");
+              "effects/explosion_2.svg", "effects/explosion_3.svg"], )" +
+                     settings + "}]}");
     }
     static std::string Shown(engine::GameObject* o) { return o->GetComponent<engine::SpriteRenderer>()->sprite.path; }
     void Frame(double seconds) { e->Frame(seconds); }
@@ -78,7 +79,8 @@ TEST_F(ExplosionTest, AnEffectBobsAboutItsPlaceOnWhatCarriesIt) {
         {"type": "SpriteRenderer"},
         {"type": "Explosion", "sprites": ["effects/explosion_small_0.svg", "effects/explosion_small_1.svg"],
          "animationTime": 0.1, "loop": true, "delayTime": 0, "updatePosition": true,
-         "minYoffset": 0, "maxYoffset": 1, "verticalSpeed": 0.5}]})", carrier);
+         "minYoffset": 0, "maxYoffset": 1, "verticalSpeed": 0.5}]})",
+                                      carrier);
     Frame(0.15);
     EXPECT_NEAR(smoke->transform().position().x, 11.0f, 1e-5f);
     EXPECT_NEAR(smoke->transform().position().y, 6.5f, 1e-5f);

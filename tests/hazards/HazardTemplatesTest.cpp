@@ -13,7 +13,8 @@ namespace {
 
 class HazardTemplatesTest : public HazardsTest {
 protected:
-    engine::GameObject* SpawnNamed(const std::string& name, engine::Vec3 position, engine::GameObject* parent = nullptr) {
+    engine::GameObject* SpawnNamed(const std::string& name, engine::Vec3 position,
+                                   engine::GameObject* parent = nullptr) {
         return e->Spawn(e->templates().Get(name).get(), position, 0.0f, parent);
     }
 };
@@ -36,14 +37,15 @@ TEST_P(TargetTest, EachAttackerIsASolidColliderOnTheEnemyLayerTaggedForTheSelfDr
     EXPECT_FALSE(collider->isTrigger());
 }
 
-INSTANTIATE_TEST_SUITE_P(Attackers, TargetTest,
-                         ::testing::Values(TargetCase{"hazards/Ufo", "AITarget"}, TargetCase{"hazards/Virus", "AITarget"},
-                                           TargetCase{"hazards/Tank", "AITarget"}, TargetCase{"hazards/Bunker", "AITarget"},
-                                           TargetCase{"hazards/Rock", "AITarget"}, TargetCase{"hazards/Boulder", "AITarget"},
-                                           // it comes from behind, where the vehicle cannot shoot
-                                           TargetCase{"hazards/Speeder", "Enemy"},
-                                           // the self-driving vehicle jumps it by its name
-                                           TargetCase{"hazards/Mine", "Untagged"}));
+INSTANTIATE_TEST_SUITE_P(
+    Attackers, TargetTest,
+    ::testing::Values(TargetCase{"hazards/Ufo", "AITarget"}, TargetCase{"hazards/Virus", "AITarget"},
+                      TargetCase{"hazards/Tank", "AITarget"}, TargetCase{"hazards/Bunker", "AITarget"},
+                      TargetCase{"hazards/Rock", "AITarget"}, TargetCase{"hazards/Boulder", "AITarget"},
+                      // it comes from behind, where the vehicle cannot shoot
+                      TargetCase{"hazards/Speeder", "Enemy"},
+                      // the self-driving vehicle jumps it by its name
+                      TargetCase{"hazards/Mine", "Untagged"}));
 
 TEST_F(HazardTemplatesTest, TheVehiclesForwardShotDestroysASaucerForFiveHundredPoints) {
     engine::GameObject* ufo = SpawnNamed("hazards/Ufo", {6, 0.2f, 0}, &gm->gameObject());

@@ -42,7 +42,8 @@ engine::GameObject* HazardsTest::SpawnVehicle(engine::Vec3 position, bool undead
     engine::GameObject* v = Spawn(R"({"name": "Vehicle", "layer": "Player", "components": [
         {"type": "Rigidbody2D", "gravityScale": 0, "fixedRotation": true},
         {"type": "BoxCollider2D", "size": [2, 1]},
-        {"type": "Player", "undead": )" + std::string(undead ? "true" : "false") + "}]}");
+        {"type": "Player", "undead": )" +
+                                  std::string(undead ? "true" : "false") + "}]}");
     v->transform().SetPosition(position);
     return v;
 }

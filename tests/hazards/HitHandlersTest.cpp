@@ -4,11 +4,11 @@
 
 #include "audio/AudioManager.h"
 #include "hazards/BonusHandler.h"
-#include "platform/SpriteRenderer.h"
 #include "hazards/BunkerCollisionHandler.h"
 #include "hazards/CollisionHandler.h"
 #include "platform/Collider2D.h"
 #include "platform/Rigidbody2D.h"
+#include "platform/SpriteRenderer.h"
 #include "vehicle/Player.h"
 
 #include <cmath>
@@ -28,7 +28,8 @@ protected:
         HazardsTest::SetUp();
         Put("test/Boom", R"({"name": "Boom"})");
         Put("test/Smoke", R"({"name": "Smoke"})");
-        Put("test/BoomWithEffect", R"({"name": "Boom", "components": [{"type": "ExplosionEffect", "effectPrefab": "test/Smoke"}]})");
+        Put("test/BoomWithEffect",
+            R"({"name": "Boom", "components": [{"type": "ExplosionEffect", "effectPrefab": "test/Smoke"}]})");
     }
 
     // A saucer-like attacker at (5, 0): a static 2 × 1 box on the Enemy layer whose handler pays
@@ -36,9 +37,11 @@ protected:
     engine::GameObject* SpawnAttacker(const std::string& tag = "AITarget", const std::string& explosion = "test/Boom") {
         return Spawn(R"({"name": "Attacker", "tag": ")" + tag + R"(", "layer": "Enemy", "position": [5, 0],
             "components": [{"type": "BoxCollider2D", "size": [2, 1]},
-              {"type": "CollisionHandler", "explosionPrefab": ")" + explosion + R"(", "score": 500,
+              {"type": "CollisionHandler", "explosionPrefab": ")" +
+                     explosion + R"(", "score": 500,
                "destroyWhenHit": true, "soundName": "Explosion",
-               "achievementNames": [")" + std::string(kUfoBronze) + R"(", ")" + kUfoSilver + R"("]}]})");
+               "achievementNames": [")" +
+                     std::string(kUfoBronze) + R"(", ")" + kUfoSilver + R"("]}]})");
     }
 
     // An AudioManager whose "Explosion" is a short tone, so a test can tell whether it played.
@@ -46,7 +49,8 @@ protected:
         std::string wav = dir.File("boom.wav");
         WriteWav(wav);
         Spawn(R"({"name": "Audio", "components": [{"type": "AudioManager", "catalogue": "",
-            "sounds": [{"name": "Explosion", "clip": ")" + wav + R"(", "audioChannel": "SFX"}]}]})");
+            "sounds": [{"name": "Explosion", "clip": ")" +
+              wav + R"(", "audioChannel": "SFX"}]}]})");
         AudioManager* audio = e->FindObjectOfType<AudioManager>();
         return audio && !audio->sounds.empty() ? audio->sounds[0].source.get() : nullptr;
     }
@@ -68,7 +72,8 @@ protected:
         u16(16);
         out.write("data", 4);
         u32(bytes);
-        for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(800 * std::sin(i * 0.05))));
+        for (std::uint32_t i = 0; i < frames; ++i)
+            u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(800 * std::sin(i * 0.05))));
     }
 
     // A bunker at (5, 0) paying 250 points and one achievement step per shot, with its two looks.
@@ -77,7 +82,8 @@ protected:
             "components": [{"type": "BoxCollider2D", "size": [2, 2]},
               {"type": "BunkerCollisionHandler", "explosionPrefab": "test/Boom", "score": 250, "soundName": "Explosion",
                "achievementNames": ["achievement_tank_killer_bronze"], "normal": "Normal", "damaged": "Damaged",
-               "ignoreColiderBoxWhenDamaged": )" + std::string(ignoreWhenDamaged ? "true" : "false") + R"(}],
+               "ignoreColiderBoxWhenDamaged": )" +
+                     std::string(ignoreWhenDamaged ? "true" : "false") + R"(}],
             "children": [{"name": "Normal"}, {"name": "Damaged"}]})");
     }
 
@@ -107,7 +113,8 @@ TEST_P(ScoringHitTest, AShotDestroysTheAttackerAndPaysOnlyInPlay) {
     EXPECT_FALSE(shot) << "the shot should vanish with the hit";
     std::vector<engine::GameObject*> booms = Named("Boom");
     ASSERT_EQ(booms.size(), 1u);
-    EXPECT_EQ(booms[0]->transform().position(), (engine::Vec3{5, 0, 0})) << "the explosion appears where the attacker was";
+    EXPECT_EQ(booms[0]->transform().position(), (engine::Vec3{5, 0, 0}))
+        << "the explosion appears where the attacker was";
     EXPECT_EQ(gm->score, c.points);
     EXPECT_EQ(Steps(kUfoBronze), c.stepsEach);
     EXPECT_EQ(Steps(kUfoSilver), c.stepsEach);
@@ -147,7 +154,8 @@ TEST_P(RammingTest, TheVehicleIsHitAndOnlyAnUntaggedObstacleExplodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, RammingTest,
-                         ::testing::Values(RamCase{"TaggedEnemy", "Enemy", false}, RamCase{"Untagged", "Untagged", true}),
+                         ::testing::Values(RamCase{"TaggedEnemy", "Enemy", false},
+                                           RamCase{"Untagged", "Untagged", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HitHandlersTest, AVehiclePartPassesTheHitOnToTheVehicle) {

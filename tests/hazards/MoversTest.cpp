@@ -93,8 +93,8 @@ TEST_F(MoversTest, ASpeederAheadOfItsPacesFliesBackFirstAndCountsFromItsFirstTur
 }
 
 struct GapCase {
-    float gap;      // from the speeder down to the ground
-    float expected; // the speeder's height above the ground afterwards
+    float gap;       // from the speeder down to the ground
+    float expected;  // the speeder's height above the ground afterwards
     friend std::ostream& operator<<(std::ostream& os, const GapCase& c) { return os << "gap " << c.gap; }
 };
 
@@ -102,7 +102,8 @@ class SpeederHeightTest : public MoversTest, public ::testing::WithParamInterfac
 
 TEST_P(SpeederHeightTest, ASpeederKeepsAGapWithinItsRangeAndIsPutOneUnitAboveOtherwise) {
     // Ground whose top is at y = 2; the speeder stands still (no pacing speed) over it.
-    Spawn(R"({"name": "Ground", "layer": "Ground", "position": [-30, 1], "components": [{"type": "BoxCollider2D", "size": [40, 2]}]})");
+    Spawn(
+        R"({"name": "Ground", "layer": "Ground", "position": [-30, 1], "components": [{"type": "BoxCollider2D", "size": [40, 2]}]})");
     engine::GameObject* speeder = SpawnSpeeder(-30.0f, 2.0f + GetParam().gap);
     speeder->GetComponent<SpeederMovement>()->movement = {0, 0, 0};
     Step(3);
@@ -116,10 +117,12 @@ INSTANTIATE_TEST_SUITE_P(Gaps, SpeederHeightTest,
                                            GapCase{6.0f, 6.0f}));
 
 TEST_F(MoversTest, ASpeederIgnoresATriggerUnderIt) {
-    Spawn(R"({"name": "Ground", "layer": "Ground", "position": [-30, 1], "components": [{"type": "BoxCollider2D", "size": [40, 2]}]})");
+    Spawn(
+        R"({"name": "Ground", "layer": "Ground", "position": [-30, 1], "components": [{"type": "BoxCollider2D", "size": [40, 2]}]})");
     // A trigger whose top is 0.3 below the speeder, which is 2 above the ground: either gap alone
     // would put it back to one unit above.
-    Spawn(R"({"name": "Zone", "layer": "Ground", "position": [-30, 3.45], "components": [{"type": "BoxCollider2D", "size": [4, 0.5], "isTrigger": true}]})");
+    Spawn(
+        R"({"name": "Zone", "layer": "Ground", "position": [-30, 3.45], "components": [{"type": "BoxCollider2D", "size": [4, 0.5], "isTrigger": true}]})");
     engine::GameObject* speeder = SpawnSpeeder(-30.0f, 4.0f);
     speeder->GetComponent<SpeederMovement>()->movement = {0, 0, 0};
     Step(3);
@@ -213,7 +216,8 @@ TEST_F(MoversTest, AConstantMoverRewritesItsVelocityEveryFrame) {
     engine::GameObject* rocket = Spawn(R"({"name": "Rocket", "components": [
         {"type": "Rigidbody2D", "gravityScale": 1}, {"type": "EnemyMovement", "movement": [-3, 1, 7]}]})");
     Step(20);
-    EXPECT_EQ(rocket->GetComponent<engine::Rigidbody2D>()->velocity(), (engine::Vec2{-3, 1})) << "gravity never builds up";
+    EXPECT_EQ(rocket->GetComponent<engine::Rigidbody2D>()->velocity(), (engine::Vec2{-3, 1}))
+        << "gravity never builds up";
 }
 
 }  // namespace

@@ -189,10 +189,10 @@ TEST(JungleTreeSlerpTest, InterpolatesDirectionAndLengthSeparately) {
     };
     const float r = std::sqrt(0.5f);
     const Case cases[] = {
-        {{0, 1, 0}, {0, 3, 0}, 0.5f, {0, 2, 0}},                 // same direction: lengths blend
-        {{1, 0, 0}, {0, 2, 0}, 0.5f, {1.5f * r, 1.5f * r, 0}},   // a quarter turn: halfway round, length 1.5
-        {{1, 0, 0}, {0, 1, 0}, 1.5f, {0, 1, 0}},                 // t is clamped
-        {{0, 0, 0}, {0, 2, 0}, 0.25f, {0, 0.5f, 0}},             // from zero: a straight blend
+        {{0, 1, 0}, {0, 3, 0}, 0.5f, {0, 2, 0}},                // same direction: lengths blend
+        {{1, 0, 0}, {0, 2, 0}, 0.5f, {1.5f * r, 1.5f * r, 0}},  // a quarter turn: halfway round, length 1.5
+        {{1, 0, 0}, {0, 1, 0}, 1.5f, {0, 1, 0}},                // t is clamped
+        {{0, 0, 0}, {0, 2, 0}, 0.25f, {0, 0.5f, 0}},            // from zero: a straight blend
     };
     for (const Case& c : cases) {
         Vec3 got = JungleTree::Slerp(c.a, c.b, c.t);

@@ -28,8 +28,8 @@ protected:
 
 struct AttackerCase {
     const char* templateName;
-    engine::Vec3 start;   // released under the controller, as the wake-up zones do
-    engine::Vec2 push;    // its velocity at the start, for those that do not move by themselves
+    engine::Vec3 start;  // released under the controller, as the wake-up zones do
+    engine::Vec2 push;   // its velocity at the start, for those that do not move by themselves
     friend std::ostream& operator<<(std::ostream& os, const AttackerCase& c) { return os << c.templateName; }
 };
 
@@ -38,8 +38,7 @@ class ShootsTest : public SelfDrivingTest, public ::testing::WithParamInterface<
 TEST_P(ShootsTest, TheSelfDrivingVehicleShootsAnAttackerComingAtIt) {
     engine::Ref<engine::GameObject> attacker = Place(GetParam().templateName, GetParam().start, &gm->gameObject());
     ASSERT_TRUE(attacker);
-    if (GetParam().push != engine::Vec2{})
-        attacker->GetComponent<engine::Rigidbody2D>()->SetVelocity(GetParam().push);
+    if (GetParam().push != engine::Vec2{}) attacker->GetComponent<engine::Rigidbody2D>()->SetVelocity(GetParam().push);
     ASSERT_TRUE(StepUntil([&] { return !attacker || !vehicle; }, 60 * 30));
     EXPECT_TRUE(vehicle) << "the attacker reached the vehicle";
     EXPECT_GT(gm->score, 0);

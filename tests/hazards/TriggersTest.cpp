@@ -26,7 +26,8 @@ protected:
             {"type": "BoxCollider2D", "size": [12, 4], "isTrigger": true},
             {"type": "ShootOnPlayer", "projectilePrefab": "test/Bullet", "muzzlePosition": )" +
                      std::string(withMuzzle ? "\"Muzzle\"" : "null") + R"(, "force": [-8, 0, 0],
-             "shootTime": )" + std::to_string(shootTime) + R"(, "gameObjectAsParent": false}],
+             "shootTime": )" +
+                     std::to_string(shootTime) + R"(, "gameObjectAsParent": false}],
             "children": [{"name": "Muzzle", "position": [-1, 0.5], "rotation": 180}]})");
     }
     int Bullets() const { return static_cast<int>(Named("Bullet").size()); }
@@ -76,9 +77,9 @@ TEST_P(LevelTest, TheZoneNarrowsAndTheIntervalsShortenAsTheLevelRises) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelTest,
-                         ::testing::Values(LevelCase{0, 12.0f, 3.0f}, LevelCase{1, 6.0f, 2.5f}, LevelCase{2, 4.0f, 2.0f},
-                                           LevelCase{3, 3.0f, 1.5f}, LevelCase{4, 2.4f, 1.0f}, LevelCase{5, 2.0f, 0.5f},
-                                           LevelCase{7, 2.0f, 0.5f}));
+                         ::testing::Values(LevelCase{0, 12.0f, 3.0f}, LevelCase{1, 6.0f, 2.5f},
+                                           LevelCase{2, 4.0f, 2.0f}, LevelCase{3, 3.0f, 1.5f}, LevelCase{4, 2.4f, 1.0f},
+                                           LevelCase{5, 2.0f, 0.5f}, LevelCase{7, 2.0f, 0.5f}));
 
 TEST_F(TriggersTest, AtLevelThreeIntervalShotsLeaveOneAndAHalfToTwoSecondsApart) {
     gm->gameLevel = 3;
@@ -189,8 +190,10 @@ protected:
     engine::GameObject* SpawnTrap(bool multi, const std::string& obstacle = "test/Rock", float forceX = 0.0f) {
         return Spawn(R"({"name": "Trap", "layer": "Trigger", "position": [10, 0], "components": [
             {"type": "BoxCollider2D", "size": [4, 4], "isTrigger": true},
-            {"type": "ActivateOnPlayer", "obstaclePrefab": ")" + obstacle + R"(", "obstaclePosition": "Marker",
-             "force": [)" + std::to_string(forceX) + R"(, 0, 0], "multi": )" + (multi ? "true" : "false") + R"(}],
+            {"type": "ActivateOnPlayer", "obstaclePrefab": ")" +
+                     obstacle + R"(", "obstaclePosition": "Marker",
+             "force": [)" +
+                     std::to_string(forceX) + R"(, 0, 0], "multi": )" + (multi ? "true" : "false") + R"(}],
             "children": [{"name": "Marker", "position": [2, 5], "rotation": 15}]})");
     }
     void SetUp() override {

@@ -16,10 +16,11 @@ namespace {
 TEST(CommandLineTest, ReadsEveryOption) {
     engine::CommandLineOptions o;
     std::string error;
-    ASSERT_TRUE(engine::ParseCommandLine({"--headless", "--frames", "600", "--status-every", "60", "--data-dir", "D",
-                                          "--language", "Polish", "--seed", "4294967295", "--autoplay", "--input-script",
-                                          "s.txt", "--screenshot", "p.png", "--window", "800x600", "--fullscreen"},
-                                         o, error))
+    ASSERT_TRUE(
+        engine::ParseCommandLine({"--headless", "--frames", "600", "--status-every", "60", "--data-dir", "D",
+                                  "--language", "Polish", "--seed", "4294967295", "--autoplay", "--input-script",
+                                  "s.txt", "--screenshot", "p.png", "--window", "800x600", "--fullscreen"},
+                                 o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 600);
@@ -90,9 +91,9 @@ TEST(CommandLineTest, HelpPrintsUsageAndSucceeds) {
     auto r = RunRegolith({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("usage: regolith"), std::string::npos);
-    for (const char* option : {"--headless", "--frames", "--status-every", "--data-dir", "--language", "--seed",
-                               "--autoplay", "--input-script", "--screenshot", "--window", "--fullscreen",
-                               "--check-content", "REGOLITH_CONTENT_DIR"})
+    for (const char* option :
+         {"--headless", "--frames", "--status-every", "--data-dir", "--language", "--seed", "--autoplay",
+          "--input-script", "--screenshot", "--window", "--fullscreen", "--check-content", "REGOLITH_CONTENT_DIR"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -125,16 +126,17 @@ TEST(CommandLineTest, StatusLinesComeEveryNFramesAndAtTheEnd) {
 TEST(InputScriptTest, ReadsEveryActionInFrameOrder) {
     engine::InputScript s;
     std::string error;
-    ASSERT_TRUE(s.Parse("# a comment\n"
-                        "\n"
-                        "30 release Jump\r\n"
-                        "10 press Jump\n"
-                        "  10 axis Horizontal -0.5\n"
-                        "12 press LeftControl\n"
-                        "15 click NewGameButton\n"
-                        "20 call GameManager.Settings(1)\n"
-                        "25 screenshot out/menu.png\n",
-                        "s.txt", error))
+    ASSERT_TRUE(
+        s.Parse("# a comment\n"
+                "\n"
+                "30 release Jump\r\n"
+                "10 press Jump\n"
+                "  10 axis Horizontal -0.5\n"
+                "12 press LeftControl\n"
+                "15 click NewGameButton\n"
+                "20 call GameManager.Settings(1)\n"
+                "25 screenshot out/menu.png\n",
+                "s.txt", error))
         << error;
     ASSERT_EQ(s.Actions().size(), 7u);
     auto at10 = s.ActionsAt(10);
@@ -155,13 +157,14 @@ TEST(InputScriptTest, ABadLineIsAnErrorNamingItsLine) {
         const char* line;
         const char* mention;
     };
-    for (Case c : {Case{"press Jump", "frame number"}, Case{"0 press Jump", "frame number"},
-                   Case{"x1 press Jump", "frame number"}, Case{"5 jump", "unknown action"},
-                   Case{"5 press", "press needs"}, Case{"5 press Nothing", "Nothing"},
-                   Case{"5 press Jump Fire1", "press needs"}, Case{"5 release", "release needs"},
-                   Case{"5 axis Sideways 0.5", "Sideways"}, Case{"5 axis Horizontal 2", "-1 to 1"},
-                   Case{"5 axis Horizontal left", "left"}, Case{"5 axis Horizontal", "axis needs"},
-                   Case{"5 click", "click needs"}, Case{"5 call", "call needs"}, Case{"5 screenshot", "screenshot needs"}}) {
+    for (Case c :
+         {Case{"press Jump", "frame number"}, Case{"0 press Jump", "frame number"},
+          Case{"x1 press Jump", "frame number"}, Case{"5 jump", "unknown action"}, Case{"5 press", "press needs"},
+          Case{"5 press Nothing", "Nothing"}, Case{"5 press Jump Fire1", "press needs"},
+          Case{"5 release", "release needs"}, Case{"5 axis Sideways 0.5", "Sideways"},
+          Case{"5 axis Horizontal 2", "-1 to 1"}, Case{"5 axis Horizontal left", "left"},
+          Case{"5 axis Horizontal", "axis needs"}, Case{"5 click", "click needs"}, Case{"5 call", "call needs"},
+          Case{"5 screenshot", "screenshot needs"}}) {
         engine::InputScript s;
         std::string error;
         std::string text = std::string("# header\n1 press Jump\n\n") + c.line + "\n9 release Jump\n";
@@ -179,8 +182,8 @@ TEST(InputScriptTest, TheExecutableRefusesABadScriptNamingTheLine) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(script + ":2:"), std::string::npos) << r.err;
 
-    auto missing = RunRegolith({"--headless", "--frames", "5", "--data-dir", dir.File("data"), "--input-script",
-                                dir.File("none.txt")});
+    auto missing = RunRegolith(
+        {"--headless", "--frames", "5", "--data-dir", dir.File("data"), "--input-script", dir.File("none.txt")});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
 

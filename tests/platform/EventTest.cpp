@@ -34,7 +34,7 @@ TEST(EventTest, RaisesInSubscriptionOrderWithDuplicatesAndOneRemovedPerUnsubscri
 
     calls.clear();
     e.Unsubscribe(&a, &Listener::On);
-    e.Unsubscribe(&a, &Listener::On);  // none left: nothing happens
+    e.Unsubscribe(&a, &Listener::On);     // none left: nothing happens
     e.Unsubscribe(&b, &Listener::Other);  // never subscribed
     e(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"b3", "a-other3"}));

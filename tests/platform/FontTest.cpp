@@ -41,7 +41,8 @@ TEST(FontAssetTest, BrokenAssetsNameTheFileAndField) {
 TEST(FontAssetTest, AFamilyIsFoundWhenTheFileIsNotWhereItSays) {
     testing_support::TempDir content;
     std::filesystem::create_directories(content.File("fonts"));
-    std::ofstream(content.File("fonts/Moved.json")) << R"({"version": 1, "family": "DejaVu Sans", "file": "/old/place/DejaVuSans.ttf", "size": 30})";
+    std::ofstream(content.File("fonts/Moved.json"))
+        << R"({"version": 1, "family": "DejaVu Sans", "file": "/old/place/DejaVuSans.ttf", "size": 30})";
     std::string why;
     auto font = engine::LoadFontAsset(content.path(), "Moved", why);
     ASSERT_NE(font, nullptr) << why;
@@ -64,7 +65,10 @@ TEST(FontAssetTest, TheShippedFontsCoverEveryScriptTheGameShows) {
     // Latin with Polish and Turkish letters, Cyrillic; the Arabic font has the presentation
     // forms (letters in every position, lam-alef) and the Latin digits of mixed lines.
     EXPECT_TRUE(engine::MissingGlyphs(*european, "AZaz09 ĄĆĘŁŃÓŚŹŻąćęłńóśźż ÇĞİÖŞÜçğıöşü АЯаяЁё").empty());
-    EXPECT_TRUE(engine::MissingGlyphs(*arabic, "\uFE8D\uFE8E\uFE91\uFE92\uFE94\uFEA3\uFEAE\uFECC\uFEDF\uFEE3\uFEF4\uFEFB\uFEFC 0123456789").empty());
+    EXPECT_TRUE(
+        engine::MissingGlyphs(
+            *arabic, "\uFE8D\uFE8E\uFE91\uFE92\uFE94\uFEA3\uFEAE\uFECC\uFEDF\uFEE3\uFEF4\uFEFB\uFEFC 0123456789")
+            .empty());
     EXPECT_TRUE(engine::MissingGlyphs(*arabic, "Score 12").empty());
     // A character the font does not have is reported, once.
     EXPECT_EQ(engine::MissingGlyphs(*european, "a\u4E2Db\u4E2D"), std::u32string(U"\u4E2D"));
@@ -80,8 +84,8 @@ TEST(Utf8Test, MalformedSequencesBecomeReplacementCharacters) {
         {"\xC5\x81\xC3\xB3", U"\u0141\u00F3"},
         {"\xEF\xBB\xBB", U"\uFEFB"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xC5", U"a\uFFFD"},          // cut short at the end
-        {"\xE2\x82z", U"\uFFFDz"},      // cut short before a plain letter: one replacement
+        {"a\xC5", U"a\uFFFD"},      // cut short at the end
+        {"\xE2\x82z", U"\uFFFDz"},  // cut short before a plain letter: one replacement
         {"\xFFx", U"\uFFFDx"},
         {"\x80", U"\uFFFD"},
     };

@@ -39,8 +39,10 @@ void RunScript(engine::Engine& e, const engine::InputScript& script, int frames)
         for (const engine::ScriptAction* a : script.ActionsAt(f)) {
             bool down = a->kind == engine::ScriptAction::Kind::Press;
             ASSERT_TRUE(down || a->kind == engine::ScriptAction::Kind::Release);
-            if (Input::ButtonIndex(a->name) >= 0) e.input().SetButton(a->name, down, InputSource::Script);
-            else e.input().SetKey(engine::KeyFromName(a->name), down);
+            if (Input::ButtonIndex(a->name) >= 0)
+                e.input().SetButton(a->name, down, InputSource::Script);
+            else
+                e.input().SetKey(engine::KeyFromName(a->name), down);
         }
         e.Frame(engine::Engine::kHeadlessFrameTime);
     }
@@ -57,8 +59,11 @@ TEST(InputDevicesTest, AScriptedPressGoesDownInExactlyOneFrame) {
         {"the space bar", "# keys feed the same button\n10 press Space\n12 release Space\n", {10}, {10, 11}, {12}},
         {"the up arrow", "10 press Up\n12 release Up\n", {10}, {10, 11}, {12}},
         {"a press and release before one frame", "10 press Jump\n10 release Jump\n", {10}, {10}, {11}},
-        {"a second press while held", "10 press Jump\n11 press Space\n12 release Jump\n14 release Space\n", {10},
-         {10, 11, 12, 13}, {14}},
+        {"a second press while held",
+         "10 press Jump\n11 press Space\n12 release Jump\n14 release Space\n",
+         {10},
+         {10, 11, 12, 13},
+         {14}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,7 +120,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {}
+        while (SDL_PollEvent(&e)) {
+        }
     }
     void TearDown() override {
         pads.reset();
@@ -149,7 +155,9 @@ protected:
             if (pads) pads->HandleEvent(e);
         input.BeginFrame();
     }
-    static void Button(SDL_Joystick* j, SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(j, b, down ? 1 : 0); }
+    static void Button(SDL_Joystick* j, SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(j, b, down ? 1 : 0);
+    }
     static void Stick(SDL_Joystick* j, SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(j, a, v); }
 
     Input input;
@@ -171,8 +179,8 @@ TEST_F(GamepadTest, AControllerPresentAtStartSteersJumpsFiresAndPauses) {
     const float dz = engine::detail::SdlGamepads::kDeadZone;
     const float most = (30000.0f / 32767.0f - dz) / (1.0f - dz);
     const StickCase sticks[] = {
-        {30000, 0, most, 0.0f},    {-30000, 0, -most, 0.0f}, {0, -32767, 0.0f, 1.0f}, {0, 32767, 0.0f, -1.0f},
-        {5000, -5000, 0.0f, 0.0f},  // inside the dead zone
+        {30000, 0, most, 0.0f},  {-30000, 0, -most, 0.0f},  {0, -32767, 0.0f, 1.0f},
+        {0, 32767, 0.0f, -1.0f}, {5000, -5000, 0.0f, 0.0f},  // inside the dead zone
         {0, 0, 0.0f, 0.0f},
     };
     for (const StickCase& s : sticks) {

@@ -15,17 +15,19 @@ TEST(OperationCallTest, SplitsANameFromItsArguments) {
         const char* name;
         std::vector<std::string> args;
     };
-    for (const Case& c : {Case{"GameManager.NewGame", "GameManager.NewGame", {}},
-                          Case{"GameManager.Settings(1)", "GameManager.Settings", {"1"}},
-                          Case{"  StagePanel.Show ( 2 , \"two words\" ,x )  ", "StagePanel.Show", {"2", "two words", "x"}},
-                          Case{"GameManager.Back()", "GameManager.Back", {}}}) {
+    for (const Case& c :
+         {Case{"GameManager.NewGame", "GameManager.NewGame", {}},
+          Case{"GameManager.Settings(1)", "GameManager.Settings", {"1"}},
+          Case{"  StagePanel.Show ( 2 , \"two words\" ,x )  ", "StagePanel.Show", {"2", "two words", "x"}},
+          Case{"GameManager.Back()", "GameManager.Back", {}}}) {
         engine::OperationCall call;
         std::string why;
         ASSERT_TRUE(engine::ParseOperationCall(c.text, call, &why)) << c.text << ": " << why;
         EXPECT_EQ(call.name, c.name) << c.text;
         EXPECT_EQ(call.args, c.args) << c.text;
     }
-    for (const char* bad : {"", "NewGame", ".NewGame", "GameManager.", "GameManager.Settings(1", "GameManager.Settings(1))x"}) {
+    for (const char* bad :
+         {"", "NewGame", ".NewGame", "GameManager.", "GameManager.Settings(1", "GameManager.Settings(1))x"}) {
         engine::OperationCall call;
         std::string why;
         EXPECT_FALSE(engine::ParseOperationCall(bad, call, &why)) << bad;
@@ -44,7 +46,8 @@ TEST(OperationCallTest, ValidationChecksTheNameAndTheNumberOfArguments) {
     for (Case c : {Case{"TestOps.Reset", true, ""}, Case{"TestOps.Set(3)", true, ""},
                    Case{"TestOps.Set", true, ""},  // a slider supplies the value
                    Case{"TestOps.Mix(1, 2.5, x, true)", true, ""}, Case{"TestOps.Set(1, 2)", false, "1 argument"},
-                   Case{"TestOps.Reset(1, 2)", false, "0 argument"}, Case{"TestOps.Nothing", false, "unknown operation TestOps.Nothing"},
+                   Case{"TestOps.Reset(1, 2)", false, "0 argument"},
+                   Case{"TestOps.Nothing", false, "unknown operation TestOps.Nothing"},
                    Case{"Nothing", false, "Component.Operation"}}) {
         std::string why;
         EXPECT_EQ(ops.Validate(c.text, &why), c.ok) << c.text << ": " << why;

@@ -155,7 +155,8 @@ TEST_F(PhysicsTest, ATriggerReportsOneEnterAndOneExitOnBothSides) {
         GameObject* zone = Spawn(R"({"name": "Zone", "layer": "Trigger", "components": [
             {"type": "BoxCollider2D", "isTrigger": true, "size": [2, 2]}, {"type": "TestContactProbe", "label": "zone"}]})");
         GameObject* car = Spawn(std::string(R"({"name": "Car", "layer": "Player", "position": [-5, 0], "components": [
-            {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D", "isTrigger": )") + c.moverTrigger + R"(},
+            {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D", "isTrigger": )") +
+                                c.moverTrigger + R"(},
             {"type": "TestContactProbe", "label": "car"}]})");
         car->GetComponent<Rigidbody2D>()->SetVelocity({5.0f, 0.0f});
         Steps(60);  // from x = -5 to x = 1: inside
@@ -205,8 +206,9 @@ TEST_F(PhysicsTest, AComponentMaySpawnAndDestroyObjectsInsideAContactHook) {
         {"type": "Rigidbody2D", "gravityScale": 0, "bodyType": "Kinematic"}, {"type": "BoxCollider2D", "size": [1, 1]},
         {"type": "TestContactProbe", "label": "target"}]})");
     for (int i = 0; i < 3; ++i)
-        Spawn(R"({"name": "Shot", "layer": "PlayerShot", "position": [-2, )" + std::to_string(2.7 + 0.3 * i) +
-              R"(], "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.1},
+        Spawn(
+            R"({"name": "Shot", "layer": "PlayerShot", "position": [-2, )" + std::to_string(2.7 + 0.3 * i) +
+            R"(], "components": [{"type": "Rigidbody2D", "gravityScale": 0}, {"type": "CircleCollider2D", "radius": 0.1},
               {"type": "TestContactProbe", "label": "shot"}]})")
             ->GetComponent<Rigidbody2D>()
             ->SetVelocity({20.0f, 0.0f});
@@ -278,7 +280,9 @@ TEST_F(PhysicsTest, AnObjectMarkedForDestructionLeavesTheWorldAtTheNextStep) {
         if (probe.label == "zoneA" && kind == "Enter") engine->Destroy(&other.gameObject());
     };
     auto* watcher = crate->AddComponent<physics_tests::TestFixedAction>();
-    watcher->action = [&](physics_tests::TestFixedAction& self) { aliveAfterHook = aliveAfterHook || self.gameObject().IsDestroyed(); };
+    watcher->action = [&](physics_tests::TestFixedAction& self) {
+        aliveAfterHook = aliveAfterHook || self.gameObject().IsDestroyed();
+    };
     engine->Frame(0.2);  // ten physics steps: from x = -0.2 to 3.8
     EXPECT_EQ(TestContactProbe::Count("zoneA:Enter:Crate"), 1);
     EXPECT_TRUE(aliveAfterHook) << "the crate still ran its fixed steps after being marked";
@@ -304,7 +308,8 @@ TEST_F(PhysicsTest, AChildsColliderBelongsToTheNearestBodyAbove) {
     EXPECT_EQ(car->GetComponent<Collider2D>()->attachedRigidbody(), carBody);
     EXPECT_EQ(wheel->GetComponent<Collider2D>()->attachedRigidbody(), carBody);
     EXPECT_EQ(wheel->FindChild("Hub")->GetComponent<Collider2D>()->attachedRigidbody(), carBody);
-    EXPECT_EQ(turret->FindChild("Barrel")->GetComponent<Collider2D>()->attachedRigidbody(), turret->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(turret->FindChild("Barrel")->GetComponent<Collider2D>()->attachedRigidbody(),
+              turret->GetComponent<Rigidbody2D>());
 
     // The wheel's circle is where the child is: a ray from below finds it under the car body.
     auto hit = physics->Raycast({0.8f, 0.0f}, {0.0f, 1.0f}, 10.0f, Mask({"Player"}));
@@ -436,8 +441,8 @@ TEST_F(PhysicsTest, TheCollisionMatrixDecidesWhatTouches) {
         const char* layer;
         bool lands;
     };
-    const Case cases[] = {{"Player", true},      {"Enemy", true},       {"PlayerShot", true}, {"Default", true},
-                          {"EnemyShot", false},  {"Trigger", false},    {"Background", false}, {"UI", false}};
+    const Case cases[] = {{"Player", true},     {"Enemy", true},    {"PlayerShot", true},  {"Default", true},
+                          {"EnemyShot", false}, {"Trigger", false}, {"Background", false}, {"UI", false}};
     Spawn(kGround);
     std::vector<std::pair<const Case*, GameObject*>> crates;
     float x = -15.0f;
@@ -448,8 +453,10 @@ TEST_F(PhysicsTest, TheCollisionMatrixDecidesWhatTouches) {
     Steps(100);
     for (auto [c, crate] : crates) {
         float y = crate->transform().position().y;
-        if (c->lands) EXPECT_NEAR(y, 1.0f, 0.02f) << c->layer;
-        else EXPECT_LT(y, -5.0f) << c->layer << " falls through";
+        if (c->lands)
+            EXPECT_NEAR(y, 1.0f, 0.02f) << c->layer;
+        else
+            EXPECT_LT(y, -5.0f) << c->layer << " falls through";
     }
     const auto& layers = engine->layers();
     EXPECT_TRUE(layers.Collides(Layer("Player"), Layer("EnemyShot")));
@@ -506,11 +513,11 @@ TEST_F(PhysicsTest, RunsAreDeterministic) {
         for (int i = 0; i < 40; ++i) {
             float x = static_cast<float>(i % 8) * 0.7f - 3.0f + static_cast<float>(i % 3) * 0.05f;
             float y = 2.0f + static_cast<float>(i / 8) * 1.2f;
-            crates.push_back(spawn(std::string(R"({"name": "C", "layer": "Player", "position": [)") + std::to_string(x) +
-                                   ", " + std::to_string(y) + R"(], "rotation": )" + std::to_string(i * 7) +
-                                   R"(, "components": [{"type": "Rigidbody2D"}, {"type": )" +
-                                   (i % 2 ? R"("CircleCollider2D", "radius": 0.3})" : R"("BoxCollider2D", "size": [0.5, 0.5]})") +
-                                   "]}"));
+            crates.push_back(spawn(
+                std::string(R"({"name": "C", "layer": "Player", "position": [)") + std::to_string(x) + ", " +
+                std::to_string(y) + R"(], "rotation": )" + std::to_string(i * 7) +
+                R"(, "components": [{"type": "Rigidbody2D"}, {"type": )" +
+                (i % 2 ? R"("CircleCollider2D", "radius": 0.3})" : R"("BoxCollider2D", "size": [0.5, 0.5]})") + "]}"));
         }
         e->RunFrames(240);
         for (GameObject* c : crates) out.push_back(c->transform().position().xy());
@@ -532,8 +539,8 @@ TEST_F(PhysicsTest, LayerMasksAreReadFromLayerNamesAndABadNameIsReported) {
 
     std::vector<std::string> errors;
     engine::ObjectTemplate::Parse(R"({"version": 1, "root": {"name": "Vehicle", "children": [{"name": "Body",
-        "components": [{"type": "TestLayerMask", "mask": ["Ground", "Lava"]}]}]}})", "vehicles/Buggy.json",
-                                  engine->Content(), errors);
+        "components": [{"type": "TestLayerMask", "mask": ["Ground", "Lava"]}]}]}})",
+                                  "vehicles/Buggy.json", engine->Content(), errors);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("vehicles/Buggy.json: Body: TestLayerMask.mask[1]"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("Lava"), std::string::npos) << errors[0];
@@ -547,16 +554,19 @@ TEST(PhysicsContentTest, ABadLayerNameInTheCollisionMatrixIsAContentError) {
         std::vector<const char*> mentions;
     };
     const std::vector<Case> cases = {
-        {"unknown layer", R"([["Player", "Ground"], ["Player", "Lava"]])", {"physics.json: collisions[1][1]", "\"Lava\""}},
+        {"unknown layer",
+         R"([["Player", "Ground"], ["Player", "Lava"]])",
+         {"physics.json: collisions[1][1]", "\"Lava\""}},
         {"not a pair", R"([["Player", "Ground", "Enemy"]])", {"physics.json: collisions[0]", "pair"}},
         {"not a name", R"([["Player", 3]])", {"physics.json: collisions[0][1]", "layer name"}},
         {"not a list", R"({"Player": "Ground"})", {"physics.json: collisions", "list"}},
     };
     for (const Case& c : cases) {
         testing_support::TempDir content;
-        engine::WriteFileAtomic(content.File("physics.json"),
-                                std::string(R"({"version": 1, "layers": ["Default", "Ground", "Player"], "collisions": )") +
-                                    c.collisions + "}");
+        engine::WriteFileAtomic(
+            content.File("physics.json"),
+            std::string(R"({"version": 1, "layers": ["Default", "Ground", "Player"], "collisions": )") + c.collisions +
+                "}");
         engine::EngineConfig config;
         config.contentDir = content.path();
         engine::Engine e(config);

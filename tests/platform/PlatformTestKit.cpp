@@ -42,8 +42,10 @@ ProcessResult RunRegolith(const std::vector<std::string>& args,
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
     }
-    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
+    if (WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.status = 128 + WTERMSIG(status);
     result.out = engine::ReadFile(outFile).value_or("");
     result.err = engine::ReadFile(errFile).value_or("");
     return result;

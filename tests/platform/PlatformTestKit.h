@@ -79,12 +79,30 @@ public:
         peerInAwake = peer ? peer.get()->name : "-";
         Note("Awake");
     }
-    void OnEnable() override { ++enables; Note("OnEnable"); }
-    void Start() override { ++starts; Note("Start"); }
-    void FixedUpdate() override { ++fixedUpdates; Note("FixedUpdate"); }
-    void Update() override { ++updates; Note("Update"); }
-    void OnDisable() override { ++disables; Note("OnDisable"); }
-    void OnDestroy() override { ++destroys; Note("OnDestroy"); }
+    void OnEnable() override {
+        ++enables;
+        Note("OnEnable");
+    }
+    void Start() override {
+        ++starts;
+        Note("Start");
+    }
+    void FixedUpdate() override {
+        ++fixedUpdates;
+        Note("FixedUpdate");
+    }
+    void Update() override {
+        ++updates;
+        Note("Update");
+    }
+    void OnDisable() override {
+        ++disables;
+        Note("OnDisable");
+    }
+    void OnDestroy() override {
+        ++destroys;
+        Note("OnDestroy");
+    }
 
     void Reflect(engine::FieldVisitor& v) override {
         engine::Field(v, "label", label);
@@ -189,7 +207,10 @@ public:
 class TestEventListener : public engine::Component {
 public:
     int heard = 0;
-    void OnHeard(int n) { heard += n; Journal::Add(gameObject().name + ".Heard"); }
+    void OnHeard(int n) {
+        heard += n;
+        Journal::Add(gameObject().name + ".Heard");
+    }
 };
 
 /// Writes down the system hooks of the frame loop.

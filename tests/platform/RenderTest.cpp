@@ -1,6 +1,7 @@
 // Drawing: the test scene's picture (sprites from SVG, labels in each script and font), the
 // letterbox, sprite tint, order, flip, pivot and scale, label pictures made only when needed,
 // and --screenshot from a headless run.
+#include "game/Game.h"
 #include "platform/App.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -11,7 +12,6 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/UISystem.h"
-#include "game/Game.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,8 @@ std::pair<int, int> PngSize(const std::string& file) {
 // Keeps a copy of a picture when REGOLITH_TEST_PICTURES names a folder (to look at it).
 void Keep(const std::string& file, const std::string& name) {
     if (const char* dir = std::getenv("REGOLITH_TEST_PICTURES"))
-        std::filesystem::copy_file(file, engine::JoinPath(dir, name), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(file, engine::JoinPath(dir, name),
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 class TestTextScene : public ::testing::Test {
@@ -164,14 +165,23 @@ TEST_F(TestTextScene, ALabelsPictureIsMadeAgainOnlyWhenItsTextFontOrSizeChanges)
     };
     const Step steps[] = {
         {"nothing", [] {}, false},
-        {"colour", [&] { label->color = Color{1, 0, 0, 1}; }, false},
+        {"colour",
+         [&] {
+             label->color = Color{1, 0, 0, 1};
+         },
+         false},
         {"alpha", [&] { label->alpha = 0.5f; }, false},
         {"the same text again", [&] { label->text = std::string(label->text); }, false},
         {"text", [&] { label->text = "Score 000100"; }, true},
         {"size", [&] { label->fontSize = 30; }, true},
         {"font", [&] { label->font = engine::FontRef("Arabic"); }, true},
         {"alignment", [&] { label->alignment = engine::TextAlignment::Right; }, true},
-        {"hidden and shown", [&] { label->gameObject().SetActive(false); label->gameObject().SetActive(true); }, false},
+        {"hidden and shown",
+         [&] {
+             label->gameObject().SetActive(false);
+             label->gameObject().SetActive(true);
+         },
+         false},
     };
     for (const auto& s : steps) {
         int before = label->Rebuilds();
@@ -208,7 +218,8 @@ TEST_F(TestTextScene, TheWindowShowsTheSamePictureAsHeadless) {
     testing_support::TestEngineOptions o;
     o.systems = false;
     auto w = testing_support::MakeEngine(o);
-    auto* windowed = w->AddSystem(std::make_unique<engine::Renderer>(*w, engine::RendererOptions{false, 1280, 720, false}));
+    auto* windowed =
+        w->AddSystem(std::make_unique<engine::Renderer>(*w, engine::RendererOptions{false, 1280, 720, false}));
     if (!windowed->ok()) GTEST_SKIP() << "no window can be opened here";
     w->AddSystem(std::make_unique<engine::UISystem>(*w));
     w->LoadScene(*scene);
@@ -221,7 +232,8 @@ TEST_F(TestTextScene, TheWindowShowsTheSamePictureAsHeadless) {
     renderer->DrawFrame();
     int differing = 0, total = 0;
     for (int y = 1; y < 720; y += 7)
-        for (int x = 1; x < 1280; x += 7, ++total) differing += !Near(windowed->PixelAt(x, y), renderer->PixelAt(x, y), 0.06f);
+        for (int x = 1; x < 1280; x += 7, ++total)
+            differing += !Near(windowed->PixelAt(x, y), renderer->PixelAt(x, y), 0.06f);
     EXPECT_LT(differing, total / 100) << differing << " of " << total << " pixels differ";
 }
 
@@ -314,13 +326,44 @@ TEST_F(SpriteTest, FlipPivotRotationAndScaleMoveThePicture) {
         {"plain: red left", [](engine::SpriteRenderer&) {}, {-0.5f, 0}, red},
         {"plain: blue right", [](engine::SpriteRenderer&) {}, {0.5f, 0}, blue},
         {"flipX", [](engine::SpriteRenderer& s) { s.flipX = true; }, {-0.5f, 0}, blue},
-        {"negative scale flips", [](engine::SpriteRenderer& s) { s.transform().localScale = {-1, 1}; }, {-0.5f, 0}, blue},
-        {"pivot at the bottom-left", [](engine::SpriteRenderer& s) { s.pivot = {0, 0}; }, {1.5f, 0.5f}, blue},
-        {"pivot: nothing left of it", [](engine::SpriteRenderer& s) { s.pivot = {0, 0}; }, {-0.3f, 0.5f}, black},
-        {"turned a quarter: red below", [](engine::SpriteRenderer& s) { s.transform().localRotation = 90; }, {0, -0.6f}, red},
-        {"turned a quarter: blue above", [](engine::SpriteRenderer& s) { s.transform().localRotation = 90; }, {0, 0.6f}, blue},
-        {"scaled twice", [](engine::SpriteRenderer& s) { s.transform().localScale = {2, 2}; }, {1.8f, 0.8f}, blue},
-        {"size set", [](engine::SpriteRenderer& s) { s.size = {4, 1}; }, {1.8f, 0}, blue},
+        {"negative scale flips",
+         [](engine::SpriteRenderer& s) {
+             s.transform().localScale = {-1, 1};
+         },
+         {-0.5f, 0},
+         blue},
+        {"pivot at the bottom-left",
+         [](engine::SpriteRenderer& s) {
+             s.pivot = {0, 0};
+         },
+         {1.5f, 0.5f},
+         blue},
+        {"pivot: nothing left of it",
+         [](engine::SpriteRenderer& s) {
+             s.pivot = {0, 0};
+         },
+         {-0.3f, 0.5f},
+         black},
+        {"turned a quarter: red below",
+         [](engine::SpriteRenderer& s) { s.transform().localRotation = 90; },
+         {0, -0.6f},
+         red},
+        {"turned a quarter: blue above",
+         [](engine::SpriteRenderer& s) { s.transform().localRotation = 90; },
+         {0, 0.6f},
+         blue},
+        {"scaled twice",
+         [](engine::SpriteRenderer& s) {
+             s.transform().localScale = {2, 2};
+         },
+         {1.8f, 0.8f},
+         blue},
+        {"size set",
+         [](engine::SpriteRenderer& s) {
+             s.size = {4, 1};
+         },
+         {1.8f, 0},
+         blue},
     };
     for (const auto& c : cases) {
         auto* s = Add("halves.svg", {0, 0});
@@ -338,7 +381,8 @@ TEST_F(SpriteTest, AMissingPictureIsReportedOnceAndDrawsNothing) {
     renderer->DrawFrame();
     renderer->DrawFrame();
     int errors = 0;
-    for (const auto& l : log.Lines()) errors += l.level == engine::LogLevel::Error && l.text.find("nothing-here.svg") != std::string::npos;
+    for (const auto& l : log.Lines())
+        errors += l.level == engine::LogLevel::Error && l.text.find("nothing-here.svg") != std::string::npos;
     EXPECT_EQ(errors, 1);
     EXPECT_TRUE(Near(At({0, 0}), Color{0, 0, 0, 1}));
 }
@@ -351,7 +395,8 @@ TEST_F(SpriteTest, WithoutACameraTheWorldIsDrawnFromTheOriginAndThatIsReported) 
     renderer->DrawFrame();
     renderer->DrawFrame();
     int warnings = 0;
-    for (const auto& l : log.Lines()) warnings += l.level == engine::LogLevel::Warning && l.text.find("No Camera") != std::string::npos;
+    for (const auto& l : log.Lines())
+        warnings += l.level == engine::LogLevel::Warning && l.text.find("No Camera") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     // Size 5 at 720 pixels: 72 pixels per unit, the origin in the middle.
     EXPECT_TRUE(Near(renderer->PixelAt(640 + 72, 360), Color{1, 1, 1, 1}));
@@ -367,9 +412,9 @@ TEST(ScreenshotTest, AHeadlessRunWritesThePictureOfItsLastFrame) {
     setup.scene = "scenes/TestText.json";
     for (auto [size, w, h] : {std::tuple{"640x360", 640, 360}, std::tuple{"1280x720", 1280, 720}}) {
         std::string file = dir.File(std::string("shot-") + size + ".png");
-        int status = engine::RunApp({"--headless", "--frames", "3", "--window", size, "--data-dir", dir.File("data"),
-                                     "--screenshot", file},
-                                    setup);
+        int status = engine::RunApp(
+            {"--headless", "--frames", "3", "--window", size, "--data-dir", dir.File("data"), "--screenshot", file},
+            setup);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(PngSize(file), (std::pair<int, int>{w, h})) << size;
     }

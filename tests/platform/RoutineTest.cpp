@@ -175,10 +175,10 @@ TEST_F(RoutineTest, ARoutineMayStartAnotherAndStopAllFromInside) {
         static engine::Routine First(TestCounter& c, int& log) {
             log += 1;
             co_await engine::NextFrame{};
-            c.StopAllCoroutines();             // stops this one too, once it yields
-            c.StartCoroutine(Second(log));     // runs at once up to its wait
+            c.StopAllCoroutines();          // stops this one too, once it yields
+            c.StartCoroutine(Second(log));  // runs at once up to its wait
             co_await engine::NextFrame{};
-            log += 1000;                       // never reached
+            log += 1000;  // never reached
         }
     };
     int log = 0;

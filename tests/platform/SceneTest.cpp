@@ -44,7 +44,8 @@ TEST_F(SceneTest, SpawnCreatesTheWholeTreeWithItsLinksBeforeReturning) {
     int countersSeenInFirstAwake = -1;
     Journal::Action() = [&](TestCounter& c, std::string_view hook) {
         if (hook == "Awake" && countersSeenInFirstAwake < 0)
-            countersSeenInFirstAwake = static_cast<int>(c.gameObject().root()->GetComponentsInChildren<TestCounter>().size());
+            countersSeenInFirstAwake =
+                static_cast<int>(c.gameObject().root()->GetComponentsInChildren<TestCounter>().size());
     };
     engine::GameObject* root = engine->Spawn(rig.get(), engine::Vec3{4, 2}, 0.0f);
     ASSERT_NE(root, nullptr);
@@ -63,9 +64,9 @@ TEST_F(SceneTest, SpawnCreatesTheWholeTreeWithItsLinksBeforeReturning) {
 
     Journal::Lines().clear();
     engine->Frame(0.02);  // exactly one fixed step
-    EXPECT_EQ(Journal::Lines(), (std::vector<std::string>{"root.Start", "arm.Start", "hand.Start", "root.FixedUpdate",
-                                                          "arm.FixedUpdate", "hand.FixedUpdate", "root.Update",
-                                                          "arm.Update", "hand.Update"}));
+    EXPECT_EQ(Journal::Lines(),
+              (std::vector<std::string>{"root.Start", "arm.Start", "hand.Start", "root.FixedUpdate", "arm.FixedUpdate",
+                                        "hand.FixedUpdate", "root.Update", "arm.Update", "hand.Update"}));
 }
 
 TEST_F(SceneTest, LoadingASceneRunsEveryCreationHookBeforeAnyFirstFrame) {
@@ -91,7 +92,8 @@ TEST_F(SceneTest, LoadingASceneRunsEveryCreationHookBeforeAnyFirstFrame) {
 }
 
 TEST_F(SceneTest, LoadingASceneReplacesTheOldOneButKeepsObjectsMarkedToStay) {
-    auto scene = Template(R"({"version": 1, "objects": [{"name": "Level", "components": [{"type": "TestCounter", "label": "level"}]}]})");
+    auto scene = Template(
+        R"({"version": 1, "objects": [{"name": "Level", "components": [{"type": "TestCounter", "label": "level"}]}]})");
     engine->LoadScene(*scene);
     engine::GameObject* keeper = engine->CreateObject("Keeper");
     keeper->AddComponent<TestCounter>()->label = "keeper";
@@ -108,7 +110,8 @@ TEST_F(SceneTest, LoadingASceneReplacesTheOldOneButKeepsObjectsMarkedToStay) {
 }
 
 TEST_F(SceneTest, ASceneLoadAskedForInAHookHappensAtTheEndOfTheFrame) {
-    auto scene = Template(R"({"version": 1, "objects": [{"name": "Level", "components": [{"type": "TestCounter", "label": "level"}]}]})");
+    auto scene = Template(
+        R"({"version": 1, "objects": [{"name": "Level", "components": [{"type": "TestCounter", "label": "level"}]}]})");
     engine->LoadScene(*scene);
     engine->RunFrames(1);
     Journal::Lines().clear();
@@ -195,7 +198,8 @@ TEST_F(SceneTest, InactiveObjectsGetNoHooksUntilFirstActivated) {
 
 TEST_F(SceneTest, DestroyDisablesThenDestroysTheWholeTreeAtTheEndOfTheFrame) {
     engine->AddSystem(std::make_unique<RecordingSystem>());
-    auto t = Template(R"({"version": 1, "root": {"name": "Ship", "components": [{"type": "TestCounter", "label": "ship"}],
+    auto t =
+        Template(R"({"version": 1, "root": {"name": "Ship", "components": [{"type": "TestCounter", "label": "ship"}],
       "children": [{"name": "Gun", "components": [{"type": "TestCounter", "label": "gun"}]},
                    {"name": "Spare", "active": false, "components": [{"type": "TestCounter", "label": "spare"}]}]}})");
     engine::Ref<engine::GameObject> ship = engine->Spawn(t.get());
@@ -242,7 +246,8 @@ TEST_F(SceneTest, OneFrameRunsFixedStepsThenUpdateThenRoutinesThenDrawingThenDes
 TEST_F(SceneTest, ADestroyedObjectStaysFindableUntilTheEndOfTheFrame) {
     engine::Ref<engine::GameObject> doomed = engine->Spawn(Template(R"({"version": 1, "root": {"name": "Doomed",
       "tag": "Enemy", "components": [{"type": "TestCounter", "label": "doomed"}],
-      "children": [{"name": "Kid", "components": [{"type": "TestCounter", "label": "kid"}]}]}})").get());
+      "children": [{"name": "Kid", "components": [{"type": "TestCounter", "label": "kid"}]}]}})")
+                                                               .get());
     engine->Spawn(Template(Counter("watcher")).get());
     std::vector<std::string> seen;
     Journal::Action() = [&](TestCounter& c, std::string_view hook) {
@@ -322,7 +327,8 @@ TEST_F(SceneTest, LookupsPreferLiveObjectsAndFallBackToMarkedOnes) {
 }
 
 TEST_F(SceneTest, ASecondRunLongManagerDestroysItsOwnObjectAndNeverRuns) {
-    auto manager = Template(R"({"version": 1, "root": {"name": "Manager", "components": [{"type": "TestSingleton"}]}})");
+    auto manager =
+        Template(R"({"version": 1, "root": {"name": "Manager", "components": [{"type": "TestSingleton"}]}})");
     engine::GameObject* original = engine->Spawn(manager.get());
     engine->DontDestroyOnLoad(original);
     engine->RunFrames(1);

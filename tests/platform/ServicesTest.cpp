@@ -72,13 +72,17 @@ public:
             const char* old = std::getenv(name);
             saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
         }
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnv() {
         for (const auto& [name, value] : saved_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
         }
     }
 
@@ -107,7 +111,8 @@ TEST(ApplicationTest, TheLanguageComesFromTheOverrideThenTheSystemThenTheEnviron
     EXPECT_EQ(engine::Application::LanguageFromLocale("de_DE@euro"), "German");
     EXPECT_EQ(engine::Application::LanguageFromLocale("C"), "");
     EXPECT_EQ(engine::Application::LanguageFromLocale(""), "");
-    EXPECT_EQ(engine::Application::LanguageFromLocale("pl:en"), "Polish") << "a LANGUAGE list names its first choice first";
+    EXPECT_EQ(engine::Application::LanguageFromLocale("pl:en"), "Polish")
+        << "a LANGUAGE list names its first choice first";
 }
 
 TEST(ApplicationTest, OpeningAnAddressIsLoggedAndHandedToTheOpener) {

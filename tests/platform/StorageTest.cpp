@@ -35,7 +35,8 @@ std::map<std::string, std::string> Files(const TempDir& dir) {
 // The names of DIR's files that are FILE moved aside.
 std::vector<std::string> MovedAside(const TempDir& dir, const std::string& file) {
     std::vector<std::string> out;
-    const std::regex pattern(std::regex_replace(file, std::regex(R"(\.)"), R"(\.)") + R"(\.damaged-\d{8}-\d{6}(-\d+)?)");
+    const std::regex pattern(std::regex_replace(file, std::regex(R"(\.)"), R"(\.)") +
+                             R"(\.damaged-\d{8}-\d{6}(-\d+)?)");
     for (const auto& [name, text] : Files(dir))
         if (std::regex_match(name, pattern)) out.push_back(name);
     return out;

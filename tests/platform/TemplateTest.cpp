@@ -34,7 +34,7 @@ protected:
 
 struct FaultCase {
     const char* what;
-    const char* object;  // the body of the object "Body" (a child of the root "Car")
+    const char* object;                 // the body of the object "Body" (a child of the root "Car")
     std::vector<const char*> mentions;  // besides the file name
 };
 
@@ -42,31 +42,51 @@ TEST_F(TemplateTest, EachFaultGivesOneErrorNamingFileObjectAndField) {
     const std::vector<FaultCase> cases = {
         {"unknown component", R"("components": [{"type": "NoSuchKind"}])", {"Body", "NoSuchKind"}},
         {"component without a type", R"("components": [{"label": "x"}])", {"Body", "type"}},
-        {"unknown component field", R"("components": [{"type": "TestCounter", "bogus": 1}])", {"Body", "TestCounter.bogus", "unknown field"}},
-        {"text expected", R"("components": [{"type": "TestCounter", "label": 5}])", {"Body", "TestCounter.label", "text"}},
-        {"whole number expected", R"("components": [{"type": "TestFields", "count": 2.5}])", {"Body", "TestFields.count"}},
+        {"unknown component field",
+         R"("components": [{"type": "TestCounter", "bogus": 1}])",
+         {"Body", "TestCounter.bogus", "unknown field"}},
+        {"text expected",
+         R"("components": [{"type": "TestCounter", "label": 5}])",
+         {"Body", "TestCounter.label", "text"}},
+        {"whole number expected",
+         R"("components": [{"type": "TestFields", "count": 2.5}])",
+         {"Body", "TestFields.count"}},
         {"number expected", R"("components": [{"type": "TestFields", "speed": "fast"}])", {"Body", "TestFields.speed"}},
         {"flag expected", R"("components": [{"type": "TestFields", "flag": "yes"}])", {"Body", "TestFields.flag"}},
         {"vector expected", R"("components": [{"type": "TestFields", "offset": [1]}])", {"Body", "TestFields.offset"}},
         {"colour expected", R"("components": [{"type": "TestFields", "tint": "#12"}])", {"Body", "TestFields.tint"}},
-        {"list element", R"("components": [{"type": "TestFields", "steps": [1, "two", 3]}])", {"Body", "TestFields.steps[1]"}},
+        {"list element",
+         R"("components": [{"type": "TestFields", "steps": [1, "two", 3]}])",
+         {"Body", "TestFields.steps[1]"}},
         {"enabled flag", R"("components": [{"type": "TestCounter", "enabled": 1}])", {"Body", "TestCounter.enabled"}},
-        {"dangling object path", R"("components": [{"type": "TestCounter", "peer": "Wheel"}])", {"Body", "TestCounter.peer", "\"Wheel\""}},
-        {"dangling component link", R"("components": [{"type": "TestFields", "counter": "Body/Nope"}])", {"Body", "TestFields.counter", "Body/Nope"}},
-        {"unknown template field", R"("components": [{"type": "TestFields", "prefab": "no/Such"}])", {"Body", "TestFields.prefab", "no/Such"}},
+        {"dangling object path",
+         R"("components": [{"type": "TestCounter", "peer": "Wheel"}])",
+         {"Body", "TestCounter.peer", "\"Wheel\""}},
+        {"dangling component link",
+         R"("components": [{"type": "TestFields", "counter": "Body/Nope"}])",
+         {"Body", "TestFields.counter", "Body/Nope"}},
+        {"unknown template field",
+         R"("components": [{"type": "TestFields", "prefab": "no/Such"}])",
+         {"Body", "TestFields.prefab", "no/Such"}},
         {"unknown template copy", R"("template": "no/Such")", {"Body", "template", "no/Such"}},
         {"unknown layer", R"("layer": "Nowhere")", {"Body", "layer", "Nowhere"}},
         {"layer out of range", R"("layer": 40)", {"Body", "layer", "40"}},
         {"unknown object field", R"("colour": "red")", {"Body", "colour", "unknown field"}},
         {"bad rotation", R"("rotation": "left")", {"Body", "rotation"}},
         {"bad position", R"("position": [1, "up"])", {"Body", "position"}},
-        {"unknown operation", R"("components": [{"type": "TestFields", "onClick": "Nobody.Nothing"}])", {"Body", "TestFields.onClick", "Nobody.Nothing"}},
-        {"operation arity", R"J("components": [{"type": "TestFields", "onClick": "TestOps.Set(1, 2)"}])J", {"Body", "TestFields.onClick", "TestOps.Set"}},
-        {"malformed operation", R"("components": [{"type": "TestFields", "onClick": "TestOps.Set(1"}])", {"Body", "TestFields.onClick", "')'"}},
+        {"unknown operation",
+         R"("components": [{"type": "TestFields", "onClick": "Nobody.Nothing"}])",
+         {"Body", "TestFields.onClick", "Nobody.Nothing"}},
+        {"operation arity",
+         R"J("components": [{"type": "TestFields", "onClick": "TestOps.Set(1, 2)"}])J",
+         {"Body", "TestFields.onClick", "TestOps.Set"}},
+        {"malformed operation",
+         R"("components": [{"type": "TestFields", "onClick": "TestOps.Set(1"}])",
+         {"Body", "TestFields.onClick", "')'"}},
     };
     for (const auto& c : cases) {
-        std::string text = std::string(R"({"version": 1, "root": {"name": "Car", "children": [{"name": "Body", )") +
-                           c.object + "}]}}";
+        std::string text =
+            std::string(R"({"version": 1, "root": {"name": "Car", "children": [{"name": "Body", )") + c.object + "}]}}";
         auto errors = ParseErrors(text);
         ASSERT_EQ(errors.size(), 1u) << c.what << ":\n" << Join(errors);
         EXPECT_EQ(errors[0].rfind("broken.json: ", 0), 0u) << c.what << ": " << errors[0];
@@ -90,7 +110,8 @@ TEST_F(TemplateTest, EveryFaultOfAFileIsReportedWithItsPath) {
 
 TEST_F(TemplateTest, ScenePathsStartAtTheTopObject) {
     auto errors = ParseErrors(R"({"version": 1, "objects": [{"name": "Stage", "children": [
-      {"name": "Gate", "components": [{"type": "TestCounter", "peer": "Stage/Nope"}]}]}]})", "Game.json");
+      {"name": "Gate", "components": [{"type": "TestCounter", "peer": "Stage/Nope"}]}]}]})",
+                              "Game.json");
     ASSERT_EQ(errors.size(), 1u) << Join(errors);
     EXPECT_NE(errors[0].find("Game.json: Stage/Gate: TestCounter.peer"), std::string::npos) << errors[0];
 }
@@ -246,7 +267,8 @@ TEST_F(TemplateFilesTest, SpawningUsesTheParsedDefinitionsAndNeverTheFiles) {
         engine::GameObject* copy = engine->Spawn(car.get());
         ASSERT_NE(copy, nullptr);
         ASSERT_NE(copy->FindChild("Rear"), nullptr);
-        EXPECT_EQ(copy->FindChild("Rear")->GetComponent<TestCounter>()->peer.get(), copy->FindChild("Rear")->FindChild("Hub"));
+        EXPECT_EQ(copy->FindChild("Rear")->GetComponent<TestCounter>()->peer.get(),
+                  copy->FindChild("Rear")->FindChild("Hub"));
         EXPECT_NE(copy->GetComponent<TestFields>()->prefab.get(), nullptr);
         EXPECT_NE(engine->Spawn(copy->GetComponent<TestFields>()->prefab, engine::Vec3{}, 0.0f), nullptr);
     }
@@ -254,8 +276,9 @@ TEST_F(TemplateFilesTest, SpawningUsesTheParsedDefinitionsAndNeverTheFiles) {
 }
 
 TEST_F(TemplateFilesTest, LoadingEveryTemplateCollectsEveryFault) {
-    engine::WriteFileAtomic(dir.File("templates/test/Bad.json"),
-                            R"({"version": 1, "root": {"name": "Bad", "components": [{"type": "NoSuchKind"}], "size": 3}})");
+    engine::WriteFileAtomic(
+        dir.File("templates/test/Bad.json"),
+        R"({"version": 1, "root": {"name": "Bad", "components": [{"type": "NoSuchKind"}], "size": 3}})");
     engine::WriteFileAtomic(dir.File("templates/test/Worse.json"), "not json");
     std::vector<std::string> errors;
     engine->templates().LoadAll(errors);
@@ -274,14 +297,18 @@ TEST_F(TemplateFilesTest, ATemplateThatContainsItselfIsAFault) {
       "children": [{"name": "Inner", "children": [{"template": "test/Loop", "name": "Again"}]}]}})");
     engine::WriteFileAtomic(dir.File("templates/test/Ping.json"),
                             R"({"version": 1, "root": {"name": "Ping", "children": [{"template": "test/Pong"}]}})");
-    engine::WriteFileAtomic(dir.File("templates/test/Pong.json"),
-                            R"({"version": 1, "root": {"name": "Pong", "children": [{"template": "test/Ping", "name": "Back"}]}})");
+    engine::WriteFileAtomic(
+        dir.File("templates/test/Pong.json"),
+        R"({"version": 1, "root": {"name": "Pong", "children": [{"template": "test/Ping", "name": "Back"}]}})");
     std::vector<std::string> errors;
     engine->templates().LoadAll(errors);
     ASSERT_EQ(errors.size(), 2u) << Join(errors);
     std::string all = Join(errors);
-    EXPECT_NE(all.find("test/Loop.json: Inner/Again: template: the copy of \"test/Loop\" makes a loop"), std::string::npos) << all;
-    EXPECT_NE(all.find("test/Pong.json: Back: template: the copy of \"test/Ping\" makes a loop"), std::string::npos) << all;
+    EXPECT_NE(all.find("test/Loop.json: Inner/Again: template: the copy of \"test/Loop\" makes a loop"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("test/Pong.json: Back: template: the copy of \"test/Ping\" makes a loop"), std::string::npos)
+        << all;
 }
 
 // The executable with a content folder of our own: a copy of the game's, then spoiled.
@@ -314,16 +341,23 @@ TEST_F(BrokenContentTest, ABrokenSceneOrTemplateStopsTheStartWithStatusTwo) {
         std::vector<const char*> mentions;
     };
     const std::vector<Case> cases = {
-        {"unknown component in the scene", "scenes/Game.json",
+        {"unknown component in the scene",
+         "scenes/Game.json",
          R"({"version": 1, "objects": [{"name": "Main Camera", "components": [{"type": "NoSuchKind"}]}]})",
          {"Game.json: Main Camera: unknown component NoSuchKind"}},
-        {"unknown field in the scene", "scenes/Game.json",
-         R"({"version": 1, "objects": [{"name": "Main Camera", "colour": 1}]})", {"Game.json: Main Camera: colour"}},
-        {"unknown template in the scene", "scenes/Game.json",
-         R"({"version": 1, "objects": [{"name": "Player", "template": "no/Such"}]})", {"Game.json: Player: template", "no/Such"}},
+        {"unknown field in the scene",
+         "scenes/Game.json",
+         R"({"version": 1, "objects": [{"name": "Main Camera", "colour": 1}]})",
+         {"Game.json: Main Camera: colour"}},
+        {"unknown template in the scene",
+         "scenes/Game.json",
+         R"({"version": 1, "objects": [{"name": "Player", "template": "no/Such"}]})",
+         {"Game.json: Player: template", "no/Such"}},
         {"scene not JSON", "scenes/Game.json", R"({"version": 1, "objects": [)", {"Game.json: not valid JSON"}},
-        {"broken template the scene does not use yet", "templates/Spare.json",
-         R"({"version": 1, "root": {"name": "Spare", "layer": "Nowhere"}})", {"Spare.json: (root): layer", "Nowhere"}},
+        {"broken template the scene does not use yet",
+         "templates/Spare.json",
+         R"({"version": 1, "root": {"name": "Spare", "layer": "Nowhere"}})",
+         {"Spare.json: (root): layer", "Nowhere"}},
         {"bad layer table", "physics.json", R"({"version": 1, "layers": [1, 2]})", {"physics.json: layers[0]"}},
     };
     for (const auto& c : cases) {

@@ -73,8 +73,7 @@ TEST_F(UITest, RectanglesFollowAnchorsPivotsAndParents) {
         UIRect expected;
     };
     const Case cases[] = {
-        {"Corner", {1480, 40, 400, 120}},
-        {"Banner", {40, 860, 1840, 200}},
+        {"Corner", {1480, 40, 400, 120}}, {"Banner", {40, 860, 1840, 200}},
         {"Half", {960, 860, 920, 100}},   // the right half of the banner, 100 shorter, kept down by its pivot
         {"Plain", {40, 860, 1840, 200}},  // no rectangle of its own: its parent's
         {"Canvas", {0, 0, 1920, 1080}},
@@ -103,7 +102,10 @@ TEST_F(UITest, TheCanvasScalesToTheLetterboxedPictureAtEveryWindowSize) {
     const Case cases[] = {
         {1280, 720, {1480 * 2 / 3.0f, 720 - 40 * 2 / 3.0f}, {1880 * 2 / 3.0f, 720 - 160 * 2 / 3.0f}},
         // Square: 1000 × 562.5 picture with bars of 218.75 above and below.
-        {1000, 1000, {1480 * 0.5208333f, 218 + 562 - 40 * 0.5208333f}, {1880 * 0.5208333f, 218 + 562 - 160 * 0.5208333f}},
+        {1000,
+         1000,
+         {1480 * 0.5208333f, 218 + 562 - 40 * 0.5208333f},
+         {1880 * 0.5208333f, 218 + 562 - 160 * 0.5208333f}},
         // Wide: 1280 × 720 picture with bars of 320 left and right.
         {1920, 720, {320 + 1480 * 2 / 3.0f, 720 - 40 * 2 / 3.0f}, {320 + 1880 * 2 / 3.0f, 720 - 160 * 2 / 3.0f}},
     };
@@ -228,8 +230,8 @@ TEST_F(UITest, OnScreenControlsDriveTheAxisExactlyAsTheKeysDo) {
     Vec2 left = At({560, 540}), right = At({810, 540});
     // The same sequence with fingers on the on-screen arrows and with the arrow keys.
     const std::vector<std::function<void()>> touches = {
-        [&] { ui->PointerDown(1, left); }, [&] { ui->PointerDown(2, right); },
-        [&] { ui->PointerUp(1, left); }, [&] { ui->PointerUp(2, right); }};
+        [&] { ui->PointerDown(1, left); }, [&] { ui->PointerDown(2, right); }, [&] { ui->PointerUp(1, left); },
+        [&] { ui->PointerUp(2, right); }};
     const std::vector<std::function<void()>> keys = {
         [&] { in.SetKey(engine::Key::Left, true); }, [&] { in.SetKey(engine::Key::Right, true); },
         [&] { in.SetKey(engine::Key::Left, false); }, [&] { in.SetKey(engine::Key::Right, false); }};
@@ -340,15 +342,14 @@ constexpr const char* kSlider = R"json(
 
 TEST_F(UITest, TheSliderMapsThePointerAcrossItsRangeAndReportsEachChange) {
     std::vector<std::vector<std::string>> calls;
-    engine::OperationRegistry::Global().Add("Test.Slider", -1, [&](engine::Engine&, const std::vector<std::string>& a) {
-        calls.push_back(a);
-    });
+    engine::OperationRegistry::Global().Add(
+        "Test.Slider", -1, [&](engine::Engine&, const std::vector<std::string>& a) { calls.push_back(a); });
     Load(kSlider);
     auto* slider = Get<engine::UISlider>("Volume");
     EXPECT_FLOAT_EQ(slider->value, -20);
     EXPECT_FLOAT_EQ(Get<engine::RectTransform>("Fill")->anchorMax.x, 0.75f);  // set on waking
     struct Case {
-        float x;          // canvas x of the pointer (the slider spans 100 to 900)
+        float x;  // canvas x of the pointer (the slider spans 100 to 900)
         float expected;
     };
     const Case cases[] = {{100, -80}, {900, 0}, {500, -40}, {300, -60}, {40, -80}, {2000, 0}, {700, -20}};

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -18,7 +18,8 @@ void EnsureGameRegistered() {
         // Tests read the log through LogCapture; the console only needs what went wrong.
         engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
         auto setup = Regolith::MakeGameSetup();
-        if (setup.registerGame) setup.registerGame(engine::ComponentRegistry::Global(), engine::OperationRegistry::Global());
+        if (setup.registerGame)
+            setup.registerGame(engine::ComponentRegistry::Global(), engine::OperationRegistry::Global());
     });
 }
 

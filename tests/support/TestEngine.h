@@ -30,8 +30,8 @@ private:
 
 /// Options for a test engine.
 struct TestEngineOptions {
-    std::string dataDir;            ///< empty: settings and saves in memory
-    bool systems = true;            ///< install the platform systems (physics, drawing, ...)
+    std::string dataDir;  ///< empty: settings and saves in memory
+    bool systems = true;  ///< install the platform systems (physics, drawing, ...)
     std::uint32_t seed = 1;
     bool autoplay = false;
     std::string language;

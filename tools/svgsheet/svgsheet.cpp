@@ -45,28 +45,23 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
+namespace {
 
-struct SurfaceDeleter
-{
+struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 /// Rasterises an SVG file. width/height 0 keeps the aspect ratio; both 0 gives the natural size.
-Surface LoadSvg(const fs::path& file, int width, int height)
-{
+Surface LoadSvg(const fs::path& file, int width, int height) {
     SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-    if (rw == nullptr)
-    {
+    if (rw == nullptr) {
         std::fprintf(stderr, "svgsheet: cannot open %s: %s\n", file.string().c_str(), SDL_GetError());
         return nullptr;
     }
     Surface s(IMG_LoadSizedSVG_RW(rw, width, height));
     SDL_RWclose(rw);
-    if (!s)
-    {
+    if (!s) {
         std::fprintf(stderr, "svgsheet: cannot rasterise %s: %s\n", file.string().c_str(), IMG_GetError());
         return nullptr;
     }
@@ -75,35 +70,28 @@ Surface LoadSvg(const fs::path& file, int width, int height)
 }
 
 /// Natural size of an SVG, in SVG user units (its width and height attributes).
-std::optional<SDL_Point> NaturalSize(const fs::path& file)
-{
+std::optional<SDL_Point> NaturalSize(const fs::path& file) {
     Surface s = LoadSvg(file, 0, 0);
-    if (!s)
-        return std::nullopt;
+    if (!s) return std::nullopt;
     return SDL_Point{s->w, s->h};
 }
 
-Surface NewCanvas(int w, int h)
-{
+Surface NewCanvas(int w, int h) {
     return Surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
 }
 
-void FillChecker(SDL_Surface* canvas, int square)
-{
+void FillChecker(SDL_Surface* canvas, int square) {
     const Uint32 light = SDL_MapRGB(canvas->format, 0x9a, 0x9a, 0x9a);
     const Uint32 dark = SDL_MapRGB(canvas->format, 0x7a, 0x7a, 0x7a);
     for (int y = 0; y < canvas->h; y += square)
-        for (int x = 0; x < canvas->w; x += square)
-        {
+        for (int x = 0; x < canvas->w; x += square) {
             SDL_Rect r{x, y, square, square};
             SDL_FillRect(canvas, &r, ((x / square + y / square) % 2) ? dark : light);
         }
 }
 
-bool SavePng(SDL_Surface* canvas, const std::string& out)
-{
-    if (IMG_SavePNG(canvas, out.c_str()) != 0)
-    {
+bool SavePng(SDL_Surface* canvas, const std::string& out) {
+    if (IMG_SavePNG(canvas, out.c_str()) != 0) {
         std::fprintf(stderr, "svgsheet: cannot write %s: %s\n", out.c_str(), IMG_GetError());
         return false;
     }
@@ -111,45 +99,34 @@ bool SavePng(SDL_Surface* canvas, const std::string& out)
     return true;
 }
 
-std::vector<std::string> SplitList(const std::string& text)
-{
+std::vector<std::string> SplitList(const std::string& text) {
     std::vector<std::string> parts;
     std::stringstream ss(text);
     std::string item;
     while (std::getline(ss, item, ','))
-        if (!item.empty())
-            parts.push_back(item);
+        if (!item.empty()) parts.push_back(item);
     return parts;
 }
 
 // ----------------------------------------------------------------------------------------------
 // Contact sheet
 
-int RunSheet(const fs::path& folder, const std::string& out, int cell, int columns, bool recursive)
-{
+int RunSheet(const fs::path& folder, const std::string& out, int cell, int columns, bool recursive) {
     std::vector<fs::path> files;
     std::error_code ec;
     auto collect = [&](const fs::directory_entry& e) {
-        if (e.is_regular_file() && e.path().extension() == ".svg")
-            files.push_back(e.path());
+        if (e.is_regular_file() && e.path().extension() == ".svg") files.push_back(e.path());
     };
-    if (recursive)
-    {
-        for (const auto& e : fs::recursive_directory_iterator(folder, ec))
-            collect(e);
+    if (recursive) {
+        for (const auto& e : fs::recursive_directory_iterator(folder, ec)) collect(e);
+    } else {
+        for (const auto& e : fs::directory_iterator(folder, ec)) collect(e);
     }
-    else
-    {
-        for (const auto& e : fs::directory_iterator(folder, ec))
-            collect(e);
-    }
-    if (ec)
-    {
+    if (ec) {
         std::fprintf(stderr, "svgsheet: cannot list %s: %s\n", folder.string().c_str(), ec.message().c_str());
         return 1;
     }
-    if (files.empty())
-    {
+    if (files.empty()) {
         std::fprintf(stderr, "svgsheet: no .svg files in %s\n", folder.string().c_str());
         return 1;
     }
@@ -162,8 +139,7 @@ int RunSheet(const fs::path& folder, const std::string& out, int cell, int colum
     SDL_FillRect(canvas.get(), nullptr, SDL_MapRGB(canvas->format, 0x30, 0x30, 0x34));
 
     int failures = 0;
-    for (size_t i = 0; i < files.size(); ++i)
-    {
+    for (size_t i = 0; i < files.size(); ++i) {
         const int cx = pad + static_cast<int>(i % cols) * (cell + pad);
         const int cy = pad + static_cast<int>(i / cols) * (cell + pad);
         Surface cellSurface = NewCanvas(cell, cell);
@@ -173,31 +149,27 @@ int RunSheet(const fs::path& folder, const std::string& out, int cell, int colum
 
         const auto natural = NaturalSize(files[i]);
         Surface img;
-        if (natural)
-        {
+        if (natural) {
             const bool wide = natural->x >= natural->y;
             img = wide ? LoadSvg(files[i], cell, 0) : LoadSvg(files[i], 0, cell);
         }
-        std::printf("%3zu  %s  %dx%d\n", i, fs::relative(files[i], folder).string().c_str(),
-                    natural ? natural->x : 0, natural ? natural->y : 0);
-        if (!img)
-        {
+        std::printf("%3zu  %s  %dx%d\n", i, fs::relative(files[i], folder).string().c_str(), natural ? natural->x : 0,
+                    natural ? natural->y : 0);
+        if (!img) {
             ++failures;
             continue;
         }
         SDL_Rect at{cx + (cell - img->w) / 2, cy + (cell - img->h) / 2, img->w, img->h};
         SDL_BlitSurface(img.get(), nullptr, canvas.get(), &at);
     }
-    if (!SavePng(canvas.get(), out))
-        return 1;
+    if (!SavePng(canvas.get(), out)) return 1;
     return failures == 0 ? 0 : 1;
 }
 
 // ----------------------------------------------------------------------------------------------
 // Sample frame
 
-struct SceneOptions
-{
+struct SceneOptions {
     float ppu = 40.0f;
     float cameraX = 0.0f;
     float cameraY = 0.0f;
@@ -209,30 +181,22 @@ struct SceneOptions
     bool bare = false;
 };
 
-class SceneComposer
-{
+class SceneComposer {
 public:
-    SceneComposer(fs::path root, const SceneOptions& options) : root_(std::move(root)), o_(options)
-    {
+    SceneComposer(fs::path root, const SceneOptions& options) : root_(std::move(root)), o_(options) {
         canvas_ = NewCanvas(kWidth, kHeight);
     }
 
     SDL_Surface* Canvas() { return canvas_.get(); }
     int Failures() const { return failures_; }
 
-    void Fill(Uint8 r, Uint8 g, Uint8 b)
-    {
-        SDL_FillRect(canvas_.get(), nullptr, SDL_MapRGB(canvas_->format, r, g, b));
-    }
+    void Fill(Uint8 r, Uint8 g, Uint8 b) { SDL_FillRect(canvas_.get(), nullptr, SDL_MapRGB(canvas_->format, r, g, b)); }
 
     /// Draws sprite `name` (relative to the sprites folder, without .svg) with its pivot at world
     /// (x, y); the pivot is given as a fraction of the sprite's size from its bottom-left corner.
-    void Draw(const std::string& name, float x, float y, float pivotX = 0.5f, float pivotY = 0.5f,
-              float scale = 1.0f)
-    {
+    void Draw(const std::string& name, float x, float y, float pivotX = 0.5f, float pivotY = 0.5f, float scale = 1.0f) {
         SDL_Surface* s = Sprite(name, scale);
-        if (s == nullptr)
-            return;
+        if (s == nullptr) return;
         const float left = (x - o_.cameraX) * o_.ppu - pivotX * s->w;
         const float top = kHeight - (y - o_.cameraY) * o_.ppu - (1.0f - pivotY) * s->h;
         SDL_Rect at{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), s->w, s->h};
@@ -240,12 +204,10 @@ public:
     }
 
     /// Draws a sprite stretched over the whole frame (the star field).
-    void DrawScreen(const std::string& name)
-    {
+    void DrawScreen(const std::string& name) {
         const fs::path file = root_ / (name + ".svg");
         Surface s = LoadSvg(file, kWidth, kHeight);
-        if (!s)
-        {
+        if (!s) {
             ++failures_;
             return;
         }
@@ -256,22 +218,18 @@ public:
     static constexpr int kHeight = 720;
 
 private:
-    SDL_Surface* Sprite(const std::string& name, float scale)
-    {
+    SDL_Surface* Sprite(const std::string& name, float scale) {
         const std::string key = name + "@" + std::to_string(scale);
         auto it = cache_.find(key);
-        if (it != cache_.end())
-            return it->second.get();
+        if (it != cache_.end()) return it->second.get();
         const fs::path file = root_ / (name + ".svg");
         Surface img;
-        if (const auto natural = NaturalSize(file))
-        {
+        if (const auto natural = NaturalSize(file)) {
             // 100 SVG units are one world unit.
             const int w = std::max(1, static_cast<int>(std::lround(natural->x * o_.ppu * scale / 100.0f)));
             img = LoadSvg(file, w, 0);
         }
-        if (!img)
-            ++failures_;
+        if (!img) ++failures_;
         SDL_Surface* raw = img.get();
         cache_[key] = std::move(img);
         return raw;
@@ -285,55 +243,47 @@ private:
 };
 
 /// Rise of the surface across a ground piece, in world units (the next piece stands this much higher).
-float PieceRise(const std::string& name)
-{
-    if (name == "ground_rise")
-        return 0.5f;
-    if (name == "ground_fall")
-        return -0.5f;
+float PieceRise(const std::string& name) {
+    if (name == "ground_rise") return 0.5f;
+    if (name == "ground_fall") return -0.5f;
     return 0.0f;
 }
 
-int RunScene(const fs::path& root, const std::string& out, const SceneOptions& o)
-{
+int RunScene(const fs::path& root, const std::string& out, const SceneOptions& o) {
     SceneComposer scene(root, o);
     // The camera's clear colour of the classic map.
     scene.Fill(0x0b, 0x0f, 0x2a);
     scene.DrawScreen("farbackground/stars");
 
-    const float surface = 3.5f; // world y of the flat ground's surface
+    const float surface = 3.5f;  // world y of the flat ground's surface
     scene.Draw("farbackground/far_planet", o.cameraX + 24.0f, 13.6f);
 
     // Pieces are laid from a fixed world origin so that moving the camera scrolls over them.
     for (size_t i = 0; i < o.far.size(); ++i)
-        scene.Draw("farbackground/far_mountains_" + std::to_string(o.far[i]), -1.0f + 12.8f * i, surface - 0.6f,
-                   0.0f, 0.0f);
-    for (size_t i = 0; i < o.hills.size(); ++i)
-        scene.Draw("background/hills_" + std::to_string(o.hills[i]), -1.0f + 6.2f * i, surface - 0.8f, 0.0f,
+        scene.Draw("farbackground/far_mountains_" + std::to_string(o.far[i]), -1.0f + 12.8f * i, surface - 0.6f, 0.0f,
                    0.0f);
+    for (size_t i = 0; i < o.hills.size(); ++i)
+        scene.Draw("background/hills_" + std::to_string(o.hills[i]), -1.0f + 6.2f * i, surface - 0.8f, 0.0f, 0.0f);
 
-    if (!o.bare)
-    {
+    if (!o.bare) {
         scene.Draw("props/antenna", 13.0f, surface + 0.6f, 0.5f, 0.0f);
     }
 
     // Ground pieces: the surface of flat ground is one unit below the top of a 6-unit piece.
     std::vector<float> pieceHeight;
     float height = 0.0f;
-    for (size_t i = 0; i < o.ground.size(); ++i)
-    {
+    for (size_t i = 0; i < o.ground.size(); ++i) {
         pieceHeight.push_back(height);
         scene.Draw("ground/" + o.ground[i], -1.0f + 10.0f * i, surface + height + 1.0f, 0.0f, 1.0f);
         height += PieceRise(o.ground[i]);
     }
     auto groundAt = [&](float x) {
-        const int i = std::clamp(static_cast<int>(std::floor((x + 1.0f) / 10.0f)), 0,
-                                 static_cast<int>(pieceHeight.size()) - 1);
+        const int i =
+            std::clamp(static_cast<int>(std::floor((x + 1.0f) / 10.0f)), 0, static_cast<int>(pieceHeight.size()) - 1);
         return surface + (pieceHeight.empty() ? 0.0f : pieceHeight[i]);
     };
 
-    if (!o.bare)
-    {
+    if (!o.bare) {
         const float vx = o.cameraX + 6.0f;
         const float vy = groundAt(vx);
         scene.Draw("props/milestone_post", o.cameraX + 20.4f, groundAt(o.cameraX + 20.4f) - 0.15f, 0.5f, 0.0f);
@@ -344,15 +294,13 @@ int RunScene(const fs::path& root, const std::string& out, const SceneOptions& o
         scene.Draw("vehicle/dust_1", vx - 1.9f, vy + 0.35f);
         scene.Draw("vehicle/buggy_body_" + v, vx, vy + 0.93f);
         const float wheelX[3] = {-1.0f, 0.0f, 1.0f};
-        for (int w = 0; w < 3; ++w)
-            scene.Draw("vehicle/wheel_" + std::to_string(w), vx + wheelX[w], vy + 0.3f);
+        for (int w = 0; w < 3; ++w) scene.Draw("vehicle/wheel_" + std::to_string(w), vx + wheelX[w], vy + 0.3f);
 
         scene.Draw("shots/shot_horizontal", vx + 3.0f, vy + 0.95f);
         scene.Draw("shots/shot_vertical", vx - 0.5f, vy + 4.0f);
         scene.Draw("shots/shot_vertical", vx - 0.5f, vy + 6.5f);
 
-        if (o.cast == 2)
-        {
+        if (o.cast == 2) {
             scene.Draw("props/flag", o.cameraX + 3.2f, groundAt(o.cameraX + 3.2f) - 0.05f, 0.1f, 0.0f);
             scene.Draw("enemies/mine", o.cameraX + 11.0f, groundAt(o.cameraX + 11.0f) - 0.12f, 0.5f, 0.0f);
             scene.Draw("enemies/boulder", o.cameraX + 14.5f, groundAt(o.cameraX + 14.5f) + 0.95f);
@@ -366,9 +314,7 @@ int RunScene(const fs::path& root, const std::string& out, const SceneOptions& o
             scene.Draw("enemies/virus_1", o.cameraX + 12.0f, 12.5f);
             scene.Draw("enemies/ufo", o.cameraX + 6.0f, 14.5f);
             scene.Draw("enemies/ufo_lights_1", o.cameraX + 6.0f, 14.5f);
-        }
-        else
-        {
+        } else {
             scene.Draw("enemies/ufo", o.cameraX + 15.0f, 13.0f);
             scene.Draw("enemies/ufo_lights_0", o.cameraX + 15.0f, 13.0f);
             scene.Draw("shots/bomb", o.cameraX + 14.8f, 10.8f);
@@ -381,21 +327,18 @@ int RunScene(const fs::path& root, const std::string& out, const SceneOptions& o
         }
     }
 
-    if (!SavePng(scene.Canvas(), out))
-        return 1;
+    if (!SavePng(scene.Canvas(), out)) return 1;
     return scene.Failures() == 0 ? 0 : 1;
 }
 
 // ----------------------------------------------------------------------------------------------
 // Seam check
 
-struct Rgba
-{
+struct Rgba {
     int r, g, b, a;
 };
 
-Rgba PixelAt(SDL_Surface* s, int x, int y)
-{
+Rgba PixelAt(SDL_Surface* s, int x, int y) {
     const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
     Uint32 p = 0;
     std::memcpy(&p, row + x * 4, 4);
@@ -406,19 +349,15 @@ Rgba PixelAt(SDL_Surface* s, int x, int y)
 
 /// Mean colour step (alpha-weighted RGB plus alpha) between column xa of a and column xb of b,
 /// with b's rows shifted by dy.
-double ColumnStep(SDL_Surface* a, int xa, SDL_Surface* b, int xb, int dy)
-{
+double ColumnStep(SDL_Surface* a, int xa, SDL_Surface* b, int xb, int dy) {
     double sum = 0.0;
     int rows = 0;
-    for (int y = 0; y < a->h; ++y)
-    {
+    for (int y = 0; y < a->h; ++y) {
         const int yb = y + dy;
-        if (yb < 0 || yb >= b->h)
-            continue;
+        if (yb < 0 || yb >= b->h) continue;
         const Rgba p = PixelAt(a, xa, y);
         const Rgba q = PixelAt(b, xb, yb);
-        if (p.a == 0 && q.a == 0)
-            continue;
+        if (p.a == 0 && q.a == 0) continue;
         sum += (std::abs(p.r * p.a - q.r * q.a) + std::abs(p.g * p.a - q.g * q.a) + std::abs(p.b * p.a - q.b * q.a)) /
                    (3.0 * 255.0) +
                std::abs(p.a - q.a);
@@ -427,68 +366,56 @@ double ColumnStep(SDL_Surface* a, int xa, SDL_Surface* b, int xb, int dy)
     return rows == 0 ? 0.0 : sum / rows;
 }
 
-int RunSeams(const fs::path& folder, const std::string& out, float ppu, const std::map<std::string, float>& rise)
-{
+int RunSeams(const fs::path& folder, const std::string& out, float ppu, const std::map<std::string, float>& rise) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file() && e.path().extension() == ".svg")
-            files.push_back(e.path());
-    if (ec || files.empty())
-    {
+        if (e.is_regular_file() && e.path().extension() == ".svg") files.push_back(e.path());
+    if (ec || files.empty()) {
         std::fprintf(stderr, "svgsheet: no .svg files in %s\n", folder.string().c_str());
         return 1;
     }
     std::sort(files.begin(), files.end());
     std::vector<Surface> images;
-    for (const auto& f : files)
-    {
+    for (const auto& f : files) {
         const auto natural = NaturalSize(f);
-        if (!natural)
-            return 1;
+        if (!natural) return 1;
         Surface s = LoadSvg(f, std::max(1, static_cast<int>(std::lround(natural->x * ppu / 100.0f))), 0);
-        if (!s)
-            return 1;
+        if (!s) return 1;
         Surface converted(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         images.push_back(std::move(converted));
     }
     std::FILE* report = out == "-" ? stdout : std::fopen(out.c_str(), "w");
-    if (report == nullptr)
-    {
+    if (report == nullptr) {
         std::fprintf(stderr, "svgsheet: cannot write %s\n", out.c_str());
         return 1;
     }
     int bad = 0;
     std::fprintf(report, "%-22s %-22s %8s %8s\n", "left piece", "right piece", "join", "inside");
-    for (size_t i = 0; i < files.size(); ++i)
-    {
+    for (size_t i = 0; i < files.size(); ++i) {
         SDL_Surface* a = images[i].get();
         const std::string nameA = files[i].stem().string();
         const auto found = rise.find(nameA);
         const float up = found == rise.end() ? 0.0f : found->second;
         const int dy = -static_cast<int>(std::lround(up * ppu));
         const double inside = ColumnStep(a, a->w - 2, a, a->w - 1, 0);
-        for (size_t j = 0; j < files.size(); ++j)
-        {
+        for (size_t j = 0; j < files.size(); ++j) {
             SDL_Surface* b = images[j].get();
-            if (b->h != a->h)
-                continue;
+            if (b->h != a->h) continue;
             // Row y of the left piece meets row y - dy of the right one: a raised piece is drawn higher.
             const double join = ColumnStep(a, a->w - 1, b, 0, -dy);
             const bool visible = join > 3.0 * inside + 4.0;
             bad += visible ? 1 : 0;
-            std::fprintf(report, "%-22s %-22s %8.2f %8.2f%s\n", nameA.c_str(), files[j].stem().string().c_str(),
-                         join, inside, visible ? "  VISIBLE" : "");
+            std::fprintf(report, "%-22s %-22s %8.2f %8.2f%s\n", nameA.c_str(), files[j].stem().string().c_str(), join,
+                         inside, visible ? "  VISIBLE" : "");
         }
     }
-    if (report != stdout)
-        std::fclose(report);
+    if (report != stdout) std::fclose(report);
     std::printf("%d visible joins\n", bad);
     return bad == 0 ? 0 : 1;
 }
 
-void Usage()
-{
+void Usage() {
     std::fprintf(stderr,
                  "usage: regolith_svgsheet sheet <folder> <out.png> [--cell N] [--columns N] [--recursive]\n"
                  "       regolith_svgsheet scene <sprites folder> <out.png> [--ppu N] [--camera X,Y]\n"
@@ -497,26 +424,21 @@ void Usage()
                  "       regolith_svgsheet seams <folder> <report.txt|-> [--ppu N] [--rise name=units,..]\n");
 }
 
-bool ParseInts(const std::string& text, std::vector<int>& out)
-{
+bool ParseInts(const std::string& text, std::vector<int>& out) {
     out.clear();
-    for (const auto& part : SplitList(text))
-    {
+    for (const auto& part : SplitList(text)) {
         char* end = nullptr;
         const long v = std::strtol(part.c_str(), &end, 10);
-        if (end == part.c_str() || *end != '\0')
-            return false;
+        if (end == part.c_str() || *end != '\0') return false;
         out.push_back(static_cast<int>(v));
     }
     return !out.empty();
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc < 4)
-    {
+int main(int argc, char** argv) {
+    if (argc < 4) {
         Usage();
         return 2;
     }
@@ -524,20 +446,17 @@ int main(int argc, char** argv)
     const fs::path folder = argv[2];
     const std::string out = argv[3];
 
-    if (SDL_Init(0) != 0)
-    {
+    if (SDL_Init(0) != 0) {
         std::fprintf(stderr, "svgsheet: SDL_Init failed: %s\n", SDL_GetError());
         return 1;
     }
     int rc = 2;
-    if (mode == "sheet")
-    {
+    if (mode == "sheet") {
         int cell = 192;
         int columns = 8;
         bool recursive = false;
         bool ok = true;
-        for (int i = 4; i < argc; ++i)
-        {
+        for (int i = 4; i < argc; ++i) {
             const std::string a = argv[i];
             if (a == "--cell" && i + 1 < argc)
                 cell = std::atoi(argv[++i]);
@@ -552,13 +471,10 @@ int main(int argc, char** argv)
             Usage();
         else
             rc = RunSheet(folder, out, cell, columns, recursive);
-    }
-    else if (mode == "scene")
-    {
+    } else if (mode == "scene") {
         SceneOptions o;
         bool ok = true;
-        for (int i = 4; i < argc && ok; ++i)
-        {
+        for (int i = 4; i < argc && ok; ++i) {
             const std::string a = argv[i];
             const bool hasValue = i + 1 < argc;
             if (a == "--ppu" && hasValue)
@@ -584,41 +500,32 @@ int main(int argc, char** argv)
             Usage();
         else
             rc = RunScene(folder, out, o);
-    }
-    else if (mode == "seams")
-    {
+    } else if (mode == "seams") {
         float ppu = 40.0f;
         std::map<std::string, float> rise{{"ground_rise", 0.5f}, {"ground_fall", -0.5f}};
         bool ok = true;
-        for (int i = 4; i < argc && ok; ++i)
-        {
+        for (int i = 4; i < argc && ok; ++i) {
             const std::string a = argv[i];
             if (a == "--ppu" && i + 1 < argc)
                 ppu = std::strtof(argv[++i], nullptr);
-            else if (a == "--rise" && i + 1 < argc)
-            {
+            else if (a == "--rise" && i + 1 < argc) {
                 rise.clear();
-                for (const auto& item : SplitList(argv[++i]))
-                {
+                for (const auto& item : SplitList(argv[++i])) {
                     const auto eq = item.find('=');
-                    if (eq == std::string::npos)
-                    {
+                    if (eq == std::string::npos) {
                         ok = false;
                         break;
                     }
                     rise[item.substr(0, eq)] = std::strtof(item.c_str() + eq + 1, nullptr);
                 }
-            }
-            else
+            } else
                 ok = false;
         }
         if (!ok || ppu <= 0.0f)
             Usage();
         else
             rc = RunSeams(folder, out, ppu, rise);
-    }
-    else
-    {
+    } else {
         Usage();
     }
     SDL_Quit();

@@ -24,9 +24,7 @@ struct AudioClipData {
     std::vector<Uint8> bytes;
     Mix_Chunk* chunk = nullptr;  ///< set while a device is open (points into bytes)
     ~AudioClipData();
-    double Seconds() const {
-        return static_cast<double>(bytes.size()) / format.BytesPerFrame() / format.rate;
-    }
+    double Seconds() const { return static_cast<double>(bytes.size()) / format.BytesPerFrame() / format.rate; }
 };
 
 /// Reads a WAV file and converts it to FORMAT, resampled so that it plays PITCH times as fast.

@@ -26,9 +26,12 @@ inline void Turn(float degrees, float& x, float& y) {
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
@@ -454,8 +457,10 @@ void PhysicsWorld::SyncTransforms() {
         } else {
             const BodyRecord& owner = *r.owner;
             const GameObject& bodyObj = owner.component->gameObject();
-            if (&obj != &bodyObj) r.pose = PoseOf(obj, &bodyObj);
-            else if (owner.pose.sx == r.geometry.bsx && owner.pose.sy == r.geometry.bsy) continue;  // the usual case
+            if (&obj != &bodyObj)
+                r.pose = PoseOf(obj, &bodyObj);
+            else if (owner.pose.sx == r.geometry.bsx && owner.pose.sy == r.geometry.bsy)
+                continue;    // the usual case
             UpdateShape(c);  // does nothing unless the shape in the body's frame changed
         }
     }
@@ -559,8 +564,12 @@ void PhysicsWorld::DeliverContacts() {
                 break;
             if (!comp || !comp->isActiveAndEnabled()) continue;
             switch (e.kind) {
-                case ContactEvent::Kind::TriggerEnter: comp->OnTriggerEnter2D(*other); break;
-                case ContactEvent::Kind::TriggerExit: comp->OnTriggerExit2D(*other); break;
+                case ContactEvent::Kind::TriggerEnter:
+                    comp->OnTriggerEnter2D(*other);
+                    break;
+                case ContactEvent::Kind::TriggerExit:
+                    comp->OnTriggerExit2D(*other);
+                    break;
                 case ContactEvent::Kind::CollisionEnter: {
                     Collision2D col;
                     col.collider = other;
@@ -604,8 +613,10 @@ struct RayCollector final : b2RayCastCallback {
             fixtures.push_back(f);
             return 1.0f;
         }
-        if (hits.empty()) hits.emplace_back(fraction, h);
-        else if (fraction < hits[0].first) hits[0] = {fraction, h};
+        if (hits.empty())
+            hits.emplace_back(fraction, h);
+        else if (fraction < hits[0].first)
+            hits[0] = {fraction, h};
         return fraction;  // only nearer hits from here on
     }
 };
@@ -709,7 +720,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     return h;
 }
 
-std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask, bool firstOnly) const {
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, LayerMask mask,
+                                                        bool firstOnly) const {
     CircleCollector q;
     q.circle.m_radius = std::max(radius, 0.0f);
     q.circle.m_p.SetZero();

@@ -35,8 +35,8 @@ Pose PoseOf(const GameObject& object, const GameObject* ancestor = nullptr);
 /// A collider's shape in the frame of the Box2D body that carries it.
 struct Geometry {
     float cx = 0.0f, cy = 0.0f;
-    float angle = 0.0f;        // radians
-    float a = 0.0f, b = 0.0f;  // half extents, or the radius and 0
+    float angle = 0.0f;            // radians
+    float a = 0.0f, b = 0.0f;      // half extents, or the radius and 0
     float bsx = 1.0f, bsy = 1.0f;  // the body object's world scale it was made for
     bool circle = false;
     bool operator==(const Geometry&) const = default;
@@ -47,7 +47,7 @@ struct ColliderRecord;
 struct BodyRecord {
     Rigidbody2D* component = nullptr;
     b2Body* body = nullptr;
-    Pose pose;                       // the object's world pose as last synced or written
+    Pose pose;                                  // the object's world pose as last synced or written
     float bodyX = 0, bodyY = 0, bodyAngle = 0;  // the b2Body pose we last set or wrote back
     std::vector<ColliderRecord*> colliders;
     size_t index = 0;
@@ -130,7 +130,7 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<ContactEvent> events_;
-    int silent_ = 0;                          // >0 while contacts end without exits
+    int silent_ = 0;  // >0 while contacts end without exits
 };
 
 }  // namespace engine::detail

@@ -53,7 +53,8 @@ void SdlGamepads::Open(int deviceIndex) {
     for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
         pad.axes[static_cast<size_t>(a)] = SDL_GameControllerGetAxis(c, static_cast<SDL_GameControllerAxis>(a));
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
-        pad.buttons[static_cast<size_t>(b)] = SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) != 0;
+        pad.buttons[static_cast<size_t>(b)] =
+            SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) != 0;
     pads_.push_back(pad);
     const char* name = SDL_GameControllerName(c);
     Log::Infof("Game controller connected: {}", name ? name : "(unnamed)");
@@ -71,8 +72,12 @@ void SdlGamepads::Close(SDL_JoystickID id) {
 
 bool SdlGamepads::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_CONTROLLERDEVICEADDED: Open(e.cdevice.which); return true;
-        case SDL_CONTROLLERDEVICEREMOVED: Close(e.cdevice.which); return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            Open(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            Close(e.cdevice.which);
+            return true;
         case SDL_CONTROLLERAXISMOTION:
             // The event's own value, not the device's state now: the queue may hold a later one.
             if (Pad* p = Find(e.caxis.which); p && e.caxis.axis < SDL_CONTROLLER_AXIS_MAX) {
@@ -87,7 +92,8 @@ bool SdlGamepads::HandleEvent(const SDL_Event& e) {
                 Feed();
             }
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -102,8 +108,10 @@ void SdlGamepads::Feed() {
         auto held = [&](SDL_GameControllerButton b) { return p.buttons[static_cast<size_t>(b)]; };
         h += StickValue(p.axes[SDL_CONTROLLER_AXIS_LEFTX]);
         v -= StickValue(p.axes[SDL_CONTROLLER_AXIS_LEFTY]);  // SDL's y grows downwards
-        h += (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.0f : 0.0f) - (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1.0f : 0.0f);
-        v += (held(SDL_CONTROLLER_BUTTON_DPAD_UP) ? 1.0f : 0.0f) - (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN) ? 1.0f : 0.0f);
+        h += (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.0f : 0.0f) -
+             (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1.0f : 0.0f);
+        v +=
+            (held(SDL_CONTROLLER_BUTTON_DPAD_UP) ? 1.0f : 0.0f) - (held(SDL_CONTROLLER_BUTTON_DPAD_DOWN) ? 1.0f : 0.0f);
         jump = jump || held(SDL_CONTROLLER_BUTTON_A);
         fire = fire || held(SDL_CONTROLLER_BUTTON_X) || held(SDL_CONTROLLER_BUTTON_B);
         pause = pause || held(SDL_CONTROLLER_BUTTON_START);

@@ -58,7 +58,9 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 switch (e.type) {
-                    case SDL_QUIT: running = false; break;
+                    case SDL_QUIT:
+                        running = false;
+                        break;
                     case SDL_KEYDOWN:
                     case SDL_KEYUP: {
                         if (e.key.repeat) break;
@@ -67,7 +69,9 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
                         engine.input().SetKey(KeyFromScancode(e.key.keysym.scancode), down);
                         break;
                     }
-                    case SDL_TEXTINPUT: engine.input().AddText(e.text.text); break;
+                    case SDL_TEXTINPUT:
+                        engine.input().AddText(e.text.text);
+                        break;
                     // Touches also arrive as mouse events from SDL_TOUCH_MOUSEID: those are skipped.
                     case SDL_MOUSEBUTTONDOWN:
                         if (ui && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -87,16 +91,22 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
                         if (!ui) break;
                         Vec2 at{e.tfinger.x * renderer->width(), e.tfinger.y * renderer->height()};
                         int pointer = FingerPointer(e.tfinger.fingerId);
-                        if (e.type == SDL_FINGERDOWN) ui->PointerDown(pointer, at);
-                        else if (e.type == SDL_FINGERUP) ui->PointerUp(pointer, at);
-                        else ui->PointerMove(pointer, at);
+                        if (e.type == SDL_FINGERDOWN)
+                            ui->PointerDown(pointer, at);
+                        else if (e.type == SDL_FINGERUP)
+                            ui->PointerUp(pointer, at);
+                        else
+                            ui->PointerMove(pointer, at);
                         break;
                     }
                     case SDL_WINDOWEVENT:
-                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.input().ReleaseAll(InputSource::Keyboard);
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                            engine.input().ReleaseAll(InputSource::Keyboard);
                         if (e.window.event == SDL_WINDOWEVENT_LEAVE && ui) ui->PointerLeave();
                         break;
-                    default: gamepads.HandleEvent(e); break;
+                    default:
+                        gamepads.HandleEvent(e);
+                        break;
                 }
             }
             Uint64 now = SDL_GetPerformanceCounter();

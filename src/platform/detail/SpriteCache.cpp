@@ -12,7 +12,8 @@
 namespace engine::detail {
 
 SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s) {
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb =
+        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
     if (t) {
@@ -106,7 +107,8 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
         return nullptr;
     }
     ++rasterised;
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb =
+        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (argb != s) SDL_FreeSurface(s);
     if (!argb) return nullptr;
     if (argb->w != w || argb->h != h) {
@@ -122,8 +124,10 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
     e.w = w;
     e.h = h;
     e.texture = TextureFromSurface(renderer_, argb);
-    if (software_) e.pixels = argb;
-    else SDL_FreeSurface(argb);
+    if (software_)
+        e.pixels = argb;
+    else
+        SDL_FreeSurface(argb);
     if (!e.texture) {
         Free(e);
         return nullptr;
@@ -145,10 +149,13 @@ SDL_Surface* SpriteCache::FastSurface(SpriteData::Sized& e, int flip) {
     const auto* in = static_cast<const Uint8*>(src->pixels);
     auto* out = static_cast<Uint8*>(f->pixels);
     for (int y = 0; y < src->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(in + static_cast<size_t>((flip & 2) ? src->h - 1 - y : y) * src->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(in + static_cast<size_t>((flip & 2) ? src->h - 1 - y : y) * src->pitch);
         auto* dst = reinterpret_cast<Uint32*>(out + static_cast<size_t>(y) * f->pitch);
-        if (flip & 1) for (int x = 0; x < src->w; ++x) dst[x] = row[src->w - 1 - x];
-        else std::copy(row, row + src->w, dst);
+        if (flip & 1)
+            for (int x = 0; x < src->w; ++x) dst[x] = row[src->w - 1 - x];
+        else
+            std::copy(row, row + src->w, dst);
     }
     SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceRLE(f, 1);
@@ -156,7 +163,8 @@ SDL_Surface* SpriteCache::FastSurface(SpriteData::Sized& e, int flip) {
     return f;
 }
 
-SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int flip, float px, float py, int& ox, int& oy) {
+SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int flip, float px, float py, int& ox,
+                                        int& oy) {
     if (!e.pixels) return nullptr;
     // Quarter degrees are finer than anyone sees and let a slow tilt reuse its copy.
     angle = std::round(angle * 4.0f) / 4.0f;
@@ -243,7 +251,8 @@ SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int f
             }
             float inv = 1.0f / a;
             auto ch = [](float x) { return static_cast<Uint32>(std::min(x + 0.5f, 255.0f)); };
-            row[i] = (ch(a) << 24) | (ch(r * inv) << 16) | (ch(g * inv) << 8) | ch(b * inv);        }
+            row[i] = (ch(a) << 24) | (ch(r * inv) << 16) | (ch(g * inv) << 8) | ch(b * inv);
+        }
     }
     SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
     // The older copy gives way.
@@ -263,8 +272,10 @@ Vec2 SpriteNaturalSize(const std::string& contentDir, const std::string& path) {
     SpriteInfo info;
     std::string why;
     Vec2 size;
-    if (ReadSpriteInfo(file, info, why)) size = info.size;
-    else Log::Errorf("Sprite \"{}\": {}", path, why);
+    if (ReadSpriteInfo(file, info, why))
+        size = info.size;
+    else
+        Log::Errorf("Sprite \"{}\": {}", path, why);
     sizes[file] = size;
     return size;
 }

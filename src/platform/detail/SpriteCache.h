@@ -15,14 +15,14 @@ namespace engine::detail {
 struct SpriteData {
     SpriteInfo info;
     bool ok = false;
-    std::string svgText;             ///< the SVG source, rasterised on demand
-    SDL_Texture* png = nullptr;      ///< a PNG's one texture
+    std::string svgText;         ///< the SVG source, rasterised on demand
+    SDL_Texture* png = nullptr;  ///< a PNG's one texture
     /// The picture at one pixel size.
     struct Sized {
         int w = 0, h = 0;
         SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;       ///< software drawing only: the ARGB8888 pixels
-        SDL_Surface* fast[4] = {};           ///< software drawing only: RLE copies per flip
+        SDL_Surface* pixels = nullptr;  ///< software drawing only: the ARGB8888 pixels
+        SDL_Surface* fast[4] = {};      ///< software drawing only: RLE copies per flip
         /// Software drawing only: the last turned copies (see TurnedSurface).
         struct Turned {
             float angle = 0.0f;
@@ -33,7 +33,7 @@ struct SpriteData {
         };
         Turned turned[2];
     };
-    std::list<Sized> sizes;          ///< most recently used first
+    std::list<Sized> sizes;  ///< most recently used first
     ~SpriteData();
 };
 
@@ -63,7 +63,8 @@ public:
     /// bilinearly. The last two are kept, so a picture that stops turning costs a plain blit
     /// (SDL's own turning of a 216 × 101 picture took 0.57 ms every frame). OX, OY receive the
     /// copy's top-left corner relative to the pivot.
-    static SDL_Surface* TurnedSurface(SpriteData::Sized& entry, float angle, int flip, float px, float py, int& ox, int& oy);
+    static SDL_Surface* TurnedSurface(SpriteData::Sized& entry, float angle, int flip, float px, float py, int& ox,
+                                      int& oy);
 
 private:
     SDL_Renderer* renderer_;

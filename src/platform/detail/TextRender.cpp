@@ -13,8 +13,10 @@ TextPicture::~TextPicture() {
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     // TTF_Init and TTF_Quit are counted: each renderer holds the library for itself.
-    if (TTF_Init() == 0) ttf_ = true;
-    else Log::Errorf("Text cannot be drawn: {}", TTF_GetError());
+    if (TTF_Init() == 0)
+        ttf_ = true;
+    else
+        Log::Errorf("Text cannot be drawn: {}", TTF_GetError());
 }
 
 TextRenderer::~TextRenderer() {
@@ -80,8 +82,10 @@ std::vector<std::string> TextRenderer::Lines(const TextKey& key) {
                 }
                 first = false;
             };
-            if (key.rtl) for (auto it = words.rbegin(); it != words.rend(); ++it) place(*it);
-            else for (const auto& w : words) place(w);
+            if (key.rtl)
+                for (auto it = words.rbegin(); it != words.rend(); ++it) place(*it);
+            else
+                for (const auto& w : words) place(w);
             wrapped.push_back(line);
             lines.insert(lines.end(), wrapped.begin(), wrapped.end());
         }
@@ -102,7 +106,8 @@ std::shared_ptr<TextPicture> TextRenderer::Make(const TextKey& key) {
     std::vector<SDL_Surface*> rendered;
     int width = 0;
     for (const auto& line : lines) {
-        SDL_Surface* s = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s =
+            line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
         if (s) width = std::max(width, s->w);
         rendered.push_back(s);
     }

@@ -18,9 +18,9 @@ struct TextKey {
     std::string text;
     std::string fontFile;
     int pixelSize = 0;
-    int wrapWidth = 0;   ///< pixels; 0 does not wrap
-    int halign = 0;      ///< -1 left, 0 centre, 1 right
-    bool rtl = false;    ///< wraps from the end of the text (it is in display order)
+    int wrapWidth = 0;  ///< pixels; 0 does not wrap
+    int halign = 0;     ///< -1 left, 0 centre, 1 right
+    bool rtl = false;   ///< wraps from the end of the text (it is in display order)
     bool operator==(const TextKey&) const = default;
 };
 
