@@ -1,13 +1,21 @@
 #include "languages/LanguagesRegistration.h"
 
+#include "languages/LanguageManager.h"
 #include "languages/Localization.h"
 #include "languages/LocalizationCheck.h"
 #include "languages/LocalizedLabel.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Operations.h"
 
-void RegisterLanguagesComponents(engine::ComponentRegistry& components, engine::OperationRegistry& /*operations*/) {
+void RegisterLanguagesComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
     components.Add<Localization>("Localization");
+    components.Add<LanguageManager>("LanguageManager");
     components.Add<LocalizedLabel>("LocalizedLabel");
+
+    operations.Bind<LanguageManager>("LanguageManager.NextLanguage", &LanguageManager::NextLanguage);
+    operations.Bind<LanguageManager>("LanguageManager.PrevLanguage", &LanguageManager::PrevLanguage);
+    operations.Bind<LanguageManager>("LanguageManager.ChamgeLanguage", &LanguageManager::ChamgeLanguage);
 }
 
 void CheckLanguagesContent(engine::Engine& engine, std::vector<std::string>& faults) {

@@ -9,7 +9,7 @@ class Engine;
 class OperationRegistry;
 }  // namespace engine
 
-/// Registers Localization and LocalizedLabel.
+/// Registers Localization, LanguageManager and LocalizedLabel, and the language operations.
 void RegisterLanguagesComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations);
 
 /// The --check-content check of the localisation sheets and the keys that content uses.

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "flow/GameManager.h"
+#include "languages/LanguageManager.h"
 #include "languages/Localization.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -66,11 +67,7 @@ void StagePanel::Start() {
     if (language.empty()) language = "English";
 }
 
-bool StagePanel::CursorLanguageIsRightToLeft() const {
-    // The language browser of the settings screen is not in the game yet; its cursor starts on
-    // English, which reads left to right.
-    return false;
-}
+bool StagePanel::CursorLanguageIsRightToLeft() const { return LanguageManager::CursorIsRightToLeft(); }
 
 std::string StagePanel::Localize(const std::string& localizationKey) {
     LocalizationTable& table = Localization::Table(engine());
