@@ -106,7 +106,8 @@ void GameManager::Update() {
         Menu();
     } else if ((!pause && !gameOver && escape) || in.GetButtonDown("Pause")) {
         Pause();
-    } else if (gameOver && buttonsActive && (in.GetButtonDown("Jump") || in.GetButtonDown("Fire1"))) {
+    } else if (gameOver && !pause && buttonsActive && (in.GetButtonDown("Jump") || in.GetButtonDown("Fire1"))) {
+        // Not while paused: the restart would play under the open pause panel.
         if (lives >= 1)
             RestartLastStage();
         else
@@ -148,14 +149,48 @@ void GameManager::SpawnVehicle(bool selfDriving) {
 
 void GameManager::SetTimeScale(float scale) { time().timeScale = scale; }
 
-std::string GameManager::StateName() const {
-    if (!flowStarted_) return "menu";
-    if (pause) return "paused";
-    if (inMenu) return inMainMenu ? "menu" : "settings";
-    if (gameOver) return lives > 0 ? "dead" : "gameover";
-    if (inSummary_) return "summary";
-    if (GroundAnimator* g = Ground(); g && !g->started) return "countdown";
-    return "play";
+const char* GameManager::StateName(FlowState state) {
+    switch (state) {
+        case FlowState::Starting:
+        case FlowState::MainMenu:
+            return "menu";
+        case FlowState::MenuScreen:
+            return "settings";
+        case FlowState::Countdown:
+            return "countdown";
+        case FlowState::Play:
+            return "play";
+        case FlowState::Summary:
+            return "summary";
+        case FlowState::Dead:
+            return "dead";
+        case FlowState::GameOver:
+            return "gameover";
+        case FlowState::Paused:
+            return "paused";
+    }
+    return "menu";
+}
+
+std::string GameManager::StateName() const { return StateName(state_); }
+
+void GameManager::Transition(FlowState next) {
+    if (next == FlowState::Paused) {
+        if (state_ != FlowState::Paused) resumeState_ = state_;
+    } else {
+        resumeState_ = next;
+    }
+    state_ = next;
+    if (next == FlowState::MainMenu || next == FlowState::Countdown) attractVehicleDead_ = false;
+    const FlowState below = ResumeState();
+    pause = state_ == FlowState::Paused;
+    inMenu = below == FlowState::MainMenu || below == FlowState::MenuScreen;
+    inMainMenu = below == FlowState::MainMenu;
+    gameOver = below == FlowState::Dead || below == FlowState::GameOver || (inMenu && attractVehicleDead_);
+}
+
+void GameManager::LeavePause() {
+    if (state_ == FlowState::Paused) GameContinue();
 }
 
 // ---------------------------------------------------------------- transitions
@@ -163,9 +198,7 @@ std::string GameManager::StateName() const {
 void GameManager::Menu() {
     // Escape during a paused game over comes here: leave the pause first, as ExitToMenu does,
     // or the menu's attract stage would stay frozen with the status stuck at "paused".
-    if (pause) GameContinue();
-    flowStarted_ = true;
-    inSummary_ = false;
+    LeavePause();
     SetTimeScale(1.0f);
     extraLife = true;
     DeleteEnemies();
@@ -179,25 +212,26 @@ void GameManager::Menu() {
         p->deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
         p->active = true;
     }
-    gameOver = false;
     stage = 0;
     lives = kStartLives;
     PlayMusic();
     StartGame();
-    inMenu = true;
-    inMainMenu = true;
+    Transition(FlowState::MainMenu);
 }
 
 void GameManager::Settings(int mode) {
     settingsEvent.Raise(mode);
-    inMainMenu = false;
+    if (ResumeState() == FlowState::MainMenu) {
+        // A menu screen covers the pause panel: the attract stage behind it runs on.
+        LeavePause();
+        Transition(FlowState::MenuScreen);
+    }
 }
 
 void GameManager::NewGame() {
-    flowStarted_ = true;
-    inSummary_ = false;
-    inMenu = false;
-    inMainMenu = false;
+    // A game started from the pause panel leaves the pause (the panel closes).
+    LeavePause();
+    Transition(FlowState::Countdown);
     DeleteEnemies();
     SetTimeScale(1.0f);
     extraLife = true;
@@ -211,7 +245,6 @@ void GameManager::NewGame() {
         p->deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
         p->active = true;
     }
-    gameOver = false;
     stage = 1;
     lives = kStartLives;
     StopMusic();
@@ -225,6 +258,7 @@ engine::Routine GameManager::WaitToStartAGame(float time) {
 }
 
 void GameManager::StartGame() {
+    if (state_ == FlowState::Countdown) Transition(FlowState::Play);
     if (GroundAnimator* g = Ground()) g->started = true;
     if (PlayerController* c = VehicleController()) c->StartEngine();
     PlayMusic();
@@ -237,9 +271,10 @@ void GameManager::StopGame() {
 }
 
 void GameManager::NewStage() {
+    LeavePause();
+    Transition(FlowState::Play);
     DeleteEnemies();
     SetTimeScale(1.0f);
-    inSummary_ = false;
     stage = stage + 1;
     if (stage == 6) {
         stage = 1;
@@ -266,12 +301,13 @@ void GameManager::NextLevel() {
 }
 
 void GameManager::RestartLastStage() {
+    // A restart (the extra-life video, a bound control) never plays under the pause panel.
+    LeavePause();
     DeleteEnemies();
     SetTimeScale(1.0f);
-    inSummary_ = false;
     SpawnVehicle(false);
     if (Player* p = VehiclePlayer()) p->deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
-    gameOver = false;
+    Transition(FlowState::Play);
     if (PlayerController* c = VehicleController()) c->NewStage();
     newStageEvent.Raise(gameLevel, stage);
     PlayMusic();
@@ -285,13 +321,13 @@ void GameManager::RestartGame() {
 }
 
 void GameManager::Pause() {
-    pause = true;
+    Transition(FlowState::Paused);
     SetTimeScale(0.0f);
     pauseEvent.Raise();
 }
 
 void GameManager::GameContinue() {
-    pause = false;
+    Transition(ResumeState());
     SetTimeScale(1.0f);
     gameContinueEvent.Raise();
 }
@@ -314,7 +350,7 @@ void GameManager::OnStageEnd() {
         if (MapManager::instance)
             PlayGamesScript::AchievementUnlockedByName(MapManager::instance->GetMapToPlay().achievementName);
     }
-    inSummary_ = true;
+    Transition(FlowState::Summary);
     StartCoroutine(DeactivateButtonsForTime(kButtonLock));
     if (Player* p = VehiclePlayer()) p->active = false;  // nothing can kill it during the summary
     if (PlayerController* c = VehicleController()) c->StopEngine();
@@ -324,9 +360,14 @@ void GameManager::OnPlayerDeath() {
     StartCoroutine(DeactivateButtonsForTime(kButtonLock));
     Player* p = VehiclePlayer();
     if (p) p->deathEvent.Unsubscribe(this, &GameManager::OnPlayerDeath);
-    gameOver = true;
-    inSummary_ = false;
     lives = lives - 1;
+    if (inMenu) {
+        // The attract vehicle died: the menu stays up, with the keys of a death.
+        attractVehicleDead_ = true;
+        Transition(state_);
+    } else {
+        Transition(lives > 0 ? FlowState::Dead : FlowState::GameOver);
+    }
     if (lives <= 0) {
         gameOverEvent.Raise(extraLife);
         if (!(p && p->undead)) {

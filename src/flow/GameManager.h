@@ -30,6 +30,20 @@ class GameObject;
 
 namespace Regolith {
 
+/// Where the game flow is. Every change goes through GameManager's one transition function; the
+/// flags `inMenu`, `inMainMenu`, `gameOver` and `pause` are read back from it.
+enum class FlowState {
+    Starting,    ///< before the first Menu() or NewGame()
+    MainMenu,    ///< the main menu over the attract stage
+    MenuScreen,  ///< one of the menu's screens (settings, maps, vehicles) over the attract stage
+    Countdown,   ///< a game's course is built and waits for its 3-second count-down
+    Play,        ///< a stage is being played
+    Summary,     ///< a stage has ended; the summary waits for NewStage
+    Dead,        ///< the vehicle died with lives left
+    GameOver,    ///< the last life is lost
+    Paused,      ///< time stands still over the state it was paused in (ResumeState)
+};
+
 class GameManager : public engine::Component {
 public:
     /// The last level a game reaches: the progress store keeps level records 0 to 5.
@@ -46,6 +60,8 @@ public:
 
     engine::ComponentLink<GroundAnimator> ground;  ///< scene: the ground scroller
     engine::Ref<engine::GameObject> player;        ///< the vehicle now in the scene
+    // The flags below are read from the flow state by every transition; nothing else writes them
+    // (a test may set `inMenu` to make points count).
     bool gameOver = false;    ///< the vehicle died; waiting for a restart or the menu (every death)
     bool pause = false;       ///< the game is paused
     bool inMenu = false;      ///< the menu is up (attract mode): points do not count
@@ -119,9 +135,13 @@ public:
     void ShowGooglePlay();
     void Quit();
 
+    /// Where the flow is now, and the state a pause returns to (the state itself when not paused).
+    FlowState State() const { return state_; }
+    FlowState ResumeState() const { return state_ == FlowState::Paused ? resumeState_ : state_; }
     /// What the status line calls the moment: "menu", "settings", "countdown", "play", "summary",
     /// "dead", "gameover" or "paused".
     std::string StateName() const;
+    static const char* StateName(FlowState state);
 
 private:
     GroundAnimator* Ground() const { return ground.get(); }
@@ -132,9 +152,16 @@ private:
     /// self-driving template at the start place.
     void SpawnVehicle(bool selfDriving);
     void SetTimeScale(float scale);
+    /// The one place the flow state changes: entering Paused remembers the state below it; any
+    /// other state replaces both. The flags are set from the result.
+    void Transition(FlowState next);
+    /// Leaves a pause the way GameContinue does (the pause panel closes), when paused.
+    void LeavePause();
 
-    bool inSummary_ = false;    // between a stage end and the next stage
-    bool flowStarted_ = false;  // the first Menu() or NewGame() has run
+    FlowState state_ = FlowState::Starting;
+    FlowState resumeState_ = FlowState::Starting;  // what GameContinue returns to
+    // The attract vehicle died: the menu stays up, and the death's keys apply (gameOver).
+    bool attractVehicleDead_ = false;
     std::string developerPage_;
 };
 

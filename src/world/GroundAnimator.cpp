@@ -386,7 +386,12 @@ void GroundAnimator::OnGameContinue() {
     time().timeScale = 1.0f;
 }
 
-void GroundAnimator::OnSpeedChange(float value) { speed = (0.9f + 0.5f * value) * initialSpeed; }
+void GroundAnimator::OnSpeedChange(float value) {
+    // Left of the band the ground goes no slower than at its left edge: an invincible vehicle that
+    // a rock pushed out of the band would otherwise bring the course to a stop, and with it the
+    // rock that keeps it there.
+    speed = (0.9f + 0.5f * std::max(value, 0.0f)) * initialSpeed;
+}
 
 void GroundAnimator::OnPositionChange(float value) { playerPosition = value; }
 

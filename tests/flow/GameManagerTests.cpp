@@ -183,6 +183,105 @@ TEST_F(FlowTest, EscapeFromAPausedGameOverLeavesThePauseBehind) {
     EXPECT_EQ(heard.events.back(), "menu") << "the continue comes before the menu, as in ExitToMenu";
 }
 
+TEST_F(FlowTest, JumpOrFireUnderThePausePanelDoesNotRestartAfterADeath) {
+    for (const char* button : {"Jump", "Fire1"}) {
+        StartPlaying();
+        Kill();
+        RunSeconds(2.1);
+        ASSERT_TRUE(gm->buttonsActive);
+        Press("Pause");
+        ASSERT_EQ(gm->StateName(), "paused");
+        const size_t stages = heard.newStages.size();
+        const float distance = ground->LastDistance();
+        Press(button);
+        RunSeconds(1.0);
+        EXPECT_EQ(gm->StateName(), "paused") << button;
+        EXPECT_TRUE(gm->gameOver) << button;
+        EXPECT_EQ(gm->lives, 2) << button;
+        EXPECT_EQ(heard.newStages.size(), stages) << button << ": no stage restarts under the panel";
+        EXPECT_EQ(ground->LastDistance(), distance) << button;
+        EXPECT_EQ(Status()["state"], "paused") << button;
+
+        gm->GameContinue();  // the pause panel's continue: back to the death
+        ASSERT_EQ(gm->StateName(), "dead") << button;
+        Press(button);
+        EXPECT_EQ(gm->StateName(), "play") << button;
+        EXPECT_EQ(heard.newStages.size(), stages + 1) << button;
+    }
+}
+
+TEST_F(FlowTest, ARestartThatComesWhilePausedClosesThePauseFirst) {
+    StartPlaying();
+    gm->lives = 1;
+    Kill();
+    ASSERT_EQ(gm->StateName(), "gameover");
+    gm->Pause();
+    heard.events.clear();
+    ads->extraLifeVideoCompletedEvent.Raise();
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"continue", "newStage"}));
+    EXPECT_FALSE(gm->pause);
+    EXPECT_EQ(engine->time().timeScale, 1.0f);
+    EXPECT_EQ(gm->StateName(), "play");
+}
+
+TEST_F(FlowTest, TheFlagsFollowTheFlowState) {
+    struct Expect {
+        const char* state;
+        bool inMenu, inMainMenu, gameOver, pause;
+    };
+    auto check = [&](const Expect& e) {
+        EXPECT_EQ(gm->StateName(), e.state);
+        EXPECT_EQ(gm->inMenu, e.inMenu) << e.state;
+        EXPECT_EQ(gm->inMainMenu, e.inMainMenu) << e.state;
+        EXPECT_EQ(gm->gameOver, e.gameOver) << e.state;
+        EXPECT_EQ(gm->pause, e.pause) << e.state;
+    };
+    check({"menu", true, true, false, false});
+    gm->Settings(0);
+    check({"settings", true, false, false, false});
+    gm->Pause();
+    check({"paused", true, false, false, true});
+    gm->GameContinue();
+    check({"settings", true, false, false, false});
+    gm->NewGame();
+    check({"countdown", false, false, false, false});
+    gm->Pause();
+    gm->Pause();  // a second pause keeps what lies below it
+    gm->GameContinue();
+    check({"countdown", false, false, false, false});
+    RunSeconds(3.1);
+    check({"play", false, false, false, false});
+    gm->OnStageEnd();
+    check({"summary", false, false, false, false});
+    gm->NewStage();
+    check({"play", false, false, false, false});
+    Kill();
+    check({"dead", false, false, true, false});
+    gm->Pause();
+    check({"paused", false, false, true, true});
+    gm->ExitToMenu();
+    check({"menu", true, true, false, false});
+}
+
+TEST_F(FlowTest, AnUndeadVehiclePushedLeftOfTheBandDoesNotStopTheCourse) {
+    StartPlaying();
+    VehicleLife()->undead = true;
+    // A rock has pushed the invincible vehicle to x = -26, far left of its band (-11 to -3 on the
+    // real vehicles), where the band's own speed would be zero or less.
+    const float x = -26.0f;
+    const float place = (x - (-11.0f)) / (-3.0f - (-11.0f));
+    gm->player->transform().SetPosition(engine::Vec3{x, 0.0f, 0.0f});
+    Controller()->speedChangeEvent.Raise(place);
+    Controller()->positionChangeEvent.Raise(x);
+    engine->RunFrames(1);
+    const float before = ground->LastDistance();
+    engine->RunFrames(10);
+    EXPECT_GT(ground->speed, 0.0f);
+    EXPECT_GT(ground->LastDistance(), before) << "the course goes on";
+    RunSeconds(3.0);  // 1000 units at no less than 0.9 x 500 per second
+    EXPECT_EQ(gm->StateName(), "summary") << "the stage still reaches its end";
+}
+
 TEST_F(FlowTest, TheKeysOfTheMenusAndOfPlay) {
     gm->Settings(1);
     EXPECT_EQ(heard.events.back(), "settings1");

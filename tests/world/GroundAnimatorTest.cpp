@@ -260,6 +260,18 @@ TEST_F(GroundTest, TheMenuStageNeverEnds) {
     EXPECT_FALSE(ground->paused);
 }
 
+TEST_F(GroundTest, ThePlaceInTheBandSetsTheSpeedAndLeftOfTheBandItGoesNoSlower) {
+    const struct {
+        float place, speed;
+    } cases[] = {
+        {1.0f, 14.0f}, {0.5f, 11.5f}, {0.0f, 9.0f}, {-0.5f, 9.0f}, {-1.8f, 9.0f}, {-3.0f, 9.0f}, {1.5f, 16.5f},
+    };
+    for (const auto& c : cases) {
+        ground->OnSpeedChange(c.place);
+        EXPECT_FLOAT_EQ(ground->speed, c.speed) << c.place;
+    }
+}
+
 TEST_F(GroundTest, ScrollingMovesEachLayerAtItsOwnPaceAndAnnouncesTheDistance) {
     ground->NewStage(0, 2);
     ground->started = true;
