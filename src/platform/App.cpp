@@ -1,5 +1,6 @@
 #include "platform/App.h"
 
+#include "platform/ContentLocation.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/Font.h"
@@ -127,8 +128,18 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     }
 
     EngineConfig config;
-    // Tests and content authors point the game at another content folder without a rebuild.
-    if (const char* dir = std::getenv("REGOLITH_CONTENT_DIR"); dir && *dir) config.contentDir = dir;
+    // The content is found beside the executable (installed or in the build tree); tests and
+    // content authors point the game at another folder with REGOLITH_CONTENT_DIR.
+    std::vector<std::string> searched;
+    auto location = FindContent(ExecutableDirectory(), std::getenv("REGOLITH_CONTENT_DIR"), config.contentDir,
+                                config.generatedDir, searched);
+    if (!location) {
+        std::cerr << "regolith: cannot find the game's content folder (a folder holding scenes/); looked in:\n";
+        for (const auto& s : searched) std::cerr << "  " << s << "\n";
+        return 2;
+    }
+    config.contentDir = location->contentDir;
+    config.generatedDir = location->generatedDir;
     config.headless = opt.headless || opt.checkContent;
     config.dataDir = opt.dataDir.empty() ? DefaultDataDirectory() : opt.dataDir;
     config.language = opt.language;
