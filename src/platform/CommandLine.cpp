@@ -30,11 +30,11 @@ std::string Usage() {
            "  --input-script FILE  feed input from FILE: lines 'FRAME ACTION ARGS' (press, release, axis,\n"
            "                       click, call, screenshot)\n"
            "  --screenshot FILE    write a PNG of the last frame (also headless)\n"
-           "  --window WxH         window size in pixels (default 1280x720)\n"
+           "  --window WxH         window size in pixels (default: as it was left, first 1280x720)\n"
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
            "  --check-content      validate all content files and exit (0 clean, 1 with every fault listed)\n"
            "\n"
-           "environment: REGOLITH_CONTENT_DIR=DIR reads the content from DIR instead of the built-in folder\n";
+           "environment: REGOLITH_CONTENT_DIR=DIR reads the content from DIR instead of the installed one\n";
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error) {
@@ -115,6 +115,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
             }
             out.windowWidth = w;
             out.windowHeight = h;
+            out.windowSizeGiven = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return false;

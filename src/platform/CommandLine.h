@@ -18,6 +18,7 @@ struct CommandLineOptions {
     std::string screenshot;
     int windowWidth = 1280;
     int windowHeight = 720;
+    bool windowSizeGiven = false;  ///< --window was given (else the window opens as it was left)
     bool fullscreen = false;
     bool checkContent = false;
     bool help = false;

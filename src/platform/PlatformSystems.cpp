@@ -11,8 +11,9 @@ namespace engine {
 
 void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options) {
     engine.AddSystem(std::make_unique<AudioSystem>(engine, options.headless));
-    engine.AddSystem(std::make_unique<Renderer>(
-        engine, RendererOptions{options.headless, options.windowWidth, options.windowHeight, options.fullscreen}));
+    RendererOptions drawing{options.headless, options.windowWidth, options.windowHeight, options.fullscreen};
+    drawing.windowSizeGiven = options.windowSizeGiven;
+    engine.AddSystem(std::make_unique<Renderer>(engine, drawing));
     engine.AddSystem(std::make_unique<UISystem>(engine));
     engine.AddSystem(std::make_unique<Physics2D>(engine));
 }

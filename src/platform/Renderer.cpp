@@ -13,6 +13,7 @@
 #include "platform/UIImage.h"
 #include "platform/UISlider.h"
 #include "platform/detail/RenderState.h"
+#include "platform/detail/SdlWindowPlacement.h"
 #include "platform/detail/UIWalk.h"
 
 #include <SDL.h>
@@ -106,10 +107,9 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
             Log::Errorf("Cannot open a window: {} (try --headless)", SDL_GetError());
         } else {
             s.videoStarted = true;
-            Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-            if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-            s.window = SDL_CreateWindow("Regolith", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                                        options_.height, flags);
+            s.window =
+                detail::OpenPlacedWindow(engine_.settings(), options_.width, options_.height, options_.windowSizeGiven,
+                                         options_.fullscreen, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (!s.window) {
                 Log::Errorf("Cannot open a window: {} (try --headless)", SDL_GetError());
             } else {

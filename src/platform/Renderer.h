@@ -29,7 +29,8 @@ struct RendererOptions {
     int width = 1280;  ///< window (or headless surface) size in pixels
     int height = 720;
     bool fullscreen = false;
-    bool drawEveryFrame = false;  ///< headless: draw each frame even when nobody looks
+    bool drawEveryFrame = false;   ///< headless: draw each frame even when nobody looks
+    bool windowSizeGiven = false;  ///< the size was asked for; otherwise the stored one is used
 };
 
 /// The 16:9 picture inside the window, in window pixels (x, y is its top-left corner).

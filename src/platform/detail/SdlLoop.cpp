@@ -1,4 +1,5 @@
 #include "platform/detail/SdlLoop.h"
+#include "platform/detail/SdlWindowPlacement.h"
 
 #include "platform/CommandLine.h"
 #include "platform/Engine.h"
@@ -100,6 +101,10 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
                         break;
                     }
                     case SDL_WINDOWEVENT:
+                        // Where the window is goes into the settings, so the next run opens it there.
+                        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                            e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                            RememberWindowPlacement(window, engine.settings());
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                             engine.input().ReleaseAll(InputSource::Keyboard);
                         if (e.window.event == SDL_WINDOWEVENT_LEAVE && ui) ui->PointerLeave();
@@ -120,6 +125,7 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
             if (options.frames && frame >= *options.frames) running = false;
         }
     }
+    RememberWindowPlacement(window, engine.settings());
     // The window stays open for a last screenshot; the Renderer closes it with the engine.
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     return status;
