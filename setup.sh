@@ -11,6 +11,11 @@ packages=(
   fonts-dejavu-core fonts-noto-core
 )
 
+# CI also checks the desktop files and the Debian package: `setup.sh --ci` adds its tools.
+if [ "${1:-}" = "--ci" ]; then
+  packages+=(desktop-file-utils appstream)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

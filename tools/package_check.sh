@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it the way a player meets it: the desktop entry and the
+# AppStream file validate, the package unpacks into a throw-away root, and the unpacked game
+# checks its content and plays a few hundred frames headless from an unrelated folder, with no
+# source tree to lean on (the package build compiles no source path in).
+#   tools/package_check.sh            (from the source tree; needs desktop-file-utils, appstream)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset package >/dev/null
+cmake --build --preset package -j "$(nproc)"
+
+app_id=example.regolith.Regolith
+desktop-file-validate "build/package/packaging/$app_id.desktop"
+appstreamcli validate --no-net --explain "build/package/packaging/$app_id.metainfo.xml"
+
+(cd build/package && rm -f regolith_*.deb && cpack -G DEB >/dev/null)
+deb=$(ls build/package/regolith_*.deb)
+echo "package: $deb"
+dpkg-deb --info "$deb" | sed -n 's/^ *Depends:/  depends:/p'
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+for f in usr/bin/regolith usr/share/regolith/content/scenes/Game.json usr/share/applications/$app_id.desktop \
+         usr/share/metainfo/$app_id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$app_id.svg \
+         usr/share/icons/hicolor/48x48/apps/$app_id.png usr/share/icons/hicolor/512x512/apps/$app_id.png \
+         usr/share/man/man6/regolith.6.gz usr/share/doc/regolith/copyright; do
+  [ -e "$root/$f" ] || { echo "the package lacks $f"; exit 1; }
+done
+ls "$root"/usr/share/regolith/generated/sounds/*.* >/dev/null
+
+home="$root/home"
+mkdir -p "$home"
+(cd / && env -u REGOLITH_CONTENT_DIR HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy \
+   "$root/usr/bin/regolith" --check-content)
+status=$(cd / && env -u REGOLITH_CONTENT_DIR HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy \
+   "$root/usr/bin/regolith" --headless --frames 300 --autoplay --data-dir "$home/data/regolith" | tail -n 1)
+echo "installed game: $status"
+case "$status" in
+  '{"frame":300,'*) ;;
+  *) echo "the installed game did not play 300 frames"; exit 1 ;;
+esac
+echo "package check passed"
