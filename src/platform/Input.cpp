@@ -67,6 +67,48 @@ float Input::GetAxis(std::string_view name) const {
     return i >= 0 ? axes_[i] : 0.0f;
 }
 
+bool Input::GetNavDown(UINav nav) const { return navDown_[static_cast<size_t>(nav)]; }
+
+void Input::ConsumeNav(UINav nav) {
+    if (!navDown_[static_cast<size_t>(nav)]) return;
+    navDown_[static_cast<size_t>(nav)] = false;
+    // The keys and gamepad buttons of each move, and the game's buttons they also press.
+    auto drop = [&](std::initializer_list<Key> keys, bool jump, bool fire) {
+        for (Key k : keys) keyDown_[K(k)] = false;
+        if (jump) buttonDown_[ButtonIndex("Jump")] = false;
+        if (fire) buttonDown_[ButtonIndex("Fire1")] = false;
+    };
+    switch (nav) {
+        case UINav::Up:
+            drop({Key::Up}, true, false);
+            break;  // Up also jumps
+        case UINav::Down:
+            drop({Key::Down}, false, false);
+            break;
+        case UINav::Left:
+            drop({Key::Left}, false, false);
+            break;
+        case UINav::Right:
+            drop({Key::Right}, false, false);
+            break;
+        case UINav::Submit:
+            drop({Key::Return, Key::Space}, true, true);
+            break;  // Space, A jump; Return fires
+        case UINav::Cancel:
+            drop({Key::Escape}, false, true);
+            break;  // B fires
+        case UINav::Count:
+            break;
+    }
+}
+
+void Input::SetNav(UINav nav, bool down, InputSource source) {
+    auto& fed = navFed_[static_cast<size_t>(nav)];
+    bool wasHeld = std::any_of(fed.begin(), fed.end(), [](bool b) { return b; });
+    fed[static_cast<size_t>(source)] = down;
+    if (down && !wasHeld) navPressedSince_[static_cast<size_t>(nav)] = true;
+}
+
 bool Input::AnyKeyDown() const {
     return std::any_of(keyDown_.begin(), keyDown_.end(), [](bool b) { return b; }) ||
            std::any_of(buttonDown_.begin(), buttonDown_.end(), [](bool b) { return b; });
@@ -85,6 +127,12 @@ void Input::SetKey(Key key, bool down) {
     SetButton("Jump", held({Key::Space, Key::Up}), InputSource::Keyboard);
     SetButton("Fire1", held({Key::X, Key::K, Key::Return}), InputSource::Keyboard);
     SetButton("Pause", held({Key::P}), InputSource::Keyboard);
+    SetNav(UINav::Up, held({Key::Up}), InputSource::Keyboard);
+    SetNav(UINav::Down, held({Key::Down}), InputSource::Keyboard);
+    SetNav(UINav::Left, held({Key::Left}), InputSource::Keyboard);
+    SetNav(UINav::Right, held({Key::Right}), InputSource::Keyboard);
+    SetNav(UINav::Submit, held({Key::Return, Key::Space}), InputSource::Keyboard);
+    SetNav(UINav::Cancel, held({Key::Escape}), InputSource::Keyboard);
     UpdateKeyboardAxes();
 }
 
@@ -113,6 +161,7 @@ void Input::SetAxis(std::string_view name, float value, InputSource source) {
 void Input::ReleaseAll(InputSource source) {
     for (auto& b : buttonsFed_) b[static_cast<size_t>(source)] = false;
     for (auto& a : axesFed_) a[static_cast<size_t>(source)] = 0.0f;
+    for (auto& n : navFed_) n[static_cast<size_t>(source)] = false;
     if (source == InputSource::Keyboard) {
         keysFed_.fill(false);
         UpdateKeyboardAxes();
@@ -132,6 +181,13 @@ void Input::BeginFrame() {
         buttons_[i] = held || buttonPressedSince_[i];
         buttonDown_[i] = buttonPressedSince_[i] || (buttons_[i] && !buttonsPrev_[i]);
         buttonPressedSince_[i] = false;
+    }
+    for (size_t n = 0; n < kNavs; ++n) {
+        bool held = std::any_of(navFed_[n].begin(), navFed_[n].end(), [](bool b) { return b; });
+        bool before = nav_[n];
+        nav_[n] = held || navPressedSince_[n];
+        navDown_[n] = navPressedSince_[n] || (nav_[n] && !before);
+        navPressedSince_[n] = false;
     }
     for (int a = 0; a < 2; ++a) {
         float sum = 0.0f;

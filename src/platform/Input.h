@@ -65,6 +65,19 @@ enum class Key {
 Key KeyFromName(std::string_view name);
 const char* KeyName(Key key);
 
+/// The moves of a panel's keyboard and gamepad focus: arrows or the d-pad (or a stick pushed
+/// past half way) move it, Return, Space or the A button press the focused button, Escape or
+/// the B button ask for the panel's back button.
+enum class UINav {
+    Up,
+    Down,
+    Left,
+    Right,
+    Submit,  ///< Return, Space, gamepad A
+    Cancel,  ///< Escape, gamepad B
+    Count
+};
+
 /// Who holds a virtual button or axis direction; a control counts as held while any source holds it.
 enum class InputSource {
     Keyboard,    ///< keys mapped to buttons and axes
@@ -93,6 +106,12 @@ public:
     float GetAxisRaw(std::string_view name) const { return GetAxis(name); }
     /// Any key went down in this frame (for "press any key" prompts).
     bool AnyKeyDown() const;
+    /// The focus move went down in this frame (any source).
+    bool GetNavDown(UINav nav) const;
+    /// The UI took this frame's focus move NAV: it goes down nowhere else, so the keys and the
+    /// "Jump" or "Fire1" presses that may have brought it are not seen down in this frame (the
+    /// Space that pressed a button does not also jump). What is held stays held.
+    void ConsumeNav(UINav nav);
     /// Text typed in this frame (UTF-8), for name entry.
     const std::string& TextTyped() const { return text_; }
 
@@ -102,6 +121,8 @@ public:
     void SetButton(std::string_view name, bool down, InputSource source = InputSource::Script);
     /// Holds an axis at VALUE for this source until changed.
     void SetAxis(std::string_view name, float value, InputSource source = InputSource::Script);
+    /// A focus move held or let go by SOURCE (the keyboard's are fed by SetKey).
+    void SetNav(UINav nav, bool down, InputSource source);
     void AddText(std::string_view utf8) { textFed_ += utf8; }
     /// Releases everything a source holds (a controller unplugged, a lost window focus).
     void ReleaseAll(InputSource source);
@@ -130,6 +151,11 @@ private:
     std::array<std::array<float, static_cast<size_t>(InputSource::Count)>, 2> axesFed_{};
     std::array<float, 2> axes_{};
     std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{};
+    static constexpr size_t kNavs = static_cast<size_t>(UINav::Count);
+    std::array<std::array<bool, static_cast<size_t>(InputSource::Count)>, kNavs> navFed_{};
+    std::array<bool, kNavs> navPressedSince_{};
+    std::array<bool, kNavs> nav_{};
+    std::array<bool, kNavs> navDown_{};
     std::string textFed_;
     std::string text_;
 };

@@ -12,6 +12,7 @@
 #include "platform/TextLabel.h"
 #include "platform/UIButton.h"
 #include "platform/UIImage.h"
+#include "platform/UIPanel.h"
 #include "platform/UISlider.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ void RegisterPlatformComponents(ComponentRegistry& components, OperationRegistry
     components.Add<UIImage>("UIImage");
     components.Add<UIButton>("UIButton");
     components.Add<UISlider>("UISlider");
+    components.Add<UIPanel>("UIPanel");
     components.Add<TextLabel>("TextLabel");
     (void)operations;
 }

@@ -12,6 +12,7 @@
 #include "platform/UIButton.h"
 #include "platform/UIImage.h"
 #include "platform/UISlider.h"
+#include "platform/UISystem.h"
 #include "platform/detail/RenderState.h"
 #include "platform/detail/SdlWindowPlacement.h"
 #include "platform/detail/UIWalk.h"
@@ -254,7 +255,33 @@ void Renderer::DrawFrame() {
     DrawWorld();
     DrawWorldLabels();
     DrawCanvases();
+    DrawFocus();
     SDL_RenderSetClipRect(s.renderer, nullptr);
+}
+
+void Renderer::DrawFocus() {
+    auto* ui = engine_.GetSystem<UISystem>();
+    UIButton* button = ui ? ui->Focused() : nullptr;
+    if (!button || !button->isActiveAndEnabled()) return;
+    Canvas* canvas = button->gameObject().GetComponentInParent<Canvas>();
+    if (!canvas) return;
+    CanvasMap map(viewport(), canvas->referenceResolution);
+    SDL_FRect box = map.Screen(RectTransform::RectOf(button->gameObject()));
+    // A gold frame just outside the button with a dark rim around it, so that it shows on the
+    // light buttons and on the dark panels alike.
+    const float t = std::max(2.0f, std::round(7.0f * map.sy));
+    const float rim = std::max(1.0f, std::round(t * 0.5f));
+    auto frame = [&](float out, float width, SDL_Color c) {
+        SDL_FRect r{box.x - out, box.y - out, box.w + 2 * out, box.h + 2 * out};
+        SDL_FRect sides[4] = {{r.x, r.y, r.w, width},
+                              {r.x, r.y + r.h - width, r.w, width},
+                              {r.x, r.y + width, width, r.h - 2 * width},
+                              {r.x + r.w - width, r.y + width, width, r.h - 2 * width}};
+        SDL_SetRenderDrawColor(state_->renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectsF(state_->renderer, sides, 4);
+    };
+    frame(t + rim, rim, SDL_Color{16, 18, 34, 230});
+    frame(t, t, SDL_Color{255, 212, 90, 255});
 }
 
 void Renderer::DrawWorld() {

@@ -99,6 +99,8 @@ private:
     /// position, on top of the world; their size is in reference pixels (1080 tall) as on a canvas.
     void DrawWorldLabels();
     void DrawCanvases();
+    /// The frame around the button that has the keyboard and gamepad focus.
+    void DrawFocus();
     // The picture key of LABEL in a canvas of REFERENCE size; false when its font is missing.
     bool LabelKey(const TextLabel& label, Vec2 reference, void* key);
 

@@ -45,6 +45,7 @@ void UIButton::OnDisable() {
     pressedBy_ = kNoPointer;
     inside_ = false;
     hovered_ = false;
+    focused_ = false;
     if (auto* ui = engine().GetSystem<UISystem>()) ui->Released(*this);
     ApplyLook();
 }
@@ -71,7 +72,7 @@ void UIButton::ApplyLook() {
     } else if (IsPressed() && inside_) {
         if (!pressedSprite.empty()) sprite = &pressedSprite;
         tint = pressedColor;
-    } else if (hovered_) {
+    } else if (hovered_ || focused_) {
         if (!hoverSprite.empty()) sprite = &hoverSprite;
         tint = hoverColor;
     }

@@ -45,6 +45,8 @@ public:
     void Click();
     bool IsPressed() const { return pressedBy_ != kNoPointer; }
     bool IsHovered() const { return hovered_; }
+    /// The keyboard and gamepad focus is on it (it then shows its hover look).
+    bool IsFocused() const { return focused_; }
     /// Shows the look of the current state on the target image (the renderer calls it each
     /// drawn frame, so a change of `interactable` shows at once).
     void ApplyLook();
@@ -57,6 +59,7 @@ private:
     int pressedBy_ = kNoPointer;  // the pointer holding it down
     bool inside_ = false;         // that pointer is over it
     bool hovered_ = false;
+    bool focused_ = false;
     bool lookCaptured_ = false;
     SpriteRef baseSprite_;  // the normal look
     Color baseColor_;

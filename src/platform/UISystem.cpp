@@ -8,10 +8,12 @@
 #include "platform/Renderer.h"
 #include "platform/UIButton.h"
 #include "platform/UIImage.h"
+#include "platform/UIPanel.h"
 #include "platform/UISlider.h"
 #include "platform/detail/UIWalk.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -165,6 +167,10 @@ bool UISystem::PointerMove(int pointer, Vec2 screen) {
         mouseInside_ = true;
         Hit hit = Find(screen);
         UIButton* now = hit.button && hit.button->interactable ? hit.button : nullptr;
+        // The mouse over a button of the topmost panel takes the focus there.
+        if (now && now->virtualInput.empty() && focusPanel_ &&
+            now->gameObject().GetComponentInParent<UIPanel>() == focusPanel_.get())
+            SetFocus(now);
         UIButton* before = hovered_.get();
         if (now != before) {
             if (before) {
@@ -233,7 +239,136 @@ void UISystem::Released(UIButton& button) {
             held = true;
         }
     if (hovered_.get() == &button) hovered_.reset();
+    if (focus_.get() == &button) focus_.reset();
     if (held) UpdateControls();
+}
+
+// ---------------------------------------------------------------- keyboard and gamepad focus
+
+void UISystem::AddPanel(UIPanel& panel) { panels_.push_back(&panel); }
+
+void UISystem::RemovePanel(UIPanel& panel) {
+    std::erase_if(panels_, [&](const Ref<UIPanel>& r) { return r.get() == &panel || !r; });
+}
+
+UIPanel* UISystem::TopPanel() const {
+    // Nothing to walk while no panel is up (most frames of play).
+    bool any = std::any_of(panels_.begin(), panels_.end(),
+                           [](const Ref<UIPanel>& r) { return r.get() && r->isActiveAndEnabled(); });
+    if (!any) return nullptr;
+    UIPanel* top = nullptr;
+    detail::WalkCanvases(engine_, [&](Canvas&, GameObject& object) {
+        if (auto* p = object.GetComponent<UIPanel>(); p && p->enabled()) top = p;
+    });
+    return top;
+}
+
+std::vector<UIButton*> UISystem::Focusable(UIPanel& panel) const {
+    std::vector<UIButton*> out;
+    Canvas* canvas = panel.gameObject().GetComponentInParent<Canvas>();
+    if (!canvas || !panel.isActiveAndEnabled()) return out;
+    auto visit = [&](Canvas&, GameObject& object) {
+        auto* b = object.GetComponent<UIButton>();
+        if (!b || !b->enabled() || !b->interactable || !b->virtualInput.empty()) return;
+        if (object.GetComponentInParent<UIPanel>() != &panel) return;  // a panel inside this one
+        UIRect r = RectTransform::RectOf(object);
+        if (r.width <= 0.0f || r.height <= 0.0f) return;
+        out.push_back(b);
+    };
+    detail::WalkObject(*canvas, panel.gameObject(), visit);
+    return out;
+}
+
+UIButton* UISystem::Focused() const { return focus_.get(); }
+
+void UISystem::SetFocus(UIButton* button) {
+    UIButton* before = focus_.get();
+    if (before == button) return;
+    if (before) {
+        before->focused_ = false;
+        before->ApplyLook();
+    }
+    focus_ = button;
+    if (button) {
+        button->focused_ = true;
+        button->ApplyLook();
+    }
+}
+
+void UISystem::RefreshFocus() {
+    UIPanel* top = TopPanel();
+    if (top != focusPanel_.get()) {
+        focusPanel_ = top;
+        panelSince_ = engine_.time().realtime;
+        SetFocus(nullptr);
+    }
+    if (!top) return;
+    std::vector<UIButton*> buttons = Focusable(*top);
+    auto focusable = [&](UIButton* b) { return b && std::find(buttons.begin(), buttons.end(), b) != buttons.end(); };
+    if (focusable(focus_.get())) return;
+    UIButton* pick = top->defaultButton.get();
+    if (!focusable(pick)) pick = buttons.empty() ? nullptr : buttons.front();
+    SetFocus(pick);
+}
+
+Vec2 UISystem::CentreOf(UIButton& button) const {
+    Canvas* canvas = button.gameObject().GetComponentInParent<Canvas>();
+    Vec2 reference = canvas ? canvas->referenceResolution : Vec2{1920.0f, 1080.0f};
+    return CanvasToScreen(RectTransform::RectOf(button.gameObject()).Center(), reference);
+}
+
+UIButton* UISystem::Neighbour(const std::vector<UIButton*>& buttons, int nav) const {
+    UIButton* from = focus_.get();
+    if (!from) return nullptr;
+    // Picture pixels, y down: up is -y.
+    static constexpr Vec2 kDirections[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    const Vec2 dir = kDirections[nav];
+    const Vec2 c = CentreOf(*from);
+    UIButton* best = nullptr;
+    float bestScore = 0.0f;
+    for (UIButton* b : buttons) {
+        if (b == from) continue;
+        Vec2 d = CentreOf(*b);
+        d = {d.x - c.x, d.y - c.y};
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along < 1.0f) continue;  // not in that direction
+        float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        // Straight ahead beats nearer but far off to the side.
+        float score = along + 2.0f * across;
+        if (!best || score < bestScore) {
+            best = b;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void UISystem::BeginFrame() {
+    RefreshFocus();
+    UIPanel* panel = focusPanel_.get();
+    if (!panel || engine_.time().realtime - panelSince_ < panel->inputDelay) return;
+    Input& input = engine_.input();
+    UIButton* press = nullptr;
+    std::vector<UIButton*> buttons;
+    if (focus_) {
+        buttons = Focusable(*panel);
+        for (int nav = 0; nav < 4; ++nav) {
+            if (!input.GetNavDown(static_cast<UINav>(nav))) continue;
+            // The panel keeps the arrows even where no button lies that way.
+            input.ConsumeNav(static_cast<UINav>(nav));
+            if (UIButton* next = Neighbour(buttons, nav)) SetFocus(next);
+        }
+        if (input.GetNavDown(UINav::Submit)) {
+            input.ConsumeNav(UINav::Submit);
+            press = focus_.get();
+        }
+    }
+    UIButton* cancel = panel->cancelButton.get();
+    if (input.GetNavDown(UINav::Cancel) && cancel && cancel->isActiveAndEnabled() && cancel->interactable) {
+        input.ConsumeNav(UINav::Cancel);
+        if (!press) press = cancel;
+    }
+    if (press) press->Click();
 }
 
 void UISystem::UpdateControls() {

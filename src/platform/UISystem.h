@@ -2,7 +2,9 @@
 // The UI's input: pointer and touch presses go to the topmost widget under them (buttons and
 // sliders, or an image that takes presses), hover looks follow the mouse, on-screen controls hold
 // their virtual buttons and axes in the input layer. A press that lands on the UI never reaches
-// the game's input. Installs engine.uiClick (the input script's `click OBJECT`).
+// the game's input. Installs engine.uiClick (the input script's `click OBJECT`). Keyboard and
+// gamepad move and press a focus on the buttons of the topmost panel (see UIPanel.h), at the
+// start of each frame, before any hook sees the keys.
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/System.h"
@@ -17,6 +19,7 @@ class Engine;
 class GameObject;
 class UIButton;
 class UISlider;
+class UIPanel;
 class Canvas;
 
 class UISystem : public System {
@@ -55,6 +58,19 @@ public:
     /// A button let go of its press (it was hidden or disabled).
     void Released(UIButton& button);
 
+    /// Moves and presses the focus with this frame's focus moves (Input::GetNavDown).
+    void BeginFrame() override;
+    void AddPanel(UIPanel& panel);
+    void RemovePanel(UIPanel& panel);
+    /// The topmost panel: the last active one in drawing order (null: none is up).
+    UIPanel* TopPanel() const;
+    /// The buttons of PANEL the focus can be on, in drawing order.
+    std::vector<UIButton*> Focusable(UIPanel& panel) const;
+    /// The focused button (null: no panel with a focusable button is up).
+    UIButton* Focused() const;
+    /// Puts the focus on BUTTON (it should be one of the topmost panel's focusable buttons).
+    void SetFocus(UIButton* button);
+
 private:
     struct Hit {
         GameObject* object = nullptr;
@@ -64,6 +80,11 @@ private:
     Hit Find(Vec2 screen) const;
     void DragSlider(UISlider& slider, Vec2 screen);
     void UpdateControls();
+    /// Picks the focus again when the topmost panel changed or the focused button went away.
+    void RefreshFocus();
+    /// The nearest focusable button from the focused one in direction NAV (null: none there).
+    UIButton* Neighbour(const std::vector<UIButton*>& buttons, int nav) const;
+    Vec2 CentreOf(UIButton& button) const;
 
     Engine& engine_;
     struct Press {
@@ -76,6 +97,10 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     long long canvasSequence_ = 0;
     Ref<UIButton> hovered_;
+    std::vector<Ref<UIPanel>> panels_;
+    Ref<UIPanel> focusPanel_;  // the topmost panel when the focus was last picked
+    double panelSince_ = 0.0;  // real time at which it came up
+    Ref<UIButton> focus_;
     bool mouseInside_ = false;
     Vec2 mouse_;
 };

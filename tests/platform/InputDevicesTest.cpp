@@ -273,4 +273,65 @@ TEST_F(GamepadTest, AControllerPluggedInWhileRunningWorksAndUnpluggingReleasesWh
     EXPECT_FALSE(input.GetButton("Jump"));
 }
 
+TEST_F(GamepadTest, TheDPadAndTheStickMoveAPanelsFocusOncePerPushAAndBPressAndGoBack) {
+    using engine::UINav;
+    SDL_Joystick* pad = Plug();
+    pads = std::make_unique<engine::detail::SdlGamepads>(input);
+    pads->OpenAll();
+    Frame();
+    auto downs = [&] {
+        std::string s;
+        const char* names[] = {"Up", "Down", "Left", "Right", "Submit", "Cancel"};
+        for (int n = 0; n < static_cast<int>(UINav::Count); ++n)
+            if (input.GetNavDown(static_cast<UINav>(n))) s += std::string(s.empty() ? "" : " ") + names[n];
+        return s;
+    };
+    struct Case {
+        SDL_GameControllerButton button;
+        const char* nav;
+    };
+    const Case buttons[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, "Up"},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down"},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
+        {SDL_CONTROLLER_BUTTON_A, "Submit"},
+        {SDL_CONTROLLER_BUTTON_B, "Cancel"},
+        {SDL_CONTROLLER_BUTTON_X, ""},
+        {SDL_CONTROLLER_BUTTON_START, ""},
+    };
+    for (const Case& c : buttons) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+        Button(pad, c.button, true);
+        Frame();
+        EXPECT_EQ(downs(), c.nav);
+        Frame();
+        EXPECT_EQ(downs(), "") << "held: down in one frame only";
+        Button(pad, c.button, false);
+        Frame();
+    }
+
+    // The stick: one move when pushed past half way, none while it wavers above a third, a new
+    // one after it came back.
+    struct StickStep {
+        Sint16 x, y;
+        const char* nav;
+    };
+    const StickStep steps[] = {
+        {12000, 0, ""},      {26000, 0, "Right"}, {17000, 0, ""},     {26000, 0, ""},    {8000, 0, ""},
+        {26000, 0, "Right"}, {0, 0, ""},          {0, 30000, "Down"}, {0, -30000, "Up"}, {-30000, 0, "Left"},
+    };
+    for (const StickStep& s : steps) {
+        Stick(pad, SDL_CONTROLLER_AXIS_LEFTX, s.x);
+        Stick(pad, SDL_CONTROLLER_AXIS_LEFTY, s.y);
+        Frame();
+        EXPECT_EQ(downs(), s.nav) << s.x << "," << s.y;
+    }
+    Unplug(pad);
+    Frame();
+    EXPECT_EQ(downs(), "");
+    Frame();
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+}
+
 }  // namespace

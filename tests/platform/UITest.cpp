@@ -6,6 +6,7 @@
 #include "platform/Renderer.h"
 #include "platform/UIButton.h"
 #include "platform/UIImage.h"
+#include "platform/UIPanel.h"
 #include "platform/UISlider.h"
 #include "platform/UISystem.h"
 #include "support/TestEngine.h"
@@ -379,3 +380,171 @@ TEST_F(UITest, TheSliderMapsThePointerAcrossItsRangeAndReportsEachChange) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- keyboard and gamepad focus
+
+// A panel of five usable buttons around the centre, an on-screen control and a disabled button
+// (neither takes the focus), and a dialog that may come up over it.
+constexpr const char* kPanels = R"(
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Menu", "components": [
+      {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "UIPanel", "defaultButton": "Canvas/Menu/Mid", "cancelButton": "Canvas/Menu/Back", "inputDelay": 0}],
+     "children": [
+      {"name": "Top", "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, 200], "sizeDelta": [400, 120]},
+        {"type": "UIImage"}, {"type": "UIButton"}]},
+      {"name": "Left", "components": [
+        {"type": "RectTransform", "anchoredPosition": [-500, -200], "sizeDelta": [400, 120]},
+        {"type": "UIImage"}, {"type": "UIButton"}]},
+      {"name": "Mid", "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, -200], "sizeDelta": [400, 120]},
+        {"type": "UIImage"}, {"type": "UIButton"}]},
+      {"name": "Right", "components": [
+        {"type": "RectTransform", "anchoredPosition": [500, -200], "sizeDelta": [400, 120]},
+        {"type": "UIImage"}, {"type": "UIButton"}]},
+      {"name": "Back", "components": [
+        {"type": "RectTransform", "anchoredPosition": [0, -420], "sizeDelta": [300, 100]},
+        {"type": "UIImage"}, {"type": "UIButton"}]},
+      {"name": "Off", "components": [
+        {"type": "RectTransform", "anchoredPosition": [500, 200], "sizeDelta": [400, 120]},
+        {"type": "UIImage"}, {"type": "UIButton", "interactable": false}]},
+      {"name": "Stick", "components": [
+        {"type": "RectTransform", "anchoredPosition": [-500, 200], "sizeDelta": [400, 120]},
+        {"type": "UIImage"}, {"type": "UIButton", "virtualInput": "Jump"}]}]},
+    {"name": "Dialog", "active": false, "components": [
+      {"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [800, 600]},
+      {"type": "UIPanel", "inputDelay": 0.5}],
+     "children": [
+      {"name": "Yes", "components": [
+        {"type": "RectTransform", "anchoredPosition": [-200, 0], "sizeDelta": [300, 120]},
+        {"type": "UIImage"}, {"type": "UIButton"}]},
+      {"name": "No", "components": [
+        {"type": "RectTransform", "anchoredPosition": [200, 0], "sizeDelta": [300, 120]},
+        {"type": "UIImage"}, {"type": "UIButton"}]}]}]})";
+
+class FocusTest : public UITest {
+protected:
+    void SetUp() override { Load(kPanels); }
+    // A key goes down and up within one frame, as a quick tap does.
+    void Tap(engine::Key key) {
+        e->input().SetKey(key, true);
+        e->input().SetKey(key, false);
+        e->RunFrames(1);
+    }
+    std::string Focus() const {
+        engine::UIButton* b = ui->Focused();
+        return b ? b->gameObject().name : "(none)";
+    }
+};
+
+TEST_F(FocusTest, TheFocusStartsOnTheDefaultAndTheArrowsMoveItToTheNearestButtonThatWay) {
+    EXPECT_EQ(Focus(), "Mid");
+    EXPECT_TRUE(Get<engine::UIButton>("Mid")->IsFocused());
+    using engine::Key;
+    struct Step {
+        Key key;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {Key::Up, "Top"},       // straight above
+        {Key::Down, "Mid"},     // straight below beats the nearer corners
+        {Key::Left, "Left"},    //
+        {Key::Left, "Left"},    // nothing further: it stays
+        {Key::Up, "Top"},       // the on-screen control above Left is not a stop
+        {Key::Right, "Right"},  // the disabled button beside Top is not either
+        {Key::Down, "Back"},    // the only one below, though off to the side
+        {Key::Down, "Back"},    //
+    };
+    for (const Step& s : steps) {
+        Tap(s.key);
+        EXPECT_EQ(Focus(), s.focus) << "after " << engine::KeyName(s.key);
+    }
+    EXPECT_FALSE(Get<engine::UIButton>("Mid")->IsFocused());
+}
+
+TEST_F(FocusTest, ReturnAndSpacePressTheFocusAndEscapeTheBackButtonWithoutReachingTheGame) {
+    int mid = 0, back = 0;
+    CountClicks("Mid", mid);
+    CountClicks("Back", back);
+    auto& in = e->input();
+    Tap(engine::Key::Return);
+    EXPECT_EQ(mid, 1);
+    EXPECT_FALSE(in.GetButtonDown("Fire1")) << "Return pressed the button, it does not also fire";
+    EXPECT_FALSE(in.GetKeyDown(engine::Key::Return));
+    Tap(engine::Key::Space);
+    EXPECT_EQ(mid, 2);
+    EXPECT_FALSE(in.GetButtonDown("Jump")) << "Space pressed the button, it does not also jump";
+    Tap(engine::Key::Escape);
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(mid, 2);
+    EXPECT_FALSE(in.GetKeyDown(engine::Key::Escape));
+    Tap(engine::Key::Up);
+    EXPECT_FALSE(in.GetButtonDown("Jump")) << "the arrow that moved the focus does not also jump";
+
+    // A panel without a back button leaves Escape to the game; a button the focus is on but
+    // that cannot be used any more gives the focus to the next one.
+    Get<engine::UIPanel>("Menu")->cancelButton = {};
+    Tap(engine::Key::Escape);
+    EXPECT_TRUE(in.GetKeyDown(engine::Key::Escape));
+    EXPECT_EQ(back, 1);
+    Get<engine::UIButton>("Top")->interactable = false;
+    e->RunFrames(1);
+    EXPECT_EQ(Focus(), "Mid");
+}
+
+TEST_F(FocusTest, TheTopmostPanelOwnsTheFocusAndIgnoresKeysUntilItsDelayHasPassed) {
+    int yes = 0, no = 0, mid = 0;
+    e->Find("Canvas")->FindChild("Dialog")->SetActive(true);
+    CountClicks("Yes", yes);
+    CountClicks("No", no);
+    CountClicks("Mid", mid);
+    e->RunFrames(1);
+    EXPECT_EQ(Focus(), "Yes") << "no default: the first button";
+    // Within its half second the keys go to the game.
+    Tap(engine::Key::Right);
+    Tap(engine::Key::Return);
+    EXPECT_TRUE(e->input().GetButtonDown("Fire1"));
+    EXPECT_EQ(Focus(), "Yes");
+    EXPECT_EQ(yes + no + mid, 0);
+    e->RunFrames(30);
+    Tap(engine::Key::Right);
+    EXPECT_EQ(Focus(), "No");
+    Tap(engine::Key::Down);
+    EXPECT_EQ(Focus(), "No") << "the buttons of the panel under it are not reachable";
+    Tap(engine::Key::Return);
+    EXPECT_EQ(no, 1);
+    EXPECT_EQ(mid, 0);
+    Tap(engine::Key::Escape);  // the dialog has no back button
+    EXPECT_TRUE(e->input().GetKeyDown(engine::Key::Escape));
+
+    e->Find("Canvas")->FindChild("Dialog")->SetActive(false);
+    e->RunFrames(1);
+    EXPECT_EQ(Focus(), "Mid") << "the panel under it comes back at its default";
+    e->Find("Canvas")->FindChild("Menu")->SetActive(false);
+    e->RunFrames(1);
+    EXPECT_EQ(Focus(), "(none)");
+    Tap(engine::Key::Return);
+    EXPECT_TRUE(e->input().GetButtonDown("Fire1")) << "with no panel up the keys are the game's";
+}
+
+TEST_F(FocusTest, TheMouseOverAButtonMovesTheFocusAndTheFocusIsFramed) {
+    ui->PointerMove(UISystem::kMouse, At({960 - 500, 540 - 200}));
+    EXPECT_EQ(Focus(), "Left");
+    ui->PointerMove(UISystem::kMouse, At({960 - 500, 540 + 200}));  // the on-screen control
+    EXPECT_EQ(Focus(), "Left");
+    Tap(engine::Key::Right);
+    EXPECT_EQ(Focus(), "Mid");
+
+    // A bright frame just outside the focused button, none around the others.
+    renderer->DrawFrame();
+    auto bright = [&](Vec2 canvas) {
+        Vec2 p = At(canvas);
+        engine::Color c = renderer->PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+        return c.r > 0.9f && c.g > 0.7f && c.b < 0.5f;
+    };
+    // Mid spans x 760..1160 and y 280..400 of the canvas (y up).
+    EXPECT_TRUE(bright({960, 400 + 4}));
+    EXPECT_TRUE(bright({760 - 4, 340}));
+    EXPECT_FALSE(bright({960 - 500, 400 + 4})) << "Left is not focused";
+}

@@ -99,15 +99,17 @@ bool SdlGamepads::HandleEvent(const SDL_Event& e) {
 
 void SdlGamepads::Feed() {
     if (pads_.empty()) {
+        stickNav_.fill(false);
         input_.ReleaseAll(InputSource::Controller);
         return;
     }
-    float h = 0.0f, v = 0.0f;
-    bool jump = false, fire = false, pause = false;
+    float h = 0.0f, v = 0.0f, stickH = 0.0f, stickV = 0.0f;
+    bool jump = false, fire = false, pause = false, back = false;
+    std::array<bool, 4> pad{};  // up, down, left, right on a d-pad
     for (const Pad& p : pads_) {
         auto held = [&](SDL_GameControllerButton b) { return p.buttons[static_cast<size_t>(b)]; };
-        h += StickValue(p.axes[SDL_CONTROLLER_AXIS_LEFTX]);
-        v -= StickValue(p.axes[SDL_CONTROLLER_AXIS_LEFTY]);  // SDL's y grows downwards
+        stickH += StickValue(p.axes[SDL_CONTROLLER_AXIS_LEFTX]);
+        stickV -= StickValue(p.axes[SDL_CONTROLLER_AXIS_LEFTY]);  // SDL's y grows downwards
         h += (held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) ? 1.0f : 0.0f) -
              (held(SDL_CONTROLLER_BUTTON_DPAD_LEFT) ? 1.0f : 0.0f);
         v +=
@@ -115,7 +117,23 @@ void SdlGamepads::Feed() {
         jump = jump || held(SDL_CONTROLLER_BUTTON_A);
         fire = fire || held(SDL_CONTROLLER_BUTTON_X) || held(SDL_CONTROLLER_BUTTON_B);
         pause = pause || held(SDL_CONTROLLER_BUTTON_START);
+        back = back || held(SDL_CONTROLLER_BUTTON_B);
+        pad[0] = pad[0] || held(SDL_CONTROLLER_BUTTON_DPAD_UP);
+        pad[1] = pad[1] || held(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        pad[2] = pad[2] || held(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+        pad[3] = pad[3] || held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     }
+    h += stickH;
+    v += stickV;
+    // A stick moves the focus once per push: on past half way, off again below a third.
+    const float stick[4] = {stickV, -stickV, -stickH, stickH};
+    const UINav navs[4] = {UINav::Up, UINav::Down, UINav::Left, UINav::Right};
+    for (size_t i = 0; i < 4; ++i) {
+        stickNav_[i] = stick[i] > (stickNav_[i] ? 0.33f : 0.5f);
+        input_.SetNav(navs[i], pad[i] || stickNav_[i], InputSource::Controller);
+    }
+    input_.SetNav(UINav::Submit, jump, InputSource::Controller);
+    input_.SetNav(UINav::Cancel, back, InputSource::Controller);
     input_.SetAxis("Horizontal", h, InputSource::Controller);
     input_.SetAxis("Vertical", v, InputSource::Controller);
     input_.SetButton("Jump", jump, InputSource::Controller);

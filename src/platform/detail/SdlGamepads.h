@@ -1,6 +1,8 @@
 #pragma once
 // SDL game controllers feeding the input layer (InputSource::Controller): the left stick and the
-// d-pad drive "Horizontal" and "Vertical", A is "Jump", X or B "Fire1", Start "Pause".
+// d-pad drive "Horizontal" and "Vertical", A is "Jump", X or B "Fire1", Start "Pause". For the
+// panels' focus the d-pad (or the left stick pushed past half way) moves, A presses and B goes
+// back.
 // Controllers present at start are opened by OpenAll; ones plugged in later arrive as events.
 // Several controllers add up; unplugging one releases what it held.
 #include <SDL.h>
@@ -47,6 +49,7 @@ private:
 
     Input& input_;
     std::vector<Pad> pads_;
+    std::array<bool, 4> stickNav_{};  // up, down, left, right from the stick, with hysteresis
 };
 
 }  // namespace engine::detail
