@@ -97,6 +97,24 @@ void BM_UpdateHooks10000ObjectsPaused(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateHooks10000ObjectsPaused)->Unit(benchmark::kMicrosecond);
 
+// A scene where most components have no per-frame hook (colliders, renderers, records): 10,000
+// of them beside 100 tickers. Only the tickers are walked, so the frame costs about what 100
+// tickers cost.
+class BenchQuiet : public engine::Component {
+public:
+    int value = 0;
+};
+
+void BM_Frame10000QuietAnd100Ticking(benchmark::State& state) {
+    RegisterBenchKinds();
+    engine::Engine e(Config());
+    for (int i = 0; i < 10000; ++i) e.CreateObject("Quiet")->AddComponent<BenchQuiet>();
+    for (int i = 0; i < 100; ++i) e.CreateObject("Ticker")->AddComponent<BenchTicker>();
+    e.RunFrames(2);
+    for (auto _ : state) e.Frame(engine::Engine::kHeadlessFrameTime);
+}
+BENCHMARK(BM_Frame10000QuietAnd100Ticking)->Unit(benchmark::kMicrosecond);
+
 const char* kFivePartTemplate = R"({"version": 1, "root": {"name": "Walker",
   "components": [{"type": "BenchPart", "label": "body", "next": "Leg1"}],
   "children": [

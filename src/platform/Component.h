@@ -3,6 +3,7 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -81,6 +82,16 @@ public:
     void StopAllCoroutines();
     int RunningRoutines() const;
 
+    /// The per-frame hooks a component kind overrides (HookMaskOf); the engine walks only those.
+    enum Hook : unsigned {
+        kHookUpdate = 1u << 0,       ///< overrides Update
+        kHookFixedUpdate = 1u << 1,  ///< overrides FixedUpdate
+        kAllHooks = kHookUpdate | kHookFixedUpdate,
+    };
+    unsigned Hooks() const { return hooks_; }
+    /// Set by the engine from the component's kind before it is registered.
+    void SetHooks(unsigned hooks) { hooks_ = hooks; }
+
     /// Used by the template loader for prototype components only.
     void SetPrototypeInfo(const ComponentType* type, bool enabled) {
         type_ = type;
@@ -102,8 +113,23 @@ private:
     bool routineOwner_ = false;
     bool destroyed_ = false;
     int slot_ = -1;
+    int updateSlot_ = -1;       // place in the engine's list of Update hooks
+    int fixedUpdateSlot_ = -1;  // place in the engine's list of FixedUpdate hooks
+    unsigned hooks_ = kAllHooks;
     std::vector<Routine> routines_;
 };
+
+/// The per-frame hooks T overrides: `&T::Update` names Component's own when T (and every class
+/// between) leaves it alone.
+template <class T>
+constexpr unsigned HookMaskOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    unsigned mask = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= Component::kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        mask |= Component::kHookFixedUpdate;
+    return mask;
+}
 
 }  // namespace engine
 

@@ -16,6 +16,7 @@ struct ComponentType {
     std::type_index type;
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
+    unsigned hooks = Component::kAllHooks;  ///< the per-frame hooks the kind overrides
 };
 
 class ComponentRegistry {
@@ -27,7 +28,8 @@ public:
             name, std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
             [](const Component& c) {
                 return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
-            }});
+            },
+            HookMaskOf<T>()});
         byType_[type->type] = type.get();
         byName_[name] = std::move(type);
     }

@@ -1,12 +1,12 @@
 #include "platform/Engine.h"
 
+#include "platform/Assert.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 
 namespace engine {
@@ -72,8 +72,31 @@ GameObject* Engine::NewObject(const std::string& name, GameObject* parent, bool 
 GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) { return NewObject(name, parent, true); }
 
 void Engine::RegisterComponent(Component& c) {
+    // Adding during a walk is safe: the walks go by index and a new component has not started.
     c.slot_ = static_cast<int>(components_.size());
     components_.push_back(&c);
+    if (c.hooks_ & Component::kHookUpdate) {
+        c.updateSlot_ = static_cast<int>(updates_.items.size());
+        updates_.items.push_back(&c);
+    }
+    if (c.hooks_ & Component::kHookFixedUpdate) {
+        c.fixedUpdateSlot_ = static_cast<int>(fixedUpdates_.items.size());
+        fixedUpdates_.items.push_back(&c);
+    }
+}
+
+void Engine::UnregisterComponent(Component& c) {
+    REGOLITH_ASSERT(walkDepth_ == 0, "components are freed only between the walks of the hooks");
+    auto take = [&c](std::vector<Component*>& list, size_t& freed, int& slot) {
+        if (slot >= 0 && static_cast<size_t>(slot) < list.size() && list[static_cast<size_t>(slot)] == &c) {
+            list[static_cast<size_t>(slot)] = nullptr;
+            ++freed;
+        }
+        slot = -1;
+    };
+    take(components_, freedSlots_, c.slot_);
+    take(updates_.items, updates_.freed, c.updateSlot_);
+    take(fixedUpdates_.items, fixedUpdates_.freed, c.fixedUpdateSlot_);
 }
 
 void Engine::OnComponentEnabled(Component& c) {
@@ -148,6 +171,7 @@ std::vector<GameObject*> Engine::BuildTree(const ObjectTemplate& tmpl, GameObjec
                 const Component& proto = *d.prototypes[k];
                 std::unique_ptr<Component> c = proto.Type()->clone(proto);
                 c->type_ = proto.Type();
+                c->hooks_ = proto.Type()->hooks;
                 c->object_ = o;
                 Component* raw = c.get();
                 o->components_.push_back(std::move(c));
@@ -227,11 +251,7 @@ void Engine::FreeObject(GameObject* object) {
     for (GameObject* o : tree) {
         for (auto& s : systems_) s->OnObjectDestroyed(*o);
         for (auto& c : o->components_) {
-            if (c->slot_ >= 0 && static_cast<size_t>(c->slot_) < components_.size() &&
-                components_[c->slot_] == c.get()) {
-                components_[c->slot_] = nullptr;
-                ++freedSlots_;
-            }
+            UnregisterComponent(*c);
             c->routines_.clear();
         }
     }
@@ -265,10 +285,7 @@ void Engine::ProcessDestroys() {
                 c->OnDisable();
             }
             if (c->awake_) c->OnDestroy();
-            if (c->slot_ >= 0 && static_cast<size_t>(c->slot_) < components_.size() && components_[c->slot_] == c) {
-                components_[c->slot_] = nullptr;
-                ++freedSlots_;
-            }
+            UnregisterComponent(*c);
             auto& list = c->object_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
                        list.end());
@@ -282,15 +299,22 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::CompactComponents() {
-    if (freedSlots_ < 64 || freedSlots_ * 2 < components_.size()) return;
-    size_t w = 0;
-    for (size_t r = 0; r < components_.size(); ++r) {
-        if (!components_[r]) continue;
-        components_[r]->slot_ = static_cast<int>(w);
-        components_[w++] = components_[r];
-    }
-    components_.resize(w);
-    freedSlots_ = 0;
+    // Moving the lists' entries under a walk would skip or repeat components.
+    if (!REGOLITH_ASSERT(walkDepth_ == 0, "the component lists are compacted only between walks")) return;
+    auto compact = [](std::vector<Component*>& list, size_t& freed, int Component::*slot) {
+        if (freed < 64 || freed * 2 < list.size()) return;
+        size_t w = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            c->*slot = static_cast<int>(w);
+            list[w++] = c;
+        }
+        list.resize(w);
+        freed = 0;
+    };
+    compact(components_, freedSlots_, &Component::slot_);
+    compact(updates_.items, updates_.freed, &Component::updateSlot_);
+    compact(fixedUpdates_.items, fixedUpdates_.freed, &Component::fixedUpdateSlot_);
 }
 
 void Engine::LoadScene(const ObjectTemplate& scene) {
@@ -310,6 +334,7 @@ void Engine::LoadScene(const ObjectTemplate& scene) {
 }
 
 void Engine::Clear() {
+    REGOLITH_ASSERT(walkDepth_ == 0, "the scene is not cleared from inside a hook");
     while (!roots_.empty()) {
         for (auto& r : roots_) Destroy(r.get());
         ProcessDestroys();
@@ -371,8 +396,8 @@ void Engine::RunPendingStarts() {
 
 void Engine::RunFixedUpdates() {
     ++walkDepth_;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < fixedUpdates_.items.size(); ++i) {
+        Component* c = fixedUpdates_.items[i];
         if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->FixedUpdate();
     }
     --walkDepth_;
@@ -380,8 +405,8 @@ void Engine::RunFixedUpdates() {
 
 void Engine::RunUpdates() {
     ++walkDepth_;
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0; i < updates_.items.size(); ++i) {
+        Component* c = updates_.items[i];
         if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->Update();
     }
     --walkDepth_;

@@ -160,6 +160,8 @@ private:
     void RunRoutines();
     void ProcessDestroys();
     void FreeObject(GameObject* object);
+    // Takes a freed component out of the component list and its hook lists.
+    void UnregisterComponent(Component& c);
     void CompactComponents();
 
     EngineConfig config_;
@@ -180,6 +182,14 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; null where freed
     size_t freedSlots_ = 0;
+    // The components whose kind overrides a per-frame hook, in creation order; null where freed.
+    // Only these are walked for that hook.
+    struct HookList {
+        std::vector<Component*> items;
+        size_t freed = 0;
+    };
+    HookList updates_;
+    HookList fixedUpdates_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Component>> routineOwners_;
     std::vector<Ref<GameObject>> toDestroy_;

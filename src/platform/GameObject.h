@@ -134,7 +134,9 @@ T* GameObject::GetComponentInParent() {
 
 template <class T>
 T* GameObject::AddComponent() {
-    return static_cast<T*>(AddComponent(std::make_unique<T>()));
+    auto component = std::make_unique<T>();
+    component->SetHooks(HookMaskOf<T>());
+    return static_cast<T*>(AddComponent(std::move(component)));
 }
 
 template <class T>

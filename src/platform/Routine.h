@@ -3,6 +3,7 @@
 // waits two seconds of game time (a pause stretches the wait), `co_await NextFrame{}` waits one
 // frame and `co_await WaitForSecondsRealtime{1}` waits unscaled time. A routine stops when its
 // component's object is disabled or destroyed; it never resumes twice in one frame.
+#include "platform/Assert.h"
 #include "platform/Time.h"
 
 #include <coroutine>
@@ -43,24 +44,28 @@ public:
             void await_suspend(std::coroutine_handle<promise_type>) const noexcept {}
             void await_resume() const noexcept {}
         };
+        // A routine runs only once a component started it, which sets its clock. Without one
+        // (a programmer's error) a wait ends at the next look.
+        bool HasClock() const { return REGOLITH_ASSERT(clock != nullptr, "a routine runs on its component's clock"); }
         Awaiter await_transform(WaitForSeconds w) {
-            kind = WaitKind::GameTime;
-            resumeAt = clock->time + w.seconds;
+            kind = HasClock() ? WaitKind::GameTime : WaitKind::None;
+            if (clock) resumeAt = clock->time + w.seconds;
             return {};
         }
         Awaiter await_transform(WaitForSecondsRealtime w) {
-            kind = WaitKind::RealTime;
-            resumeAt = clock->realtime + w.seconds;
+            kind = HasClock() ? WaitKind::RealTime : WaitKind::None;
+            if (clock) resumeAt = clock->realtime + w.seconds;
             return {};
         }
         Awaiter await_transform(NextFrame) {
-            kind = WaitKind::Frame;
-            waitFrame = clock->frameCount;
+            kind = HasClock() ? WaitKind::Frame : WaitKind::None;
+            if (clock) waitFrame = clock->frameCount;
             return {};
         }
 
         /// True when the wait is over at the clock's current reading.
         bool Due() const {
+            if (!HasClock()) return true;
             if (lastResumeFrame == clock->frameCount) return false;
             switch (kind) {
                 case WaitKind::None:
@@ -98,9 +103,11 @@ public:
 
     /// Runs the routine up to its next wait. Must not be called while it is already running.
     void Resume() {
+        if (!REGOLITH_ASSERT(handle_ && !handle_.done(), "only a routine that is waiting is resumed")) return;
         auto& p = handle_.promise();
+        if (!REGOLITH_ASSERT(!p.running, "a routine is not resumed from inside itself")) return;
         p.running = true;
-        p.lastResumeFrame = p.clock->frameCount;
+        if (p.HasClock()) p.lastResumeFrame = p.clock->frameCount;
         handle_.resume();
         p.running = false;
     }

@@ -1,5 +1,6 @@
 #include "vehicle/VehicleManager.h"
 
+#include "platform/Assert.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -119,7 +120,15 @@ void VehicleManager::OnDestroy() {
 
 Vehicle& VehicleManager::GetVehicle() { return vehicles[static_cast<size_t>(index)]; }
 
-Vehicle& VehicleManager::GetVehicleToPlay() { return vehicles[static_cast<size_t>(vehicleToPlayIndex)]; }
+Vehicle& VehicleManager::GetVehicleToPlay() {
+    if (!REGOLITH_ASSERT(vehicleToPlayIndex >= 0 && vehicleToPlayIndex < static_cast<int>(vehicles.size()),
+                         "the vehicle to play is in the catalogue")) {
+        static Vehicle none;  // no catalogue at all: an empty vehicle, never a stray reference
+        if (vehicles.empty()) return none;
+        vehicleToPlayIndex = 0;
+    }
+    return vehicles[static_cast<size_t>(vehicleToPlayIndex)];
+}
 
 void VehicleManager::SetVehicleToPlay() {
     if (!GetVehicle().unlocked) return;

@@ -1,6 +1,7 @@
 #include "world/GroundAnimator.h"
 
 #include "flow/GameManager.h"
+#include "platform/Assert.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -75,6 +76,10 @@ void GroundAnimator::SetNewMap(Map& map) {
     farBackgroundPrefabs = map.farBackgroundPrefabs;
     currentMap = &map;
     levels = &map.stages;
+    const MapManager* catalogue = MapManager::instance;
+    const bool inCatalogue = catalogue && !catalogue->maps.empty() && &map >= catalogue->maps.data() &&
+                             &map < catalogue->maps.data() + catalogue->maps.size();
+    catalogueData_ = inCatalogue ? catalogue->maps.data() : nullptr;
 }
 
 int GroundAnimator::ConvertMapNameToSeed(const std::string& name) { return StageGenerator::ConvertMapNameToSeed(name); }
@@ -96,6 +101,13 @@ Stage* GroundAnimator::GroundStage(int s) {
 engine::Vec3 GroundAnimator::Origin() const { return transform().position(); }
 
 void GroundAnimator::NewStage(int l, int s) {
+    if (catalogueData_ &&
+        !REGOLITH_ASSERT(MapManager::instance && MapManager::instance->maps.data() == catalogueData_,
+                         "the map catalogue is not replaced while the ground holds one of its maps")) {
+        currentMap = nullptr;
+        levels = nullptr;
+        catalogueData_ = nullptr;
+    }
     if (currentMap && currentMap->random)
         GenerateStage(ConvertMapNameToSeed(currentMap->seed + std::to_string(l)), static_cast<int>(prefabs.size()));
     if (MapManager::instance) MapManager::instance->currentStage = s;

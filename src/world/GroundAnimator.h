@@ -147,6 +147,7 @@ public:
     float LastDistance() const { return lastDistance_; }
 
 private:
+    const Map* catalogueData_ = nullptr;  // the catalogue's storage when currentMap lies in it
     engine::GameObject* SpawnPiece(const engine::TemplateRef& tmpl, engine::Vec3 position);
     const engine::TemplateRef* GroundTemplate(int id);
     const engine::TemplateRef* ListTemplate(const std::vector<engine::TemplateRef>& list, int id, const char* before,

@@ -1,5 +1,6 @@
 #include "world/MapManager.h"
 
+#include "platform/Assert.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -178,7 +179,15 @@ void MapManager::OnDestroy() {
 
 Map& MapManager::GetMap() { return maps[static_cast<size_t>(index)]; }
 
-Map& MapManager::GetMapToPlay() { return maps[static_cast<size_t>(mapToPlayIndex)]; }
+Map& MapManager::GetMapToPlay() {
+    if (!REGOLITH_ASSERT(mapToPlayIndex >= 0 && mapToPlayIndex < GetMapCount(),
+                         "the map to play is in the catalogue")) {
+        static Map none;  // no catalogue at all: an empty map, never a stray reference
+        if (maps.empty()) return none;
+        mapToPlayIndex = 0;
+    }
+    return maps[static_cast<size_t>(mapToPlayIndex)];
+}
 
 Map& MapManager::NextMap() {
     index = index + 1 >= GetMapCount() ? 0 : index + 1;

@@ -194,3 +194,15 @@ TEST_F(RoutineTest, ARoutineMayStartAnotherAndStopAllFromInside) {
 }
 
 }  // namespace
+
+#ifndef NDEBUG
+TEST_F(RoutineTest, ARoutineRunWithoutItsComponentsClockIsCaught) {
+    // Only StartCoroutine gives a routine its clock; resuming one by hand is a programmer's error.
+    EXPECT_DEATH(
+        {
+            engine::Routine r = owner->WaitThenNote(1.0f);
+            r.Resume();
+        },
+        "a routine runs on its component's clock");
+}
+#endif
