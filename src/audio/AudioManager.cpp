@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include <array>
 
 AudioManager* AudioManager::instance = nullptr;
@@ -173,6 +175,10 @@ void AudioManager::Stop(std::string name) {
 }
 
 void AudioManager::SetVolume(const char* parameter, float volume) {
+    if (!std::isfinite(volume)) {
+        engine::Log::Warningf("Sound: {} cannot be set to {}", parameter, volume);
+        return;
+    }
     if (audioMixer) audioMixer->SetFloat(parameter, volume);
     engine().settings().SetFloat(parameter, volume);
 }

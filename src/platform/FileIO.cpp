@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -116,7 +118,13 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
         if (at == std::string::npos || !e.is_regular_file(ec)) continue;
         std::string pidText = name.substr(at + 5);
         if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos) continue;
-        pid_t pid = static_cast<pid_t>(std::stol(pidText));
+        // A number that cannot be a process id was not written by us: it is left alone.
+        long long number = 0;
+        auto [end, err] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), number);
+        if (err != std::errc() || end != pidText.data() + pidText.size() || number <= 0 ||
+            number > std::numeric_limits<pid_t>::max())
+            continue;
+        pid_t pid = static_cast<pid_t>(number);
         // A writer that still runs (another copy of the game) keeps its file.
         if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
         std::filesystem::remove(e.path(), ec);

@@ -3,37 +3,77 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
 namespace engine {
+
+namespace {
+
+// One stored value, or nothing when it is of no kind the settings hold or cannot be held exactly
+// (an integer beyond int, a float beyond float's range or not finite).
+std::optional<Settings::Value> ReadValue(const nlohmann::json& v) {
+    auto asFloat = [](double d) -> std::optional<Settings::Value> {
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+        return Settings::Value(static_cast<float>(d));
+    };
+    if (v.is_number_integer()) {
+        // Unsigned numbers above the signed range read as unsigned: compare in the widest kind.
+        if (v.is_number_unsigned()) {
+            auto u = v.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+            return Settings::Value(static_cast<int>(u));
+        }
+        auto i = v.get<std::int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+        return Settings::Value(static_cast<int>(i));
+    }
+    if (v.is_number_float()) return asFloat(v.get<double>());
+    if (v.is_string()) return Settings::Value(v.get<std::string>());
+    if (v.is_object() && v.size() == 1 && v.contains("float") && v["float"].is_number())
+        return asFloat(v["float"].get<double>());
+    return std::nullopt;
+}
+
+}  // namespace
 
 Settings::Settings(std::string file) : file_(std::move(file)) {
     auto text = ReadFile(file_);
-    if (!text) return;  // first run
-    bool ok = true;
+    if (!text) return;              // first run
+    bool whole = true;              // the file has the shape of a settings file
+    std::vector<std::string> lost;  // keys whose values cannot be read
     try {
         auto j = nlohmann::json::parse(*text);
         if (!j.is_object() || !j.contains("values") || !j["values"].is_object()) {
-            ok = false;
+            whole = false;
         } else {
             for (auto& [key, v] : j["values"].items()) {
-                if (v.is_number_integer())
-                    values_[key] = v.get<int>();
-                else if (v.is_number_float())
-                    values_[key] = v.get<float>();
-                else if (v.is_string())
-                    values_[key] = v.get<std::string>();
-                else if (v.is_object() && v.contains("float") && v["float"].is_number())
-                    values_[key] = v["float"].get<float>();
+                if (auto value = ReadValue(v))
+                    values_[key] = std::move(*value);
                 else
-                    ok = false;
+                    lost.push_back(key);
             }
         }
     } catch (const nlohmann::json::exception&) {
-        ok = false;
+        whole = false;
     }
-    if (!ok) {
+    if (!whole) {
         Log::Warningf("The stored settings file {} is damaged; using defaults", file_);
         values_.clear();
         MoveAside(file_);
+        return;
+    }
+    if (!lost.empty()) {
+        // One unreadable value costs that value only: the file as it was is kept aside, the
+        // readable values stay and are written back at the next save.
+        std::string keys;
+        for (const auto& k : lost) keys += (keys.empty() ? "" : ", ") + k;
+        Log::Warningf("The stored settings file {} holds values that cannot be read ({}); they are reset", file_, keys);
+        MoveAside(file_);
+        dirty_ = true;
     }
 }
 
@@ -64,6 +104,11 @@ void Settings::SetInt(const std::string& key, int value) {
     saveFailed_ = false;
 }
 void Settings::SetFloat(const std::string& key, float value) {
+    // JSON has no infinity or NaN: storing one would write a value the next start cannot read.
+    if (!std::isfinite(value)) {
+        Log::Warningf("Settings: {} cannot be {}; it keeps its value", key, value);
+        return;
+    }
     values_[key] = value;
     dirty_ = true;
     saveFailed_ = false;

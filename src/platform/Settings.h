@@ -15,13 +15,16 @@ class Settings {
 public:
     Settings() = default;
     /// Loads FILE. A file that is truncated, not JSON or of the wrong shape is reported with a
-    /// warning naming it, moved aside, and the defaults are used.
+    /// warning naming it, moved aside, and the defaults are used. A value that cannot be read (of
+    /// no stored kind, or out of its kind's range) costs that key only: the file is moved aside
+    /// as it was, and the other keys are kept and written back at the next save.
     explicit Settings(std::string file);
 
     int GetInt(const std::string& key, int fallback = 0) const;
     float GetFloat(const std::string& key, float fallback = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& fallback = {}) const;
     void SetInt(const std::string& key, int value);
+    /// A value that is not finite is refused (logged; the key keeps its value).
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
@@ -35,8 +38,10 @@ public:
     bool Dirty() const { return dirty_ && !saveFailed_; }
     const std::string& File() const { return file_; }
 
-private:
+    /// A stored value.
     using Value = std::variant<int, float, std::string>;
+
+private:
     std::string file_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;

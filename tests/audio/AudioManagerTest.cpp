@@ -133,6 +133,18 @@ TEST_F(AudioManagerTest, EveryEntryGetsOneVoiceRoutedToItsGroup) {
     EXPECT_NEAR(theme->EffectiveGain(), 0.5f * 0.1f * 0.5f, 1e-5f);
 }
 
+TEST_F(AudioManagerTest, AVolumeThatIsNotANumberChangesNothing) {
+    auto e = testing_support::MakeEngine();
+    AudioManager* m = Spawn(*e);
+    m->SetMasterVolume(-6.0f);
+    for (const char* call : {"AudioManager.SetMasterVolume(nan)", "AudioManager.SetMasterVolume(inf)",
+                             "AudioManager.SetMasterVolume(-inf)"})
+        e->operations().Invoke(*e, call);
+    e->RunFrames(1);
+    EXPECT_FLOAT_EQ(m->GetMasterVolume(), -6.0f);
+    EXPECT_FLOAT_EQ(e->settings().GetFloat("MasterVolume"), -6.0f);
+}
+
 TEST_F(AudioManagerTest, PlayRunsTheClipOnceAndALoopGoesOn) {
     auto e = testing_support::MakeEngine();
     AudioManager* m = Spawn(*e);

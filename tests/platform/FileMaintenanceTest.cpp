@@ -45,6 +45,17 @@ TEST(FileMaintenance, TemporaryFilesOfKilledWritersAreRemovedAndNothingElse) {
     EXPECT_TRUE(FileExists(dir.File("settings.json")));
 }
 
+TEST(FileMaintenance, TemporaryNamesThatAreNoProcessIdAreLeftAlone) {
+    TempDir dir;
+    // Too large for any number type, zero (which kill() reads as "my process group"), and a
+    // number above the largest process id: none was written by a game, none may stop the start.
+    const char* names[] = {"GameData.json.tmp-99999999999999999999", "settings.json.tmp-0",
+                           "GameData.json.tmp-4294967296"};
+    for (const char* n : names) Touch(dir.File(n));
+    engine::RemoveStaleTemporaryFiles(dir.path());
+    for (const char* n : names) EXPECT_TRUE(FileExists(dir.File(n))) << n;
+}
+
 TEST(FileMaintenance, AFailedSettingsSaveWaitsForTheNextChange) {
     TempDir dir;
     engine::Settings settings(dir.File("no-such-folder/settings.json"));

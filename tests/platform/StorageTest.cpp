@@ -8,6 +8,8 @@
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include <signal.h>
@@ -142,6 +144,62 @@ TEST(SettingsTest, ADamagedFileIsReportedMovedAsideAndDefaultsAreUsed) {
         EXPECT_EQ(engine::Settings(file).GetInt("volume"), 1) << c.what;
         EXPECT_EQ(MovedAside(dir, "settings.json").size(), 1u) << c.what;
     }
+}
+
+TEST(SettingsTest, AValueThatCannotBeReadCostsThatValueOnly) {
+    struct Case {
+        const char* what;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"a float beyond float's range", R"({"float": 1e39})"},
+        {"a plain float beyond float's range", "-3.5e38"},
+        {"an integer beyond int", "4294967296"},
+        {"a negative integer beyond int", "-2147483649"},
+        {"a stored null (an old game's infinity)", R"({"float": null})"},
+        {"a flag", "true"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string file = dir.File("settings.json");
+        const std::string text = std::string(R"({"version": 1, "values": {"MasterVolume": )") + c.value +
+                                 R"(, "MapToPlay": 2, "MusicVolume": {"float": -20.0}, "IsFirstTime": 0}})";
+        ASSERT_TRUE(engine::WriteFileAtomic(file, text));
+        engine::LogCapture log;
+        engine::Settings s(file);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "MasterVolume"));
+        EXPECT_FALSE(s.HasKey("MasterVolume"));
+        EXPECT_EQ(s.GetInt("MapToPlay"), 2);
+        EXPECT_EQ(s.GetFloat("MusicVolume"), -20.0f);
+        EXPECT_EQ(s.GetInt("IsFirstTime", 1), 0);
+        auto aside = MovedAside(dir, "settings.json");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(Files(dir)[aside[0]], text) << "the file is kept as it was";
+        // The readable values are written back at once, so the next start has them.
+        ASSERT_TRUE(s.Save());
+        engine::Settings again(file);
+        EXPECT_EQ(again.GetInt("MapToPlay"), 2);
+        EXPECT_EQ(again.GetInt("IsFirstTime", 1), 0);
+        EXPECT_FALSE(again.HasKey("MasterVolume"));
+        EXPECT_EQ(MovedAside(dir, "settings.json").size(), 1u) << "a clean file is not moved aside again";
+    }
+}
+
+TEST(SettingsTest, ANumberThatIsNotFiniteIsNeverStored) {
+    TempDir dir;
+    const std::string file = dir.File("settings.json");
+    engine::Settings s(file);
+    s.SetFloat("MasterVolume", -6.0f);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()})
+        s.SetFloat("MasterVolume", bad);
+    EXPECT_EQ(s.GetFloat("MasterVolume"), -6.0f);
+    ASSERT_TRUE(s.Save());
+    auto text = engine::ReadFile(file);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->find("null"), std::string::npos) << *text;
+    EXPECT_EQ(engine::Settings(file).GetFloat("MasterVolume"), -6.0f);
 }
 
 TEST(SettingsTest, AnEngineStartsWithDefaultsOverADamagedFile) {
