@@ -10,7 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <set>
 
 namespace engine {
@@ -18,6 +22,48 @@ namespace engine {
 using nlohmann::json;
 
 namespace {
+
+// Content never needs more nesting than this; deeper files are refused before they can exhaust
+// the stack of the recursive readers.
+constexpr int kMaxObjectDepth = 64;
+
+// A JSON number as a float, or nothing when it is no number or lies beyond float's range.
+std::optional<float> AsFloat(const json& j) {
+    if (!j.is_number()) return std::nullopt;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
+    return static_cast<float>(d);
+}
+
+// A JSON number as an int: whole and within int's range (1e20 or 3e9 is not an int).
+std::optional<int> AsInt(const json& j) {
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+        auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(kMax)) return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (j.is_number_integer()) {
+        auto i = j.get<std::int64_t>();
+        if (i < kMin || i > kMax) return std::nullopt;
+        return static_cast<int>(i);
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d) || d < kMin || d > kMax) return std::nullopt;
+        return static_cast<int>(d);
+    }
+    return std::nullopt;
+}
+
+// A number that is whole (so that an int field's fault says "out of range", not "not whole").
+bool IsWhole(const json& j) {
+    if (j.is_number_integer()) return true;
+    if (!j.is_number_float()) return false;
+    double d = j.get<double>();
+    return std::isfinite(d) && d == std::trunc(d);
+}
 
 bool ParseHexColor(const std::string& s, Color& out) {
     if (s.size() != 7 && s.size() != 9) return false;
@@ -72,24 +118,20 @@ public:
     }
     void Visit(std::string_view name, int& v) override {
         if (const json* j = Get(name)) {
-            if (j->is_number_integer()) {
-                auto x = j->get<long long>();
-                if (x < INT32_MIN || x > INT32_MAX)
-                    Fault(name, "number out of range");
-                else
-                    v = static_cast<int>(x);
-            } else if (j->is_number_float() &&
-                       j->get<double>() == static_cast<double>(static_cast<long long>(j->get<double>()))) {
-                v = static_cast<int>(j->get<double>());
-            } else {
+            if (auto x = AsInt(*j))
+                v = *x;
+            else if (IsWhole(*j))
+                Fault(name, "number out of range");
+            else
                 Fault(name, "expected a whole number");
-            }
         }
     }
     void Visit(std::string_view name, float& v) override {
         if (const json* j = Get(name)) {
-            if (j->is_number())
-                v = j->get<float>();
+            if (auto x = AsFloat(*j))
+                v = *x;
+            else if (j->is_number())
+                Fault(name, "number out of range");
             else
                 Fault(name, "expected a number");
         }
@@ -105,7 +147,7 @@ public:
     void Visit(std::string_view name, Vec2& v) override {
         if (const json* j = Get(name)) {
             if (IsNumbers(*j, 2, 3))
-                v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+                v = {F((*j)[0]), F((*j)[1])};
             else
                 Fault(name, "expected [x, y]");
         }
@@ -113,7 +155,7 @@ public:
     void Visit(std::string_view name, Vec3& v) override {
         if (const json* j = Get(name)) {
             if (IsNumbers(*j, 2, 3))
-                v = {(*j)[0].get<float>(), (*j)[1].get<float>(), j->size() > 2 ? (*j)[2].get<float>() : 0.0f};
+                v = {F((*j)[0]), F((*j)[1]), j->size() > 2 ? F((*j)[2]) : 0.0f};
             else
                 Fault(name, "expected [x, y] or [x, y, z]");
         }
@@ -124,8 +166,7 @@ public:
                 if (!ParseHexColor(j->get<std::string>(), v))
                     Fault(name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
             } else if (IsNumbers(*j, 3, 4)) {
-                v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
-                     j->size() > 3 ? (*j)[3].get<float>() : 1.0f};
+                v = {F((*j)[0]), F((*j)[1]), F((*j)[2]), j->size() > 3 ? F((*j)[3]) : 1.0f};
             } else {
                 Fault(name, "expected a colour \"#RRGGBB\" or [r, g, b, a]");
             }
@@ -236,9 +277,8 @@ public:
                 std::string all;
                 for (auto* n : names) all += (all.empty() ? "" : ", ") + std::string(n);
                 Fault(name, fmt::format("\"{}\" is not one of {}", s, all));
-            } else if (j->is_number_integer() && j->get<long long>() >= 0 &&
-                       j->get<long long>() < static_cast<long long>(names.size())) {
-                v = j->get<int>();
+            } else if (auto x = AsInt(*j); x && *x >= 0 && *x < static_cast<int>(names.size())) {
+                v = *x;
             } else {
                 Fault(name, "expected one of the names of this setting");
             }
@@ -290,8 +330,9 @@ private:
 
     static bool IsNumbers(const json& j, size_t min, size_t max) {
         if (!j.is_array() || j.size() < min || j.size() > max) return false;
-        return std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); });
+        return std::all_of(j.begin(), j.end(), [](const json& e) { return AsFloat(e).has_value(); });
     }
+    static float F(const json& j) { return *AsFloat(j); }  // after IsNumbers
 
     const json* Get(std::string_view name) {
         Frame& f = stack_.back();
@@ -363,7 +404,7 @@ struct TemplateParser {
         errors.push_back(fmt::format("{}: {}: {}", t.file_, where, why));
     }
 
-    void ParseObject(const json& j, int parent, const std::string& parentPath, bool isRoot) {
+    void ParseObject(const json& j, int parent, const std::string& parentPath, bool isRoot, int depth = 0) {
         std::string where = parentPath.empty() ? "(root)" : parentPath;
         if (!j.is_object()) {
             Error(where, "expected an object");
@@ -407,8 +448,8 @@ struct TemplateParser {
             int layer = -1;
             if (it->is_string() && ctx.layers)
                 layer = ctx.layers->IndexOf(it->get<std::string>());
-            else if (it->is_number_integer())
-                layer = it->get<int>();
+            else if (auto x = AsInt(*it))
+                layer = *x;
             if (layer < 0 || (ctx.layers && layer >= ctx.layers->Count()))
                 Error(where, "layer: no layer " + it->dump());
             else {
@@ -425,27 +466,26 @@ struct TemplateParser {
         }
         if (auto it = j.find("position"); it != j.end()) {
             if (it->is_array() && (it->size() == 2 || it->size() == 3) &&
-                std::all_of(it->begin(), it->end(), [](const json& e) { return e.is_number(); })) {
-                def().position = {(*it)[0].get<float>(), (*it)[1].get<float>(),
-                                  it->size() > 2 ? (*it)[2].get<float>() : 0.0f};
+                std::all_of(it->begin(), it->end(), [](const json& e) { return AsFloat(e).has_value(); })) {
+                def().position = {*AsFloat((*it)[0]), *AsFloat((*it)[1]), it->size() > 2 ? *AsFloat((*it)[2]) : 0.0f};
                 def().overrides |= O::kPosition;
             } else {
                 Error(where, "position: expected [x, y] or [x, y, z]");
             }
         }
         if (auto it = j.find("rotation"); it != j.end()) {
-            if (it->is_number()) {
-                def().rotation = it->get<float>();
+            if (auto x = AsFloat(*it)) {
+                def().rotation = *x;
                 def().overrides |= O::kRotation;
             } else
                 Error(where, "rotation: expected degrees");
         }
         if (auto it = j.find("scale"); it != j.end()) {
-            if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number()) {
-                def().scale = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+            if (it->is_array() && it->size() == 2 && AsFloat((*it)[0]) && AsFloat((*it)[1])) {
+                def().scale = {*AsFloat((*it)[0]), *AsFloat((*it)[1])};
                 def().overrides |= O::kScale;
-            } else if (it->is_number()) {
-                def().scale = {it->get<float>(), it->get<float>()};
+            } else if (auto x = AsFloat(*it)) {
+                def().scale = {*x, *x};
                 def().overrides |= O::kScale;
             } else {
                 Error(where, "scale: expected [x, y]");
@@ -478,8 +518,10 @@ struct TemplateParser {
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array())
                 Error(where, "children: expected a list");
+            else if (depth + 1 >= kMaxObjectDepth && !it->empty())
+                Error(where, fmt::format("children: objects nested deeper than {} levels", kMaxObjectDepth));
             else
-                for (const json& cj : *it) ParseObject(cj, index, path, false);
+                for (const json& cj : *it) ParseObject(cj, index, path, false, depth + 1);
         }
     }
 
@@ -579,7 +621,8 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(const std::string& text, c
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax faults and numbers beyond double's range (1e400) alike.
         errors.push_back(fmt::format("{}: not valid JSON: {}", file, e.what()));
         return nullptr;
     }

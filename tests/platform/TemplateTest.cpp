@@ -74,6 +74,24 @@ TEST_F(TemplateTest, EachFaultGivesOneErrorNamingFileObjectAndField) {
         {"unknown object field", R"("colour": "red")", {"Body", "colour", "unknown field"}},
         {"bad rotation", R"("rotation": "left")", {"Body", "rotation"}},
         {"bad position", R"("position": [1, "up"])", {"Body", "position"}},
+        {"whole number beyond int",
+         R"("components": [{"type": "TestFields", "count": 3e9}])",
+         {"Body", "TestFields.count", "out of range"}},
+        {"whole number far beyond int",
+         R"("components": [{"type": "TestFields", "count": 1e20}])",
+         {"Body", "TestFields.count", "out of range"}},
+        {"whole number beyond every integer",
+         R"("components": [{"type": "TestFields", "count": 18446744073709551615}])",
+         {"Body", "TestFields.count", "out of range"}},
+        {"number beyond float",
+         R"("components": [{"type": "TestFields", "speed": -1e39}])",
+         {"Body", "TestFields.speed", "out of range"}},
+        {"vector beyond float",
+         R"("components": [{"type": "TestFields", "offset": [1, 1e39]}])",
+         {"Body", "TestFields.offset"}},
+        {"position beyond float", R"("position": [1e39, 0])", {"Body", "position"}},
+        {"rotation beyond float", R"("rotation": 1e300)", {"Body", "rotation"}},
+        {"layer beyond int", R"("layer": 3e9)", {"Body", "layer"}},
         {"unknown operation",
          R"("components": [{"type": "TestFields", "onClick": "Nobody.Nothing"}])",
          {"Body", "TestFields.onClick", "Nobody.Nothing"}},
@@ -123,6 +141,8 @@ TEST_F(TemplateTest, FilesThatAreNotTemplatesAreRejectedWithTheirName) {
         const char* mention;
     };
     for (Case c : {Case{"not JSON", "{\"version\": 1, \"root\": {", "not valid JSON"},
+                   Case{"a number beyond double", R"({"version": 1, "root": {"name": "A", "rotation": 1e400}})",
+                        "not valid JSON"},
                    Case{"not an object", "[1, 2]", "expected a JSON object"},
                    Case{"no version", R"({"root": {"name": "A"}})", "version"},
                    Case{"neither root nor objects", R"({"version": 1, "things": []})", "things"},
@@ -132,6 +152,25 @@ TEST_F(TemplateTest, FilesThatAreNotTemplatesAreRejectedWithTheirName) {
         EXPECT_EQ(errors[0].rfind("broken.json: ", 0), 0u) << c.what << ": " << errors[0];
         EXPECT_NE(Join(errors).find(c.mention), std::string::npos) << c.what << ": " << Join(errors);
     }
+}
+
+TEST_F(TemplateTest, ObjectsNestedTooDeeplyAreOneFaultNotACrash) {
+    // Far more levels than any content needs, and enough to exhaust the stack of a reader that
+    // follows every level.
+    std::string text = R"({"version": 1, "root": {"name": "L")";
+    const int levels = 20000;
+    for (int i = 0; i < levels; ++i) text += R"(, "children": [{"name": "L")";
+    for (int i = 0; i < levels; ++i) text += "}]";
+    text += "}}";
+    auto errors = ParseErrors(text);
+    ASSERT_EQ(errors.size(), 1u) << Join(errors).substr(0, 400);
+    EXPECT_NE(errors[0].find("nested deeper than"), std::string::npos) << errors[0].substr(0, 400);
+
+    std::string fine = R"({"version": 1, "root": {"name": "L")";
+    for (int i = 0; i < 40; ++i) fine += R"(, "children": [{"name": "L")";
+    for (int i = 0; i < 40; ++i) fine += "}]";
+    fine += "}}";
+    EXPECT_TRUE(ParseErrors(fine).empty()) << "forty levels are well within what content may use";
 }
 
 TEST_F(TemplateTest, FieldsAreReadIntoThePrototype) {
