@@ -116,9 +116,12 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
 
     InputScript script;
     if (!opt.inputScript.empty()) {
-        auto text = ReadFile(opt.inputScript);
+        // A script is a few thousand lines at most; the cap stops /dev/zero and the like.
+        constexpr std::size_t kMaxScriptBytes = 16u << 20;
+        std::string why;
+        auto text = ReadFileLimited(opt.inputScript, kMaxScriptBytes, why);
         if (!text) {
-            std::cerr << "regolith: --input-script: cannot read " << opt.inputScript << "\n" << Usage();
+            std::cerr << "regolith: --input-script: " << opt.inputScript << " " << why << "\n" << Usage();
             return 2;
         }
         if (!script.Parse(*text, opt.inputScript, error)) {

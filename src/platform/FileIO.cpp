@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -26,6 +28,35 @@ std::optional<std::string> ReadFile(const std::string& path) {
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return ss.str();
+}
+
+std::optional<std::string> ReadFileLimited(const std::string& path, std::size_t maxBytes, std::string& why) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        why = "is a folder, not a file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
+    // Read in pieces up to the limit, so that an endless source (/dev/zero, a pipe) stops there.
+    std::string out;
+    char buffer[65536];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        out.append(buffer, static_cast<size_t>(in.gcount()));
+        if (out.size() > maxBytes) {
+            why = fmt::format("is larger than {} bytes", maxBytes);
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
+        why = "cannot be read";
+        return std::nullopt;
+    }
+    return out;
 }
 
 namespace {

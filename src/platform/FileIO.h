@@ -1,5 +1,6 @@
 #pragma once
 // Files on disk: whole-file reads, crash-safe replacement, and moving a damaged file aside.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,11 @@ namespace engine {
 
 /// The whole file as bytes, or nothing when it cannot be opened.
 std::optional<std::string> ReadFile(const std::string& path);
+
+/// The whole file as bytes when it is a readable file of at most MAXBYTES; otherwise nothing,
+/// with WHY saying what is wrong ("is a folder, not a file", "is larger than N bytes", "cannot be
+/// read"). Reads at most MAXBYTES + 1 bytes, so an endless device or pipe cannot fill memory.
+std::optional<std::string> ReadFileLimited(const std::string& path, std::size_t maxBytes, std::string& why);
 
 /// Replaces PATH with DATA so that a crash or kill at any moment leaves either the old complete
 /// file or the new complete one: a temporary file in the same folder is written, flushed to disk

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace engine {
@@ -55,7 +56,9 @@ bool InputScript::Parse(const std::string& text, const std::string& file, std::s
             } catch (...) {
                 return fail("axis needs a value from -1 to 1, got \"" + value + "\"");
             }
-            if (a.value < -1.0f || a.value > 1.0f || !extra.empty()) return fail("axis needs a value from -1 to 1");
+            // NaN compares false with everything, so it is caught by name, not by the range.
+            if (!std::isfinite(a.value) || a.value < -1.0f || a.value > 1.0f || !extra.empty())
+                return fail("axis needs a value from -1 to 1");
             a.name = name;
         } else if (action == "click" || action == "call" || action == "screenshot") {
             a.kind = action == "click"  ? ScriptAction::Kind::Click

@@ -163,8 +163,9 @@ TEST(InputScriptTest, ABadLineIsAnErrorNamingItsLine) {
           Case{"5 press Nothing", "Nothing"}, Case{"5 press Jump Fire1", "press needs"},
           Case{"5 release", "release needs"}, Case{"5 axis Sideways 0.5", "Sideways"},
           Case{"5 axis Horizontal 2", "-1 to 1"}, Case{"5 axis Horizontal left", "left"},
-          Case{"5 axis Horizontal", "axis needs"}, Case{"5 click", "click needs"}, Case{"5 call", "call needs"},
-          Case{"5 screenshot", "screenshot needs"}}) {
+          Case{"5 axis Horizontal nan", "-1 to 1"}, Case{"5 axis Vertical -nan", "-1 to 1"},
+          Case{"5 axis Horizontal inf", "-1 to 1"}, Case{"5 axis Horizontal", "axis needs"},
+          Case{"5 click", "click needs"}, Case{"5 call", "call needs"}, Case{"5 screenshot", "screenshot needs"}}) {
         engine::InputScript s;
         std::string error;
         std::string text = std::string("# header\n1 press Jump\n\n") + c.line + "\n9 release Jump\n";
@@ -186,6 +187,15 @@ TEST(InputScriptTest, TheExecutableRefusesABadScriptNamingTheLine) {
         {"--headless", "--frames", "5", "--data-dir", dir.File("data"), "--input-script", dir.File("none.txt")});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+
+    // A folder, and a device that never ends, are not scripts: clear errors, not an empty script
+    // or a game that reads until memory runs out.
+    for (std::string notAScript : {dir.path(), std::string("/dev/zero")}) {
+        auto r2 =
+            RunRegolith({"--headless", "--frames", "5", "--data-dir", dir.File("data"), "--input-script", notAScript});
+        EXPECT_EQ(r2.status, 2) << notAScript;
+        EXPECT_NE(r2.err.find("--input-script: " + notAScript), std::string::npos) << r2.err;
+    }
 
     ASSERT_TRUE(engine::WriteFileAtomic(script, "1 press Jump\n3 release Jump\n4 axis Vertical 1\n"));
     auto good = RunRegolith({"--headless", "--frames", "5", "--data-dir", dir.File("data"), "--input-script", script});
