@@ -1,5 +1,7 @@
 #include "languages/LanguagesRegistration.h"
 
+#include "languages/FixArabicLabel.h"
+#include "languages/FixTextCS.h"
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
 #include "languages/LocalizationCheck.h"
@@ -12,6 +14,8 @@ void RegisterLanguagesComponents(engine::ComponentRegistry& components, engine::
     components.Add<Localization>("Localization");
     components.Add<LanguageManager>("LanguageManager");
     components.Add<LocalizedLabel>("LocalizedLabel");
+    components.Add<FixArabicLabel>("FixArabicLabel");
+    components.Add<FixTextCS>("FixTextCS");
 
     operations.Bind<LanguageManager>("LanguageManager.NextLanguage", &LanguageManager::NextLanguage);
     operations.Bind<LanguageManager>("LanguageManager.PrevLanguage", &LanguageManager::PrevLanguage);

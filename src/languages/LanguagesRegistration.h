@@ -9,7 +9,8 @@ class Engine;
 class OperationRegistry;
 }  // namespace engine
 
-/// Registers Localization, LanguageManager and LocalizedLabel, and the language operations.
+/// Registers Localization, LanguageManager, LocalizedLabel, FixArabicLabel and FixTextCS, and the
+/// language operations.
 void RegisterLanguagesComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations);
 
 /// The --check-content check of the localisation sheets and the keys that content uses.

@@ -1,5 +1,6 @@
 #include "languages/LocalizedLabel.h"
 
+#include "languages/LanguageManager.h"
 #include "languages/Localization.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -10,6 +11,7 @@
 void LocalizedLabel::Reflect(engine::FieldVisitor& v) { engine::Field(v, "LocalizationKey", LocalizationKey); }
 
 void LocalizedLabel::Start() {
+    fix = GetComponent<FixArabicLabel>();
     Localize();
     Localization::Table(engine()).languageChangedEvent.Subscribe(this, &LocalizedLabel::Localize);
 }
@@ -31,6 +33,8 @@ void LocalizedLabel::Localize() {
     LocalizationTable& table = Localization::Table(engine());
     std::string s = table.Localize(LocalizationKey);
     if (!s.empty()) {
+        if (FixArabicLabel* shaper = fix.get(); shaper && LanguageManager::CursorIsRightToLeft())
+            s = shaper->FixArabicText(s);
         label->SetText(std::move(s));
         return;
     }

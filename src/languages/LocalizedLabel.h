@@ -1,8 +1,11 @@
 #pragma once
 // LocalizedLabel: shows one key's text on the text label of its object, in the current language,
-// and follows every language change. Texts are shown as the sheets hold them: Arabic shaping
-// (FixArabicLabel) is not applied here yet.
+// and follows every language change. While the language under the language browser's cursor
+// reads right to left, the text goes through the FixArabicLabel on the same object, when there is
+// one (a label without it shows the text as the sheets hold it).
+#include "languages/FixArabicLabel.h"
 #include "platform/Component.h"
+#include "platform/Ref.h"
 
 #include <string>
 
@@ -10,6 +13,8 @@ class LocalizedLabel : public engine::Component {
 public:
     /// The key whose text the label shows ("Menu.Play"); set in the scene.
     std::string LocalizationKey;
+    /// The shaping component on the same object, looked up on the first frame; may be absent.
+    engine::Ref<FixArabicLabel> fix;
 
     void Reflect(engine::FieldVisitor& v) override;
 
@@ -17,9 +22,10 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    /// Writes the key's text in the current language to the text label on this object. When the
-    /// current language has no text for the key, the English text is shown instead and the
-    /// label's right-to-left flag is cleared, so that it reads left to right.
+    /// Writes the key's text in the current language to the text label on this object, shaped by
+    /// `fix` while the cursor's language reads right to left. When the current language has no
+    /// text for the key, the English text is shown instead (never shaped) and the label's
+    /// right-to-left flag is cleared, so that it reads left to right.
     void Localize();
 
 private:

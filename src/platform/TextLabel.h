@@ -3,7 +3,8 @@
 // breaks ("\n") and word wrap. The picture of the text is made once and kept until the text,
 // font, size, wrap width or layout changes; colour and alpha are applied when drawing.
 // Text is drawn left to right as given: right-to-left text arrives already shaped in display
-// order (see FixArabicLabel); the `rtl` flag mirrors the alignment and wraps from the end.
+// order (see FixArabicLabel); the `rtl` flag mirrors the alignment and wraps from the end. A line
+// that holds Arabic letters always wraps from the end, since shaped Arabic begins at its right end.
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Reflect.h"

@@ -2,10 +2,13 @@
 
 #include "audio/AudioManager.h"
 #include "flow/GameManager.h"
+#include "languages/FixArabicLabel.h"
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
+#include "platform/ArabicShaper.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/TextLabel.h"
 #include "ui/MultiTextLetterByLetter.h"
 
@@ -73,8 +76,10 @@ std::string StagePanel::Localize(const std::string& localizationKey) {
     LocalizationTable& table = Localization::Table(engine());
     std::string s = table.Localize(localizationKey);
     if (s.empty()) return table.GetDefaultTranslation(localizationKey);
-    // Right-to-left text would be shaped here; the shaper is not in the game yet.
-    return s;
+    if (!CursorLanguageIsRightToLeft()) return s;
+    if (FixArabicLabel* shaper = fix.get()) return shaper->FixArabicText(s);
+    // A panel without its shaping component still shows Arabic joined and right to left.
+    return engine::ArabicShaper::Shape(s);
 }
 
 void StagePanel::SetStageData(const std::string& milestonePointValue, int milestoneTime, int milestoneAverageTime,
@@ -87,6 +92,14 @@ void StagePanel::SetStageData(const std::string& milestonePointValue, int milest
             subscribed_ = true;
         }
     if (language.empty()) language = "English";
+    fix = GetComponent<FixArabicLabel>();
+    if (!fix.get() && !reportedNoFix_) {
+        engine::Log::Errorf(
+            "StagePanel on \"{}\": no FixArabicLabel on the panel; right-to-left captions are "
+            "shaped with the default options",
+            gameObject().name);
+        reportedNoFix_ = true;
+    }
     OnLanguageChange();
 
     SetText(milestone, Localize("Stage.TextInfo"));

@@ -12,6 +12,7 @@
 #include <string>
 
 class AdsManager;
+class FixArabicLabel;
 class MultiTextLetterByLetter;
 
 namespace engine {
@@ -56,9 +57,10 @@ public:
     int stageAverageTime = 0;  ///< the average time (s)
     int stageBonus = 0;        ///< bonus points; grows during the tally
     engine::Ref<GameManager> gameManager;
-    bool showAdMob = true;       ///< not read
-    std::string milestonePoint;  ///< the letter of the stage summarised: "Z" ends a level
-    std::string language;        ///< the language the fonts were last switched for
+    bool showAdMob = true;            ///< not read
+    std::string milestonePoint;       ///< the letter of the stage summarised: "Z" ends a level
+    std::string language;             ///< the language the fonts were last switched for
+    engine::Ref<FixArabicLabel> fix;  ///< the shaping component on the panel's object, looked up by every summary
 
     void Reflect(engine::FieldVisitor& v) override;
     /// Follows the printer's completion.
@@ -69,7 +71,8 @@ public:
     /// the bonus alone.
     void SetStageData(const std::string& milestonePoint, int milestoneTime, int milestoneAverageTime,
                       int milestoneTopRecord, int milestoneBonus);
-    /// The key's text in the current language; the English text when that is empty.
+    /// The key's text in the current language, shaped by `fix` while the language under the
+    /// browser's cursor reads right to left; the English text (not shaped) when that is empty.
     std::string Localize(const std::string& localizationKey);
     /// The fanfare, then the tally: LevelEnd after the last stage of a level, else StageEnd.
     void OnPrintingCompleted();
@@ -89,6 +92,7 @@ private:
     /// Whether the language under the language browser's cursor is written right to left.
     bool CursorLanguageIsRightToLeft() const;
     bool subscribed_ = false;
+    bool reportedNoFix_ = false;
 };
 
 }  // namespace Regolith

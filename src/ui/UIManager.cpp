@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "flow/GameManager.h"
 #include "languages/Localization.h"
+#include "platform/ArabicShaper.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -53,8 +54,9 @@ void PlaySound(const char* name) {
     if (AudioManager* audio = AudioManager::instance) audio->Play(name);
 }
 
-// Shaping of right-to-left text is not in the game yet: texts pass through unchanged.
-std::string ShapeText(std::string text) { return text; }
+// The level line is shaped in every language (a line without Arabic letters comes back as it
+// is), keeping the diacritics and the Western digits.
+std::string ShapeText(const std::string& text) { return engine::ArabicShaper::Shape(text, true, false); }
 
 }  // namespace
 

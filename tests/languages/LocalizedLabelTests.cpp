@@ -1,5 +1,6 @@
 #include "languages/LocalizedLabel.h"
 
+#include "languages/LanguageManager.h"
 #include "languages/Localization.h"
 #include "platform/FileIO.h"
 #include "platform/Log.h"
@@ -16,14 +17,16 @@ using engine::LogLevel;
 constexpr const char* kSheet =
     "Key,English,French,German,Arabic\n"
     "Menu.Play,Play,Jouer,Spielen,\"العب\"\n"
-    "Menu.Quit,Quit,Quitter,Beenden,\n";  // no Arabic text yet
+    "Menu.Quit,Quit,Quitter,Beenden,\n"  // no Arabic text yet
+    "Menu.Coins,Every 100 points,Tous les 100 points,Alle 100 Punkte,\"\u0643\u064f\u0644 100 "
+    "\u0646\u0642\u0637\u0629\"\n";
 
-std::string LabelTemplate(const std::string& key, bool rtl = false) {
+std::string LabelTemplate(const std::string& key, bool rtl = false, bool shaped = false) {
     return R"({"version": 1, "root": {"name": "PlayText", "components": [
         {"type": "TextLabel", "text": "as in the scene", "rtl": )" +
            std::string(rtl ? "true" : "false") + R"(},
         {"type": "LocalizedLabel", "LocalizationKey": ")" +
-           key + R"("}]}})";
+           key + "\"}" + (shaped ? R"(, {"type": "FixArabicLabel"})" : "") + "]}}";
 }
 
 class LocalizedLabelTest : public ::testing::Test {
@@ -31,18 +34,26 @@ protected:
     void SetUp() override {
         e = testing_support::MakeEngine();
         table().ReadSheet(kSheet, "sheet.csv");
+        languages = e->Spawn(e->templates().Get("scene/LanguageManager").get())->GetComponent<LanguageManager>();
     }
 
     LocalizationTable& table() { return Localization::Table(*e); }
 
     // Spawns a label for KEY; its first frame has not run yet.
-    engine::TextLabel* Spawn(const std::string& key, bool rtl = false) {
-        auto tmpl = testing_support::MakeTemplate(*e, LabelTemplate(key, rtl));
+    engine::TextLabel* Spawn(const std::string& key, bool rtl = false, bool shaped = false) {
+        auto tmpl = testing_support::MakeTemplate(*e, LabelTemplate(key, rtl, shaped));
         templates.push_back(tmpl);
         return e->Spawn(tmpl.get())->GetComponent<engine::TextLabel>();
     }
 
+    /// Puts the browser's cursor on the last entry, Arabic, without applying it.
+    void BrowseToArabic() {
+        languages->PrevLanguage();
+        ASSERT_TRUE(languages->CurrentLanguage().rtl);
+    }
+
     std::unique_ptr<engine::Engine> e;
+    LanguageManager* languages = nullptr;
     std::vector<std::shared_ptr<engine::ObjectTemplate>> templates;
 };
 
@@ -74,6 +85,52 @@ TEST_F(LocalizedLabelTest, ApplyingTheSameLanguageAgainRereadsTheText) {
 
 TEST_F(LocalizedLabelTest, AnEmptyCellShowsTheEnglishTextLeftToRight) {
     engine::TextLabel* label = Spawn("Menu.Quit", /*rtl=*/true);
+    e->RunFrames(1);
+    table().SetLanguage("Arabic");
+    EXPECT_EQ(label->text, "Quit");
+    EXPECT_FALSE(label->rtl);
+}
+
+TEST_F(LocalizedLabelTest, ArabicIsShapedOnlyWhileTheCursorIsOnARightToLeftEntry) {
+    table().SetLanguage("Arabic");  // as from an Arabic device: the cursor is still on English
+    engine::TextLabel* shaped = Spawn("Menu.Play", false, /*shaped=*/true);
+    engine::TextLabel* plain = Spawn("Menu.Play");
+    e->RunFrames(1);
+    EXPECT_EQ(shaped->text, "العب");  // as the sheet holds it
+    BrowseToArabic();
+    table().SetLanguage("Arabic");
+    // As drawn from the left: beh final, ain medial, lam initial, alef isolated (it never joins
+    // the letter after it).
+    EXPECT_EQ(shaped->text, "\uFE90\uFECC\uFEDF\uFE8D");
+    EXPECT_EQ(plain->text, "العب");  // no shaping component on its object
+    languages->NextLanguage();       // back to English, nothing applied
+    table().SetLanguage("Arabic");
+    EXPECT_EQ(shaped->text, "العب");
+}
+
+TEST_F(LocalizedLabelTest, ShapedTextsKeepTheirDiacriticsAndShowArabicIndicDigits) {
+    BrowseToArabic();
+    engine::TextLabel* label = Spawn("Menu.Coins", false, true);
+    e->RunFrames(1);
+    table().SetLanguage("Arabic");
+    EXPECT_NE(label->text.find("\u064F"), std::string::npos) << label->text;
+    EXPECT_NE(label->text.find("\u0661\u0660\u0660"), std::string::npos) << label->text;
+}
+
+TEST_F(LocalizedLabelTest, BrowsingToArabicChangesNoLanguage) {
+    engine::TextLabel* label = Spawn("Menu.Play", false, true);
+    e->RunFrames(1);
+    table().SetLanguage("German");
+    BrowseToArabic();
+    engine::TextLabel* later = Spawn("Menu.Play", false, true);
+    e->RunFrames(1);
+    EXPECT_EQ(label->text, "Spielen");
+    EXPECT_EQ(later->text, "Spielen");  // treated as right to left: a Latin text passes unchanged
+}
+
+TEST_F(LocalizedLabelTest, AnEmptyArabicCellShowsTheEnglishTextUnshapedLeftToRight) {
+    BrowseToArabic();
+    engine::TextLabel* label = Spawn("Menu.Quit", /*rtl=*/true, /*shaped=*/true);
     e->RunFrames(1);
     table().SetLanguage("Arabic");
     EXPECT_EQ(label->text, "Quit");

@@ -3,6 +3,7 @@
 // and --screenshot from a headless run.
 #include "game/Game.h"
 #include "platform/App.h"
+#include "platform/ArabicShaper.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
@@ -147,8 +148,22 @@ TEST_F(TestTextScene, ARightToLeftLabelIsRightAlignedAndWrapsFromItsEnd) {
     ASSERT_GE(rtl.size(), 2u);
     EXPECT_NE(rtl.front().find("twelve"), std::string::npos);
     EXPECT_NE(rtl.back().find("one"), std::string::npos);
-    // Line breaks are kept and each paragraph is wrapped on its own.
+    // Shaped Arabic wraps from its end whatever the label's flag: its first words stay on top.
     wrapped->rtl = false;
+    std::string sentence;
+    for (const char* word :
+         {"\u0648\u0627\u062d\u062f", "\u0627\u062b\u0646\u0627\u0646", "\u062b\u0644\u0627\u062b\u0629",
+          "\u0623\u0631\u0628\u0639\u0629", "\u062e\u0645\u0633\u0629", "\u0633\u062a\u0629",
+          "\u0633\u0628\u0639\u0629", "\u062b\u0645\u0627\u0646\u064a\u0629", "\u062a\u0633\u0639\u0629",
+          "\u0639\u0634\u0631\u0629", "\u0623\u062d\u062f \u0639\u0634\u0631"})
+        sentence += std::string(sentence.empty() ? "" : " ") + word;
+    wrapped->text = engine::ArabicShaper::Shape(sentence);
+    std::vector<std::string> shapedLines = renderer->LabelLines(*wrapped);
+    ASSERT_GE(shapedLines.size(), 2u);
+    const std::string first = engine::ArabicShaper::Shape("\u0648\u0627\u062d\u062f");
+    EXPECT_NE(shapedLines.front().find(first), std::string::npos) << "the first word is not on the first line";
+    EXPECT_EQ(shapedLines.back().find(first), std::string::npos);
+    // Line breaks are kept and each paragraph is wrapped on its own.
     wrapped->text = "first\n\nthird";
     EXPECT_EQ(renderer->LabelLines(*wrapped), (std::vector<std::string>{"first", "", "third"}));
 }

@@ -2,6 +2,9 @@
 // and the tally that follows it.
 #include "UITestWorld.h"
 
+#include "platform/ArabicShaper.h"
+#include "platform/FileIO.h"
+
 #include <string>
 #include <vector>
 
@@ -164,6 +167,60 @@ TEST_F(StagePanelTest, ItsLabelsTakeTheArabicFontWhenItIsFilledAfterAChange) {
     summary->SetStageData("E", 52, 70, 50, 1000);
     EXPECT_EQ(headline->font.path, "European");
 }
+
+// The language under the browser's cursor decides, not the one applied.
+struct CursorCase {
+    const char* applied;
+    const char* cursor;
+    bool rightToLeft;
+};
+
+class StagePanelCursor : public StagePanelTest, public ::testing::WithParamInterface<CursorCase> {};
+
+TEST_P(StagePanelCursor, ARightToLeftCursorShowsShapedCaptionsWholeWithoutFanfareOrTally) {
+    const CursorCase& c = GetParam();
+    testing_support::TempDir dir;
+    ASSERT_TRUE(
+        engine::WriteFileAtomic(dir.File("Texts.csv"),
+                                "Key,English,French,Arabic\n"
+                                "Stage.TextInfo,Stage complete!,Etape finie !,\"\u0627\u0646\u062a\u0647\u062a 1\"\n"
+                                "Stage.YourTime,Your time,Ton temps,\n"));  // no Arabic: English
+    Localization::Table(*e).Read(dir.path());
+    Localization::Table(*e).SetLanguage(c.applied);
+    BrowseTo(c.cursor);
+    LogCapture log;
+    gm->score = 0;
+    summary->SetStageData("E", 52, 70, 50, 1000);
+    EXPECT_EQ(gm->score, 1800 + 1000);  // credited either way
+    if (!c.rightToLeft) {
+        EXPECT_FALSE(summary->time.get()->enabled());  // printed letter by letter
+        for (int i = 0; i < 20000 && printedAt < 0; ++i) e->Frame(0.005);
+        EXPECT_GE(printedAt, 0);
+    }
+
+    const std::string headline = Localization::Table(*e).Localize("Stage.TextInfo");
+    EXPECT_EQ(Text(summary->milestone), c.rightToLeft ? engine::ArabicShaper::Shape(headline) : headline);
+    EXPECT_EQ(Text(summary->yourTimeText), std::string(c.applied) == "French" ? "Ton temps" : "Your time");
+    if (!c.rightToLeft) return;
+    // Every label at once, and nothing follows.
+    for (const auto& label : printer->texts) EXPECT_TRUE(label.get()->enabled()) << label.get()->gameObject().name;
+    if (std::string(c.applied) == "Arabic") {  // the panel's shaping keeps Arabic-Indic digits
+        EXPECT_NE(Text(summary->milestone).find("\u0661"), std::string::npos) << Text(summary->milestone);
+    }
+    Run(25.0, 0.02);
+    EXPECT_LT(printedAt, 0);
+    EXPECT_EQ(SoundCalls(log, "Fanfare2"), 0);
+    EXPECT_EQ(SoundCalls(log, "BonusTimeSound"), 0);
+    EXPECT_EQ(Text(summary->averageTime), "70");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StagePanelCursor,
+                         ::testing::Values(CursorCase{"Arabic", "Arabic", true}, CursorCase{"French", "Arabic", true},
+                                           CursorCase{"Arabic", "English", false},
+                                           CursorCase{"French", "French", false}),
+                         [](const ::testing::TestParamInfo<CursorCase>& info) {
+                             return std::string(info.param.applied) + "AppliedCursorOn" + info.param.cursor;
+                         });
 
 TEST_F(StagePanelTest, TheGroundsStageEndFillsTheShownSummary) {
     ui->stagePanel.get()->SetActive(false);

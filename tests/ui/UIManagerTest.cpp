@@ -2,6 +2,8 @@
 // the level line, the prompt after a death and the font switch.
 #include "UITestWorld.h"
 
+#include "platform/ArabicShaper.h"
+#include "platform/FileIO.h"
 #include "platform/Time.h"
 
 #include <array>
@@ -232,6 +234,31 @@ TEST_F(UIManagerTest, LevelLineIsInTheCurrentLanguage) {
     map.levelToPlay = 2;
     gm->newGameEvent.Raise(map);
     EXPECT_EQ(Text(ui->levelInfo), "Niveau: Normal (FR)");
+}
+
+TEST_F(UIManagerTest, LevelLineIsShapedInEveryLanguageWithWesternDigits) {
+    testing_support::TempDir dir;
+    ASSERT_TRUE(
+        engine::WriteFileAtomic(dir.File("Texts.csv"),
+                                "Key,English,Arabic\nGame.Level,Level,\"\u0627\u0644\u0645\u0633\u062a\u0648\u0649\"\n"
+                                "Maps.Difficulty.Normal,Normal 2,\"\u0639\u0627\u062f\u064a 2\"\n"));
+    LocalizationTable& table = Localization::Table(*e);
+    table.Read(dir.path());
+    map.levelToPlay = 2;
+    for (const char* cursor : {"English", "Arabic"}) {  // the cursor does not matter to this line
+        BrowseTo(cursor);
+        table.SetLanguage("English");
+        gm->newGameEvent.Raise(map);
+        EXPECT_EQ(Text(ui->levelInfo), "Level: Normal 2");
+        table.SetLanguage("Arabic");
+        gm->newGameEvent.Raise(map);
+        // Shaped for display, the number kept Western and at the left end of the line.
+        const std::string line = Text(ui->levelInfo);
+        EXPECT_EQ(line, engine::ArabicShaper::Shape(
+                            "\u0627\u0644\u0645\u0633\u062a\u0648\u0649: \u0639\u0627\u062f\u064a 2", true, false));
+        EXPECT_EQ(line.rfind("2 ", 0), 0u) << line;
+        EXPECT_EQ(line.find("\u0662"), std::string::npos) << line;
+    }
 }
 
 // ---------------------------------------------------------------- death and game over

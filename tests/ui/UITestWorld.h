@@ -1,8 +1,9 @@
 #pragma once
-// A headless scene for the display's tests: the localisation table, a sound catalogue without
+// A headless scene for the display's tests: the localisation table, the offered languages, a sound catalogue without
 // entries (so that every sound played shows in the log as "Sound: NAME not found!"), the game
 // flow controller with its ground scroller, and the game's own canvas from content.
 #include "flow/GameManager.h"
+#include "languages/LanguageManager.h"
 #include "languages/Localization.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -29,6 +30,7 @@ namespace ui_test {
 inline constexpr const char* kScene = R"({"version": 1, "objects": [
     {"name": "Localization", "components": [{"type": "Localization"}]},
     {"name": "AudioManager", "components": [{"type": "AudioManager", "catalogue": ""}]},
+    {"template": "scene/LanguageManager"},
     {"name": "Flow", "children": [
         {"name": "GameController", "components": [{"type": "GameManager", "ground": "Flow/Ground"}]},
         {"name": "Ground", "components": [{"type": "GroundAnimator"}]}]},
@@ -81,6 +83,15 @@ public:
     engine::GameObject* SpawnVehicle() {
         if (!vehicleTemplate) vehicleTemplate = testing_support::MakeTemplate(*e, kVehicle, "test-vehicle.json");
         return e->Spawn(vehicleTemplate.get());
+    }
+
+    /// Puts the language browser's cursor on the entry for LANGUAGE (nothing is applied).
+    static void BrowseTo(const std::string& language) {
+        LanguageManager* m = LanguageManager::instance;
+        ASSERT_NE(m, nullptr);
+        for (size_t i = 0; i < m->languages.size(); ++i)
+            if (m->languages[i].language == language) m->index = static_cast<int>(i);
+        ASSERT_EQ(m->CurrentLanguage().language, language);
     }
 
     static bool Shown(const engine::ObjectLink& panel) { return panel.get() && panel.get()->activeSelf(); }

@@ -1,5 +1,6 @@
 #include "platform/detail/TextRender.h"
 
+#include "platform/ArabicShaper.h"
 #include "platform/Log.h"
 #include "platform/detail/SpriteCache.h"
 
@@ -72,8 +73,10 @@ std::vector<std::string> TextRenderer::Lines(const TextKey& key) {
             std::string line;
             bool first = true;
             // Display-order right-to-left text begins at its right end: fill lines from the end.
+            // Shaped Arabic reads so whatever the label's flag says.
+            const bool fromEnd = key.rtl || ArabicShaper::HasArabic(paragraph);
             auto place = [&](const std::string& word) {
-                std::string candidate = first ? word : (key.rtl ? word + " " + line : line + " " + word);
+                std::string candidate = first ? word : (fromEnd ? word + " " + line : line + " " + word);
                 if (!first && Width(font, candidate) > key.wrapWidth) {
                     wrapped.push_back(line);
                     line = word;
@@ -82,7 +85,7 @@ std::vector<std::string> TextRenderer::Lines(const TextKey& key) {
                 }
                 first = false;
             };
-            if (key.rtl)
+            if (fromEnd)
                 for (auto it = words.rbegin(); it != words.rend(); ++it) place(*it);
             else
                 for (const auto& w : words) place(w);

@@ -1,0 +1,14 @@
+#include "languages/FixArabicLabel.h"
+
+#include "platform/ArabicShaper.h"
+#include "platform/Reflect.h"
+
+void FixArabicLabel::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "text", text);
+    engine::Field(v, "tashkeel", tashkeel);
+    engine::Field(v, "hinduNumbers", hinduNumbers);
+}
+
+std::string FixArabicLabel::FixArabicText(const std::string& value) const {
+    return engine::ArabicShaper::Shape(value, tashkeel, hinduNumbers);
+}

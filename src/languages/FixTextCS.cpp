@@ -1,0 +1,14 @@
+#include "languages/FixTextCS.h"
+
+#include "platform/ArabicShaper.h"
+#include "platform/Reflect.h"
+
+void FixTextCS::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "text", text);
+    engine::Field(v, "tashkeel", tashkeel);
+    engine::Field(v, "hinduNumbers", hinduNumbers);
+}
+
+std::string FixTextCS::FixArabicText(const std::string& value) const {
+    return engine::ArabicShaper::Shape(value, tashkeel, hinduNumbers);
+}
