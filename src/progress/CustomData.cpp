@@ -140,35 +140,51 @@ CustomData::CustomData() {
     vehicles.resize(kDefaultVehicles);
 }
 
+namespace {
+
+// The object under KEY of J, made an object (or a list) when it is not one.
+ordered_json& Member(ordered_json& j, const char* key, bool list) {
+    ordered_json& m = j[key];
+    if (list ? !m.is_array() : !m.is_object()) m = list ? ordered_json::array() : ordered_json::object();
+    return m;
+}
+
+// Entry I of LIST, made an object when it is missing or not one.
+ordered_json& Entry(ordered_json& list, size_t i) {
+    while (list.size() <= i) list.push_back(ordered_json::object());
+    if (!list[i].is_object()) list[i] = ordered_json::object();
+    return list[i];
+}
+
+}  // namespace
+
 std::string CustomData::ToText() const {
-    ordered_json j = ordered_json::object();
+    // Known members are written over the record as it was read: a member already there keeps its
+    // place, a new one goes at the end, and members this game does not know stay as they were.
+    ordered_json j = stored && stored->is_object() ? *stored : ordered_json::object();
     j["updated"] = updated;
     j["coins"] = coins;
-    ordered_json mapList = ordered_json::array();
-    for (const MapData& m : maps) {
-        ordered_json levelList = ordered_json::array();
-        for (const LevelData& l : m.levels) {
-            ordered_json level = ordered_json::object();
+    ordered_json& mapList = Member(j, "maps", true);
+    for (size_t mi = 0; mi < maps.size(); ++mi) {
+        const MapData& m = maps[mi];
+        ordered_json& map = Entry(mapList, mi);
+        ordered_json& levelList = Member(map, "levels", true);
+        for (size_t li = 0; li < m.levels.size(); ++li) {
+            const LevelData& l = m.levels[li];
+            ordered_json& level = Entry(levelList, li);
             level["unlocked"] = l.unlocked;
             level["completed"] = l.completed;
             level["highScore"] = l.highScore;
             level["timeRecords"] = l.timeRecords;
-            levelList.push_back(std::move(level));
         }
-        ordered_json map = ordered_json::object();
-        map["levels"] = std::move(levelList);
         map["highscore"] = m.highscore;
-        mapList.push_back(std::move(map));
     }
-    j["maps"] = std::move(mapList);
-    ordered_json vehicleList = ordered_json::array();
-    for (const VehicleData& v : vehicles) {
-        ordered_json vehicle = ordered_json::object();
-        vehicle["unlocked"] = v.unlocked;
-        vehicle["highScore"] = v.highScore;
-        vehicleList.push_back(std::move(vehicle));
+    ordered_json& vehicleList = Member(j, "vehicles", true);
+    for (size_t vi = 0; vi < vehicles.size(); ++vi) {
+        ordered_json& vehicle = Entry(vehicleList, vi);
+        vehicle["unlocked"] = vehicles[vi].unlocked;
+        vehicle["highScore"] = vehicles[vi].highScore;
     }
-    j["vehicles"] = std::move(vehicleList);
     return j.dump(2);
 }
 
@@ -178,7 +194,12 @@ bool CustomData::FromText(std::string_view text, CustomData& out, std::string& w
         why = "not valid JSON";
         return false;
     }
-    return FromJson(j, out, why);
+    if (!FromJson(j, out, why)) return false;
+    // Read again keeping the members' order, for writing back what this game does not know.
+    auto ordered = std::make_shared<ordered_json>(
+        ordered_json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false));
+    out.stored = std::move(ordered);
+    return true;
 }
 
 bool CustomData::FromJson(const json& j, CustomData& out, std::string& why) {

@@ -8,7 +8,8 @@
 //              "highscore": 0}, ... one per map],
 //    "vehicles": [{"unlocked": true, "highScore": 5200}, ... one per vehicle]}
 // The reader takes the members in any order and any spacing (also the compact one-line form other
-// tools write), ignores members it does not know and gives missing ones their defaults. Map names
+// tools write) and gives missing ones their defaults. Members it does not know (written by a newer
+// game) are kept and written back in place, so an older game never drops them. Map names
 // are labels only and are not stored. `updated` is read and written as an exact unsigned 64-bit
 // number (also above 2^53).
 #include "progress/MapData.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,9 @@ struct CustomData {
     int coins = 0;                      ///< the coin balance
     std::vector<MapData> maps;          ///< one per map of the catalogue, by position
     std::vector<VehicleData> vehicles;  ///< one per vehicle of the catalogue, by position
+    /// The record as it was read (null for a new one): ToText writes the known members into it,
+    /// so members this game does not know survive in their places. Not part of the comparison.
+    std::shared_ptr<const nlohmann::ordered_json> stored;
 
     /// The default record: 7 named maps of 6 locked levels, 11 locked vehicles, 0 coins, counter 0.
     CustomData();

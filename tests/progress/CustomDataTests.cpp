@@ -102,6 +102,33 @@ TEST(CustomDataTest, ACompactTextInAnyOrderWithUnknownAndMissingMembersIsRead) {
     EXPECT_EQ(d.vehicles[1], VehicleData());
 }
 
+TEST(CustomDataTest, MembersOfANewerGameSurviveInTheirPlaces) {
+    const std::string text = R"({"updated": 4, "season": {"pass": true}, "coins": 12,
+        "maps": [{"theme": "dusk", "levels": [{"unlocked": true, "stars": 3, "timeRecords": [90]}],
+                  "highscore": 7}],
+        "vehicles": [{"unlocked": true, "paint": "red", "highScore": 90}],
+        "friends": ["ana", "bo"]})";
+    CustomData d = ReadBack(text);
+    d.coins = 500;
+    d.maps[0].levels[0].completed = true;
+    d.vehicles[0].highScore = 95;
+    auto j = nlohmann::ordered_json::parse(d.ToText());
+    std::vector<std::string> keys;
+    for (auto& [k, v] : j.items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"updated", "season", "coins", "maps", "vehicles", "friends"}));
+    EXPECT_EQ(j["season"]["pass"], true);
+    EXPECT_EQ(j["friends"], nlohmann::ordered_json::parse(R"(["ana", "bo"])"));
+    EXPECT_EQ(j["coins"], 500);
+    EXPECT_EQ(j["maps"][0]["theme"], "dusk");
+    EXPECT_EQ(j["maps"][0]["levels"][0]["stars"], 3);
+    EXPECT_EQ(j["maps"][0]["levels"][0]["completed"], true);
+    EXPECT_EQ(j["vehicles"][0]["paint"], "red");
+    EXPECT_EQ(j["vehicles"][0]["highScore"], 95);
+    EXPECT_EQ(j["maps"].size(), 7u) << "every catalogue record is written";
+    // And the next read of that text keeps them again.
+    EXPECT_EQ(nlohmann::ordered_json::parse(ReadBack(d.ToText()).ToText())["maps"][0]["theme"], "dusk");
+}
+
 TEST(CustomDataTest, ListsLongerThanTheDefaultRecordAreKept) {
     nlohmann::json j = nlohmann::json::parse(CustomData().ToText());
     j["maps"].push_back(j["maps"][0]);

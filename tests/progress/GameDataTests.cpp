@@ -69,6 +69,23 @@ TEST(GameDataTest, TheFirstSaveStoresCounterOneAndEachFurtherSaveAddsOne) {
     }
 }
 
+TEST(GameDataTest, ASaveKeepsWhatANewerGameWroteIntoTheRecord) {
+    TempDir dir;
+    ASSERT_TRUE(engine::WriteFileAtomic(
+        dir.File("GameData.json"),
+        R"({"updated": 9, "coins": 40, "maps": [], "vehicles": [{"unlocked": true, "skin": 2}], "garage": [1]})"));
+    {
+        Store s(dir.path());
+        s.data->Load();
+        s.data->Save();
+    }
+    auto j = nlohmann::json::parse(FileText(dir.File("GameData.json")));
+    EXPECT_GT(j["updated"].get<std::uint64_t>(), 9u);
+    EXPECT_EQ(j["coins"], 40);
+    EXPECT_EQ(j["garage"], nlohmann::json::parse("[1]"));
+    EXPECT_EQ(j["vehicles"][0]["skin"], 2);
+}
+
 TEST(GameDataTest, AGetterBeforeAnyLoadReadsTheStoredRecord) {
     TempDir dir;
     CustomData stored;
