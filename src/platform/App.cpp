@@ -1,6 +1,7 @@
 #include "platform/App.h"
 
 #include "platform/ContentLocation.h"
+#include "platform/DirectoryLock.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/Font.h"
@@ -160,6 +161,14 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
 
     if (!MakeDirectories(config.dataDir)) {
         std::cerr << "regolith: --data-dir: cannot create " << config.dataDir << "\n";
+        return 2;
+    }
+    // Two copies on one data directory would each write their own progress, and the last writer
+    // would win: the second copy stops instead.
+    std::string lockWhy;
+    auto dataLock = DirectoryLock::TryLock(config.dataDir, lockWhy);
+    if (!dataLock) {
+        std::cerr << "regolith: " << lockWhy << "\n";
         return 2;
     }
     Log::OpenFile(JoinPath(config.dataDir, "regolith.log"));
