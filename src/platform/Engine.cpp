@@ -44,7 +44,11 @@ Engine::Engine(EngineConfig config)
     time_.fixedDeltaTime = 0.02f;
 }
 
-Engine::~Engine() { Clear(); }
+Engine::~Engine() {
+    Clear();
+    // A change made in the last second (or in an OnDestroy) is not lost.
+    if (settings_.Dirty()) settings_.Save();
+}
 
 ContentContext Engine::Content() {
     ContentContext ctx;
@@ -462,7 +466,11 @@ void Engine::Frame(double realDelta) {
     ProcessDestroys();
     inFrame_ = false;
     if (const ObjectTemplate* scene = std::exchange(pendingScene_, nullptr)) LoadScene(*scene);
-    if (settings_.Dirty()) settings_.Save();
+    // One save writes and flushes the file twice: a slider dragged for a second costs one, not 60.
+    if (settings_.Dirty() && time_.realtime >= lastSettingsSave_ + kSettingsSaveInterval) {
+        settings_.Save();
+        lastSettingsSave_ = time_.realtime;
+    }
 }
 
 void Engine::RunFrames(int frames) {

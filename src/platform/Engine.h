@@ -130,6 +130,9 @@ public:
     /// Headless: runs N frames of the fixed frame time (1/60 s).
     void RunFrames(int frames);
     static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+    /// The least real time between two saves of changed settings; the last change is saved at
+    /// the end of the first frame past it, and at shutdown.
+    static constexpr double kSettingsSaveInterval = 1.0;
     bool InFrameWalk() const { return walkDepth_ > 0; }
     /// Runs FN in the next frame, after that frame's first-frame hooks and before its fixed
     /// steps, as a control pressed during the frame would act (input scripts' calls). So a call
@@ -201,6 +204,7 @@ private:
     std::vector<Delayed> delayed_;
     double accumulator_ = 0.0;
     int walkDepth_ = 0;
+    double lastSettingsSave_ = -kSettingsSaveInterval;  // real time of the last settings save
     bool inFrame_ = false;
     const ObjectTemplate* pendingScene_ = nullptr;  // a load asked for during a frame
     std::vector<std::function<void()>> posted_;     // run in the next frame (Post)

@@ -3,6 +3,8 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 // Stored settings: small values by key that survive between runs (volumes, the selected map).
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <string>
@@ -10,7 +10,8 @@ namespace engine {
 
 /// Integers, floats and strings by key, kept in one JSON file of the data directory.
 /// A value of another kind under a key reads as the default. Changes are written by Save(),
-/// which the engine calls at the end of every frame in which something changed.
+/// which the engine calls at the end of a frame in which something changed, at most once a
+/// second (a dragged slider changes a value every frame), and when it shuts down.
 class Settings {
 public:
     Settings() = default;

@@ -1,5 +1,7 @@
 #include "platform/StatusBoard.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 std::string StatusBoard::Line(long long frame) const {

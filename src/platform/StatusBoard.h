@@ -3,7 +3,7 @@
 // a fixed field order so runs can be compared with diff.
 #include "platform/Ref.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <string>

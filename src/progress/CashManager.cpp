@@ -7,6 +7,8 @@
 #include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <climits>
 

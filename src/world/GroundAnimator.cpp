@@ -15,6 +15,8 @@
 #include "world/Milestone.h"
 #include "world/StageGenerator.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

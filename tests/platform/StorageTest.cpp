@@ -96,6 +96,39 @@ TEST(SettingsTest, TheEngineWritesChangedSettingsAtTheEndOfTheFrame) {
     EXPECT_EQ(e->settings().GetInt("map"), 2);
 }
 
+TEST(SettingsTest, ASliderDraggedEveryFrameIsSavedAtMostOnceASecondAndItsLastValueAtShutdown) {
+    TempDir dir;
+    testing_support::TestEngineOptions o;
+    o.dataDir = dir.path();
+    o.systems = false;
+    const std::string file = dir.File("settings.json");
+    auto stored = [&] { return engine::Settings(file).GetFloat("MusicVolume", -1.0f); };
+    {
+        auto e = testing_support::MakeEngine(o);
+        std::vector<int> saves;  // the frames after which the file held a new value
+        float last = -1.0f;
+        for (int frame = 1; frame <= 150; ++frame) {  // 2.5 s of dragging at 60 frames a second
+            e->settings().SetFloat("MusicVolume", static_cast<float>(frame));
+            e->RunFrames(1);
+            if (const float now = stored(); now != last) {
+                EXPECT_EQ(now, static_cast<float>(frame)) << "a save writes the value of its own frame";
+                saves.push_back(frame);
+                last = now;
+            }
+        }
+        ASSERT_EQ(saves.size(), 3u) << "150 changes, three saves";
+        EXPECT_EQ(saves[0], 1) << "the first change is saved at once";
+        for (size_t i = 1; i < saves.size(); ++i) {
+            EXPECT_GE(saves[i] - saves[i - 1], 60) << "at most one save a second";
+            EXPECT_LE(saves[i] - saves[i - 1], 61) << "and no later than the first frame past it";
+        }
+        e->settings().SetFloat("MusicVolume", 0.5f);
+        e->RunFrames(1);
+        EXPECT_EQ(stored(), last) << "within the second: not yet";
+    }
+    EXPECT_EQ(stored(), 0.5f) << "the last value is saved when the engine shuts down";
+}
+
 struct DamageCase {
     const char* what;
     std::string text;
