@@ -188,6 +188,10 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
         scene = ObjectTemplate::Parse(*text, sceneFile, engine.Content(), faults);
     else
         faults.push_back(sceneFile + ": cannot be read");
+    // The game's own records (maps, vehicles, sounds, sheets, fonts, services) are checked as
+    // --check-content checks them: a game on broken records would run without a player or texts.
+    CheckFontAssets(config.contentDir, faults);
+    for (const auto& check : setup.contentChecks) check(engine, faults);
     if (!faults.empty()) {
         for (const auto& f : faults) {
             std::cerr << f << "\n";

@@ -403,3 +403,55 @@ TEST(StageRulesTest, AGeneratedMapIsNotHeldToBalancedSlopes) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Starts the game headless on CONTENTDIR for a few frames; its exit status and what it printed.
+std::pair<int, std::string> RunGameOn(const std::string& contentDir, const std::string& dataDir) {
+    std::string command = "REGOLITH_CONTENT_DIR='" + contentDir + "' '" + REGOLITH_EXECUTABLE +
+                          "' --headless --frames 3 --data-dir '" + dataDir + "' 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {-1, "cannot run " + command};
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    return {WEXITSTATUS(status), out};
+}
+
+}  // namespace
+
+// A record the game reads at start that is broken stops the start, as the content check would
+// report it: a game on a broken vehicle list would run without a player, on a broken sheet
+// without texts.
+TEST_F(PlantedFaultTest, ABrokenRecordStopsTheStartWithItsFaultsAndStatusTwo) {
+    struct Case {
+        const char* file;
+        bool remove;  // else cut to its first half
+    };
+    const Case cases[] = {
+        {"vehicles.json", false},       {"maps/Classic.json", false},     {"maps/maps.json", false},
+        {"fonts/European.json", false}, {"services.json", false},         {"sounds/catalogue.json", false},
+        {"physics.json", false},        {"localization/Texts.csv", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(content.path());
+        fs::copy(REGOLITH_CONTENT_DIR, content.path(), fs::copy_options::recursive);
+        if (c.remove) {
+            fs::remove(File(c.file));
+        } else {
+            auto text = engine::ReadFile(File(c.file));
+            ASSERT_TRUE(text.has_value());
+            ASSERT_TRUE(engine::WriteFileAtomic(File(c.file), text->substr(0, text->size() / 2)));
+        }
+        testing_support::TempDir data;
+        auto [status, out] = RunGameOn(content.path(), data.path());
+        EXPECT_EQ(status, 2) << out;
+        EXPECT_NE(out.find("the game cannot start"), std::string::npos) << out;
+        std::string name = fs::path(c.file).filename().string();
+        if (c.remove) name = "localization";
+        EXPECT_NE(out.find(name), std::string::npos) << "the faults name the file:\n" << out;
+        EXPECT_EQ(out.find("\"frame\":"), std::string::npos) << "no frame was played:\n" << out;
+    }
+}
