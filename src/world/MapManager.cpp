@@ -15,7 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
 
 MapManager* MapManager::instance = nullptr;
 
@@ -97,6 +99,17 @@ void MapManager::ReadCatalogue(engine::Engine& engine, const std::string& file, 
         out.push_back(std::move(map));
     }
     if (names.empty()) errors.push_back(path + ": maps: the catalogue lists no map");
+    // The first map is the one a new player starts on; every later one is bought, for more.
+    for (size_t i = 1; i < out.size(); ++i) {
+        const Map& m = out[i];
+        const Map& first = out[0];
+        for (size_t level = 0; level < m.prices.size() && level < first.prices.size(); ++level)
+            if (m.prices[level] <= first.prices[level])
+                errors.push_back(engine::JoinPath(folder, m.name + ".json") + ": map.prices[" + std::to_string(level) +
+                                 "]: " + std::to_string(m.prices[level]) +
+                                 " coins; a map after the first costs more than " + first.name + "'s " +
+                                 std::to_string(first.prices[level]));
+    }
 }
 
 void MapManager::CheckMap(const Map& map, const std::string& file, std::vector<std::string>& errors) {
@@ -118,11 +131,34 @@ void MapManager::CheckMap(const Map& map, const std::string& file, std::vector<s
     if (map.backgroundPrefabs.empty()) fault("backgroundPrefabs", "a map needs at least one background piece");
     if (map.farBackgroundPrefabs.empty())
         fault("farBackgroundPrefabs", "a map needs at least one far-background piece");
+    if (map.icon.path.empty()) fault("icon", "a map needs its icon for the map menu");
+    // Each level costs more than the one below it.
+    for (size_t i = 1; i < map.prices.size(); ++i)
+        if (map.prices[i] <= map.prices[i - 1])
+            fault("prices[" + std::to_string(i) + "]", std::to_string(map.prices[i]) + " is not more than level " +
+                                                           std::to_string(i - 1) + "'s " +
+                                                           std::to_string(map.prices[i - 1]));
+    // A stage's tints colour its scenery: a clear or black one would hide it.
+    for (size_t s = 0; s < map.stages.size(); ++s) {
+        const Stage& stage = map.stages[s];
+        const std::pair<const char*, engine::Color> tints[] = {{"foregroundColor", stage.foregroundColor},
+                                                               {"backgroundColor", stage.backgroundColor},
+                                                               {"farBackgroundColor", stage.farBackgroundColor},
+                                                               {"milestoneColor", stage.milestoneColor}};
+        for (const auto& [field, c] : tints)
+            if (c.a < 0.5f || std::max({c.r, c.g, c.b}) < 0.25f)
+                fault("stages[" + std::to_string(s) + "]." + field,
+                      "too dark or too clear a tint: what it colours would not be seen");
+    }
     if (!GPGSIds::IsLeaderboard(map.leaderboardName))
         fault("leaderboardName", "\"" + map.leaderboardName + "\" is not a leaderboard constant name");
-    // The generated map has no achievement of its own.
+    // The generated map has no achievement of its own; every other map has one.
     if (!map.achievementName.empty() && !GPGSIds::IsAchievement(map.achievementName))
         fault("achievementName", "\"" + map.achievementName + "\" is not an achievement constant name");
+    if (map.achievementName.empty() && !map.random)
+        fault("achievementName", "a map with authored courses needs the achievement of completing it");
+    if (!map.achievementName.empty() && map.random)
+        fault("achievementName", "the generated map has no achievement of its own");
 }
 
 // ---------------------------------------------------------------- lifecycle

@@ -192,6 +192,47 @@ std::vector<Plant> Plants() {
         {"an empty ground template slot",
          map([](json& m) { m["prefabs"].push_back(""); }),
          {"Classic.json", "map.prefabs[", "empty template slot"}},
+        // ---- the records of the maps after the first
+        {"a map without its icon",
+         [](PlantedFaultTest& t) { t.Edit("maps/Jungle.json", [](json& m) { m["icon"] = ""; }); },
+         {"Jungle.json", "map.icon", "icon"}},
+        {"a map icon that is not drawn",
+         [](PlantedFaultTest& t) { t.Edit("maps/City.json", [](json& m) { m["icon"] = "ui/map_icon_nowhere.svg"; }); },
+         {"City.json", "icon", "map_icon_nowhere.svg"}},
+        {"a bought map whose first level is free",
+         [](PlantedFaultTest& t) { t.Edit("maps/Winter.json", [](json& m) { m["prices"][0] = 0; }); },
+         {"Winter.json", "map.prices[0]", "costs more"}},
+        {"a level that costs no more than the one below",
+         [](PlantedFaultTest& t) { t.Edit("maps/Vulcano.json", [](json& m) { m["prices"][3] = m["prices"][2]; }); },
+         {"Vulcano.json", "map.prices[3]", "not more than level 2"}},
+        {"a stage tint that hides its scenery",
+         [](PlantedFaultTest& t) {
+             t.Edit("maps/VirusCity.json", [](json& m) { StageOf(m, 4)["backgroundColor"] = "#00000000"; });
+         },
+         {"VirusCity.json", "map.stages[4].backgroundColor", "tint"}},
+        {"an authored map without its achievement",
+         [](PlantedFaultTest& t) { t.Edit("maps/City.json", [](json& m) { m["achievementName"] = ""; }); },
+         {"City.json", "map.achievementName", "needs the achievement"}},
+        {"the generated map with an achievement",
+         [](PlantedFaultTest& t) {
+             t.Edit("maps/Random.json",
+                    [](json& m) { m["achievementName"] = "achievement_mission_completed_on_map_city"; });
+         },
+         {"Random.json", "map.achievementName", "no achievement of its own"}},
+        {"a leaderboard that is not a constant",
+         [](PlantedFaultTest& t) {
+             t.Edit("maps/Random.json", [](json& m) { m["leaderboardName"] = "leaderboard_map_random"; });
+         },
+         {"Random.json", "map.leaderboardName", "leaderboard_map_random"}},
+        {"a map name key that no sheet holds",
+         [](PlantedFaultTest& t) { t.Edit("maps/Winter.json", [](json& m) { m["mapName"] = "Maps.Name.Summer"; }); },
+         {"Winter.json", "Maps.Name.Summer"}},
+        {"a layout of another map with a piece beyond its templates",
+         [](PlantedFaultTest& t) { t.Edit("maps/VirusCity.json", [](json& m) { StageOf(m, 3)["level"][20] = 30; }); },
+         {"VirusCity.json", "map.stages[3].level[20]", "piece 30"}},
+        {"another map's layout that sinks at every loop",
+         [](PlantedFaultTest& t) { t.Edit("maps/Winter.json", [](json& m) { StageOf(m, 1)["level"].push_back(5); }); },
+         {"Winter.json", "map.stages[1].level", "falls 1 step", "drifts"}},
         // ---- template fields and references
         {"a ground template that does not exist",
          map([](json& m) { m["prefabs"][1] = "ground/NoSuchPiece"; }),

@@ -181,7 +181,11 @@ def terrain(rng, length, hills, end):
     return base
 
 
-def lay_out(stage_index, plan):
+def lay_out(stage_index, plan, scenery=None, gaps=None, fair=None):
+    """SCENERY and GAPS stand in for this map's scenery pieces and hazard spacing, and FAIR(slot,
+    piece, level, hazards, base) may refuse a slot (another map's rules)."""
+    scenery = SCENERY if scenery is None else scenery
+    gaps = GAP if gaps is None else gaps
     rng = random.Random(plan["seed"])
     length, end = plan["length"], plan["end"]
     base = terrain(rng, length, plan["hills"], end)
@@ -194,7 +198,7 @@ def lay_out(stage_index, plan):
         for piece in wanted:
             free = [i for i in range(FIRST_HAZARD, last) if base[i] == FLAT and i not in hazards]
             # The spacing rules of the easy levels give way only when nothing else is left.
-            tries = [(strict, gap) for strict in (True, False) for gap in range(GAP[level], 0, -1)]
+            tries = [(strict, gap) for strict in (True, False) for gap in range(gaps[level], 0, -1)]
             for strict, gap in tries:
                 def fits(i):
                     for j, (other, _) in hazards.items():
@@ -216,6 +220,8 @@ def lay_out(stage_index, plan):
                             jump = other if target == piece else piece
                             if target != jump and abs(at[target] + TARGETS[target] - at[jump]) < JUMP_GAP:
                                 return False
+                    if fair is not None and not fair(i, piece, level, hazards, base):
+                        return False
                     # Nothing lands on a hazard straight off a slope, and no more than two
                     # hazards ever follow each other without flat ground between them.
                     if base[i - 1] in (RISE, RISE_MAST, FALL):
@@ -243,9 +249,9 @@ def lay_out(stage_index, plan):
     for i in flats:
         if placed == plan["scenery"]:
             break
-        if base[i - 1] in SCENERY or (i + 1 < length and base[i + 1] in SCENERY):
+        if base[i - 1] in scenery or (i + 1 < length and base[i + 1] in scenery):
             continue
-        base[i] = entries[i] = rng.choice(SCENERY)
+        base[i] = entries[i] = rng.choice(scenery)
         placed += 1
 
     return entries, hazards

@@ -23,6 +23,12 @@ for extra in ("vehicles", "enemies", "effects", "interface", "flags"):
     except ModuleNotFoundError as e:
         if e.name != extra:
             raise
+MODULES.append(__import__("maps_city"))
+MODULES.append(__import__("maps_vulcano"))
+MODULES.append(__import__("maps_jungle"))
+MODULES.append(__import__("maps_winter"))
+MODULES.append(__import__("maps_random"))
+MODULES.append(__import__("maps_virus"))
 
 
 def main():

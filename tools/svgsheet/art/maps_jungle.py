@@ -1,0 +1,142 @@
+"""Jungle: an overgrown crater world. Dark soil under moss and roots, a canopy of round crowns
+behind it, misty ranges with giant trees far off, and trees that rise and sink by the track."""
+
+import math
+
+import maps_common as mc
+from svglib import Svg, seeded, poly_path, smooth_path, blob, fmt, mix
+
+NAME = "jungle"
+LEAF = "#3fa34d"
+LEAF_DARK = "#1d5a2c"
+
+
+def ground_detail(svg, kind, rng):
+    ref = mc.reference(kind)
+    # Moss over the crust, with a waving lower edge (flat at the seams), and a root layer.
+    mc.band_along(svg, kind, -2, 14, "#3c8c3a", 0.85, wobble=mc.wave(rng, 8))
+    mc.band_along(svg, kind, -2, 4, "#8fd86a", 0.6)
+    mc.band_along(svg, kind, 200, 214, "#2e1d12", 0.5)
+    for x in mc.spots(rng, kind, 9, margin=30, gap=40):
+        y = ref(x)
+        for k in range(3):
+            a = -0.5 + k * 0.5
+            svg.path(f"M{fmt(x)},{fmt(y)} q {fmt(a * 8)},-10 {fmt(a * 18)},-{fmt(16 + k * 3)}", stroke="#5cc14e",
+                     sw=3)
+    for x in mc.spots(rng, kind, 3, margin=90, gap=150):
+        # Roots running down into the soil.
+        y = ref(x) + 14
+        pts = [(x, y)]
+        for _ in range(4):
+            x += rng.uniform(-20, 20)
+            y += rng.uniform(25, 45)
+            pts.append((x, y))
+        svg.path(smooth_path(pts, close=False), stroke="#4a3020", sw=6, opacity=0.8)
+        svg.path(smooth_path(pts, close=False), stroke="#7a5634", sw=2, opacity=0.7)
+
+
+THEME = {
+    "name": NAME,
+    "ground_ramp": [(0, "#0b0a06"), (0.4, "#2c2113"), (0.7, "#4e3b22"), (0.9, "#7d6a3e"), (1, "#c9e39a")],
+    "ground_detail": ground_detail,
+}
+
+
+def hill(index):
+    rng = seeded(f"jungle_hill_{index}")
+    svg = Svg(mc.HILL_W, mc.HILL_H, prefix="jh")
+    base = mc.HILL_BASE
+    xs = {0: [90, 200, 330, 450, 540], 1: [70, 170, 300, 420, 530], 2: [110, 240, 360, 500]}[index]
+    for x in xs:
+        mc.canopy_tree(svg, rng, x, base, rng.uniform(140, 220), LEAF, LEAF_DARK)
+    mc.flat_band(svg, mc.HILL_W, mc.HILL_H, base, "#1f4a2a", "#10281a", lines=[(30, 10, "#2f6a37", 0.6)])
+    for i in range(14):
+        x = 20 + i * 42 + rng.uniform(-6, 6)
+        svg.path(f"M{fmt(x)},{fmt(base + 4)} q -8,-26 -22,-34 M{fmt(x)},{fmt(base + 4)} q 8,-26 22,-34",
+                 stroke="#3f8f45", sw=4)
+    return svg
+
+
+def far(index):
+    rng = seeded(f"jungle_far_{index}")
+    svg = Svg(mc.FAR_W, mc.FAR_H, prefix="jf")
+    base = mc.FAR_BASE
+    layouts = {0: [(300, 260, 260), (850, 320, 300)], 1: [(560, 300, 340), (1040, 170, 180), (200, 140, 150)],
+               2: [(380, 330, 280), (930, 250, 240)]}
+    for c, half, h in sorted(layouts[index], key=lambda m: -m[2]):
+        mc.mound(svg, c, half, h, base, "#2f6a58", "#245446", "#173b32", rng, jag=0.5, rim="#5fa88a")
+    for x in range(90, 1200, 150):
+        h = rng.uniform(170, 290)
+        mc.canopy_tree(svg, rng, x + rng.uniform(-30, 30), base, h, "#1f5a40", "#113626", trunk="#1a2e22")
+    mc.haze(svg, mc.FAR_W, base, "#5fa88a", 170, 0.55)
+    mc.flat_band(svg, mc.FAR_W, mc.FAR_H, base, "#173b32", "#0e241f")
+    return svg
+
+
+def tree(variant):
+    """A jungle tree, 2.4 x 4.4, that rises out of the ground and sinks back (JungleTree)."""
+    rng = seeded(f"jungle_tree_{variant}")
+    svg = Svg(240, 440, prefix=f"jt{variant}")
+    svg.path(poly_path([(104, 440), (110, 150), (130, 150), (138, 440)]), fill="#4a3020")
+    svg.path("M120,300 q -40,-20 -60,-70", stroke="#4a3020", sw=10)
+    svg.path("M124,240 q 40,-20 58,-60", stroke="#4a3020", sw=8)
+    leaf = ["#3fa34d", "#5dbb3f"][variant]
+    for i in range(7):
+        cx = 120 + rng.uniform(-80, 80)
+        cy = rng.uniform(40, 190)
+        r = rng.uniform(34, 56)
+        g = svg.radial(cx - r * 0.3, cy - r * 0.4, r * 1.5, [(0, mix(leaf, "#ffffff", 0.3)), (0.6, leaf),
+                                                              (1, LEAF_DARK)], name="tl")
+        svg.path(blob(cx, cy, r, r * 0.8, rng, wobble=0.2), fill=g)
+    for _ in range(3):
+        x = rng.uniform(50, 190)
+        svg.path(f"M{fmt(x)},{fmt(150)} q 6,60 -4,120", stroke="#2f7a2a", sw=3, opacity=0.9)
+    # Fruit, or a virus egg: red dots in the leaves.
+    for _ in range(4):
+        svg.circle(rng.uniform(60, 180), rng.uniform(70, 170), 6, fill="#e8503a")
+    return svg
+
+
+def fern():
+    svg = Svg(200, 120, prefix="jn")
+    for k in range(7):
+        a = math.pi * (0.1 + 0.8 * k / 6)
+        x2, y2 = 100 - math.cos(a) * 90, 120 - math.sin(a) * 100
+        svg.path(f"M100,120 Q{fmt((100 + x2) / 2)},{fmt(y2 - 10)} {fmt(x2)},{fmt(y2)}", stroke="#3f9f45", sw=7)
+        svg.path(f"M100,120 Q{fmt((100 + x2) / 2)},{fmt(y2 - 10)} {fmt(x2)},{fmt(y2)}", stroke="#8fd86a", sw=2)
+    return svg
+
+
+def ground(name):
+    import landscape
+    kind = dict(landscape.GROUND)[name]
+    s = landscape.ground_piece(f"{NAME}_{name}", kind)
+    mc.recolour(s, THEME["ground_ramp"])
+    ground_detail(s, kind, seeded(f"{NAME}_{name}_detail"))
+    return s
+
+
+def icon():
+    svg = Svg(512, 288, prefix="ji")
+    sky = svg.linear(0, 0, 0, 288, [(0, "#031510"), (1, "#1a4a3a")], name="sky")
+    svg.rect(0, 0, 512, 288, fill=sky)
+    svg.embed(far(1), "translate(0 90) scale(0.4)")
+    for i in range(3):
+        svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
+    svg.embed(tree(0), "translate(330 120) scale(0.3)")
+    svg.embed(ground("ground_flat2"), "translate(-200 200) scale(0.4)")
+    svg.embed(ground("ground_bumpy"), "translate(199 200) scale(0.4)")
+    mc.virus_blob(svg, 390, 150, 16, rng=seeded("jungle_icon"))
+    mc.icon_frame(svg, "#8fd86a")
+    return svg
+
+
+def build(out):
+    mc.ground_set(THEME, out)
+    for i in range(3):
+        hill(i).save(f"{out}/maps/{NAME}/hills_{i}.svg")
+        far(i).save(f"{out}/maps/{NAME}/far_{i}.svg")
+    for v in range(2):
+        tree(v).save(f"{out}/maps/{NAME}/tree_{v}.svg")
+    fern().save(f"{out}/maps/{NAME}/fern.svg")
+    icon().save(f"{out}/ui/map_icon_{NAME}.svg")

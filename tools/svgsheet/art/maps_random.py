@@ -1,0 +1,125 @@
+"""Random: the generated map, a world that is never the same twice. Violet glassy ground with a
+neon seam, crystal shards behind it, and geometric ranges under a double moon far off."""
+
+import math
+
+import maps_common as mc
+from svglib import Svg, seeded, poly_path, fmt, mix
+
+NAME = "random"
+NEON = "#39e6ff"
+PINK = "#ff4fd8"
+
+
+def ground_detail(svg, kind, rng):
+    ref = mc.reference(kind)
+    mc.band_along(svg, kind, 0, 5, NEON, 0.8)
+    mc.band_along(svg, kind, 60, 63, PINK, 0.55)
+    mc.band_along(svg, kind, 240, 243, NEON, 0.4)
+    mc.band_along(svg, kind, 420, 423, PINK, 0.35)
+    for x in mc.spots(rng, kind, 3, margin=90, gap=150):
+        y = ref(x) + rng.uniform(90, 200)
+        s = rng.uniform(14, 26)
+        svg.poly([(x, y - s), (x + s * 0.7, y), (x, y + s), (x - s * 0.7, y)], fill=NEON, opacity=0.5)
+        svg.poly([(x, y - s), (x + s * 0.7, y), (x, y + s), (x - s * 0.7, y)], stroke="#ffffff", sw=2, opacity=0.6)
+
+
+THEME = {
+    "name": NAME,
+    "ground_ramp": [(0, "#0b0618"), (0.35, "#2a1650"), (0.65, "#4f2f8a"), (0.9, "#9a7ad8"), (1, "#f0e6ff")],
+    "ground_detail": ground_detail,
+}
+
+
+def hill(index):
+    rng = seeded(f"random_hill_{index}")
+    svg = Svg(mc.HILL_W, mc.HILL_H, prefix="rh")
+    base = mc.HILL_BASE
+    xs = {0: (110, 260, 330, 470), 1: (90, 200, 380, 520), 2: (150, 300, 360, 500)}[index]
+    for x in xs:
+        h = rng.uniform(80, 190)
+        mc.crystal(svg, x, base, h, h * 0.4, "#8a5cf0", "#4a2aa0", NEON)
+    mc.flat_band(svg, mc.HILL_W, mc.HILL_H, base, "#2a1a5a", "#160c36", lines=[(24, 4, PINK, 0.6), (70, 3, NEON, 0.4)])
+    return svg
+
+
+def far(index):
+    rng = seeded(f"random_far_{index}")
+    svg = Svg(mc.FAR_W, mc.FAR_H, prefix="rf")
+    base = mc.FAR_BASE
+    layouts = {0: [(300, 220, 260), (760, 300, 330), (1100, 140, 150)],
+               1: [(240, 200, 220), (620, 260, 300), (1000, 240, 260)],
+               2: [(420, 330, 340), (980, 220, 230)]}
+    for c, half, h in sorted(layouts[index], key=lambda m: -m[2]):
+        g = svg.linear(c - half, 0, c + half, 0, [(0, "#5a3aa8"), (0.5, "#3a2480"), (1, "#1e1050")], name="pyr")
+        svg.poly([(c - half, base + 3), (c + rng.uniform(-0.1, 0.1) * half, base - h), (c + half, base + 3)], fill=g)
+        svg.polyline([(c - half, base), (c, base - h), (c + half, base)], stroke=PINK, sw=2.5, opacity=0.6)
+    if index == 1:
+        for cx, cy, r, col in ((300, 120, 60, "#ffb3f0"), (420, 90, 30, "#b3f6ff")):
+            g = svg.radial(cx - r * 0.3, cy - r * 0.3, r * 1.4, [(0, "#ffffff"), (0.6, col), (1, mix(col, "#000000", 0.5))],
+                           name="moon")
+            svg.circle(cx, cy, r, fill=g)
+    mc.haze(svg, mc.FAR_W, base, "#6a3ad0", 150, 0.5)
+    mc.flat_band(svg, mc.FAR_W, mc.FAR_H, base, "#1e1050", "#120836")
+    # A grid running into the distance over the band.
+    for i in range(0, 1281, 80):
+        svg.line(i, base + 4, i, mc.FAR_H, stroke=NEON, sw=1.5, opacity=0.25)
+    return svg
+
+
+def obelisk(frame):
+    """A humming obelisk whose runes pulse (frames 0 to 2, LampAnimator)."""
+    svg = Svg(80, 240, prefix=f"ro{frame}")
+    svg.poly([(15, 240), (28, 20), (40, 0), (52, 20), (65, 240)], fill="#2a1650", stroke="#9a7ad8", sw=3)
+    glow = [0.3, 0.65, 1.0][frame]
+    for k in range(4):
+        y = 60 + k * 42
+        svg.poly([(40, y - 12), (48, y), (40, y + 12), (32, y)], fill=NEON, opacity=glow)
+    return svg
+
+
+def shard():
+    svg = Svg(140, 130, prefix="rs")
+    mc.crystal(svg, 50, 130, 120, 46, "#c8a8ff", "#6a3ad0", "#ffffff")
+    mc.crystal(svg, 100, 130, 80, 34, "#ffb3f0", "#a03a90", "#ffffff")
+    return svg
+
+
+def ground(name):
+    import landscape
+    kind = dict(landscape.GROUND)[name]
+    s = landscape.ground_piece(f"{NAME}_{name}", kind)
+    mc.recolour(s, THEME["ground_ramp"])
+    ground_detail(s, kind, seeded(f"{NAME}_{name}_detail"))
+    return s
+
+
+def icon():
+    svg = Svg(512, 288, prefix="ri")
+    sky = svg.linear(0, 0, 0, 288, [(0, "#0a0420"), (1, "#3a1a6a")], name="sky")
+    svg.rect(0, 0, 512, 288, fill=sky)
+    svg.embed(far(1), "translate(0 90) scale(0.4)")
+    for i in range(3):
+        svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
+    svg.embed(ground("ground_flat2"), "translate(-200 200) scale(0.4)")
+    svg.embed(ground("ground_crater"), "translate(199 200) scale(0.4)")
+    # Dice: the map of chance.
+    for x, y, n in ((370, 40, 5), (430, 70, 3)):
+        svg.rect(x, y, 50, 50, fill="#ffffff", stroke=PINK, sw=4, rx=9)
+        dots = {3: [(0.25, 0.25), (0.5, 0.5), (0.75, 0.75)],
+                5: [(0.25, 0.25), (0.75, 0.25), (0.5, 0.5), (0.25, 0.75), (0.75, 0.75)]}[n]
+        for dx, dy in dots:
+            svg.circle(x + dx * 50, y + dy * 50, 5, fill="#2a1650")
+    mc.icon_frame(svg, NEON)
+    return svg
+
+
+def build(out):
+    mc.ground_set(THEME, out)
+    for i in range(3):
+        hill(i).save(f"{out}/maps/{NAME}/hills_{i}.svg")
+        far(i).save(f"{out}/maps/{NAME}/far_{i}.svg")
+    for f in range(3):
+        obelisk(f).save(f"{out}/maps/{NAME}/obelisk_{f}.svg")
+    shard().save(f"{out}/maps/{NAME}/shard.svg")
+    icon().save(f"{out}/ui/map_icon_{NAME}.svg")

@@ -1,0 +1,128 @@
+"""Winter: ice and snow. A snow cap over blue ice with a glassy shine (the ground looks as
+slippery as it is cold), snowy hills with pines, white peaks far off, and snow falling over them."""
+
+import maps_common as mc
+from svglib import Svg, seeded, poly_path, fmt, mix
+
+NAME = "winter"
+SNOW = "#f4f8ff"
+
+
+def ground_detail(svg, kind, rng):
+    ref = mc.reference(kind)
+    lo, hi = mc.clear_of_hole(kind)
+    # The snow cap over the walking line, its lower edge waving (flat at the seams).
+    mc.band_along(svg, kind, -4, 30, SNOW, 0.95, wobble=mc.wave(rng, 8))
+    mc.band_along(svg, kind, 30, 34, "#9cc4ec", 0.6)
+    # Glassy ice under it: long light streaks that say "slippery".
+    mc.band_along(svg, kind, 40, 44, "#e8f6ff", 0.45)
+    mc.band_along(svg, kind, 120, 123, "#e8f6ff", 0.25)
+    for x in mc.spots(rng, kind, 3, margin=80, gap=160):
+        y = ref(x) + rng.uniform(55, 150)
+        svg.line(x - 60, y + 12, x + 60, y - 12, stroke="#ffffff", sw=5, opacity=0.35)
+        svg.line(x - 30, y + 22, x + 30, y + 10, stroke="#ffffff", sw=2.5, opacity=0.3)
+    for x in mc.spots(rng, kind, 4, margin=60, gap=90):
+        # Icicles under the cap.
+        y = ref(x) + 32
+        for k in range(3):
+            svg.poly([(x + k * 12 - 5, y), (x + k * 12 + 5, y), (x + k * 12, y + rng.uniform(14, 30))], fill="#dff1ff",
+                     opacity=0.9)
+    if lo > 0:
+        # Snow on the rims of the pit.
+        for x in (lo + 15, hi - 15):
+            svg.ellipse(x, ref(x) - 2, 30, 8, fill=SNOW)
+
+
+THEME = {
+    "name": NAME,
+    "ground_ramp": [(0, "#0d1a33"), (0.35, "#2c4f7e"), (0.65, "#5f8fc2"), (0.88, "#a9cdef"), (1, "#ffffff")],
+    "ground_detail": ground_detail,
+}
+
+
+def hill(index):
+    rng = seeded(f"winter_hill_{index}")
+    svg = Svg(mc.HILL_W, mc.HILL_H, prefix="wh")
+    base = mc.HILL_BASE
+    layouts = {0: [(300, 250, 150), (120, 120, 90)], 1: [(220, 200, 130), (460, 150, 110)],
+               2: [(330, 260, 170), (520, 90, 70)]}
+    for c, half, h in sorted(layouts[index], key=lambda m: -m[2]):
+        mc.mound(svg, c, half, h, base, "#dce9f8", "#aac3e0", "#7d9cc4", rng, cap=SNOW, cap_depth=0.45)
+    for x in {0: (80, 420, 470, 540), 1: (60, 110, 340, 560), 2: (90, 150, 470)}[index]:
+        mc.pine(svg, x, base, rng.uniform(80, 130), "#2f6a5a", "#1f4e44", snow=SNOW)
+    mc.flat_band(svg, mc.HILL_W, mc.HILL_H, base, "#c9dcf2", "#8eaed6", lines=[(40, 8, "#ffffff", 0.5)])
+    return svg
+
+
+def far(index):
+    rng = seeded(f"winter_far_{index}")
+    svg = Svg(mc.FAR_W, mc.FAR_H, prefix="wf")
+    base = mc.FAR_BASE
+    layouts = {0: [(320, 280, 330), (860, 300, 280), (1120, 130, 150)],
+               1: [(250, 220, 260), (640, 320, 370), (1030, 230, 250)],
+               2: [(400, 340, 300), (900, 250, 340), (150, 120, 140)]}
+    for c, half, h in sorted(layouts[index], key=lambda m: -m[2]):
+        mc.mound(svg, c, half, h, base, "#8fa9d6", "#6d88ba", "#4d6596", rng, jag=1.0, cap=SNOW, cap_depth=0.35)
+    mc.haze(svg, mc.FAR_W, base, "#c9dcf2", 170, 0.6)
+    mc.flat_band(svg, mc.FAR_W, mc.FAR_H, base, "#9db6dc", "#7b96c4")
+    return svg
+
+
+def snowfall():
+    """Four frames of snow, 12.8 x 7 over the far layer (LampAnimator plays them in a loop)."""
+    return mc.snowfall_frames("winter_snow", 4, 1280, 700, 70)
+
+
+def snowman():
+    svg = Svg(120, 170, prefix="ws")
+    for cx, cy, r in ((60, 130, 38), (60, 74, 28), (60, 32, 20)):
+        g = svg.radial(cx - r * 0.4, cy - r * 0.4, r * 1.5, [(0, "#ffffff"), (1, "#a9c4e4")], name="sb")
+        svg.circle(cx, cy, r, fill=g)
+    svg.poly([(60, 32), (84, 36), (60, 38)], fill="#ff8a2a")
+    svg.circle(53, 27, 2.5, fill="#1c2230")
+    svg.circle(67, 27, 2.5, fill="#1c2230")
+    svg.rect(40, 6, 40, 8, fill="#c8323a")
+    return svg
+
+
+def ice_crystals():
+    svg = Svg(160, 130, prefix="wc")
+    for x, h, w in ((40, 90, 36), (80, 130, 44), (120, 80, 32)):
+        mc.crystal(svg, x, 130, h, w, "#e6f6ff", "#8fc4ec", "#ffffff")
+    return svg
+
+
+def ground(name):
+    import landscape
+    kind = dict(landscape.GROUND)[name]
+    s = landscape.ground_piece(f"{NAME}_{name}", kind)
+    mc.recolour(s, THEME["ground_ramp"])
+    ground_detail(s, kind, seeded(f"{NAME}_{name}_detail"))
+    return s
+
+
+def icon():
+    svg = Svg(512, 288, prefix="wi")
+    sky = svg.linear(0, 0, 0, 288, [(0, "#1a2a52"), (1, "#5f7fb8")], name="sky")
+    svg.rect(0, 0, 512, 288, fill=sky)
+    svg.embed(far(1), "translate(0 90) scale(0.4)")
+    svg.embed(snowfall()[0], "scale(0.4)")
+    for i in range(3):
+        svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
+    svg.embed(ground("ground_flat2"), "translate(-200 200) scale(0.4)")
+    svg.embed(ground("ground_rise"), "translate(199 200) scale(0.4)")
+    svg.embed(snowman(), "translate(380 176) scale(0.4)")
+    mc.icon_frame(svg, "#bfe3ff")
+    return svg
+
+
+def build(out):
+    mc.ground_set(THEME, out)
+    for i in range(3):
+        hill(i).save(f"{out}/maps/{NAME}/hills_{i}.svg")
+        far(i).save(f"{out}/maps/{NAME}/far_{i}.svg")
+    for k, s in enumerate(snowfall()):
+        s.save(f"{out}/maps/{NAME}/snow_{k}.svg")
+    snowman().save(f"{out}/maps/{NAME}/snowman.svg")
+    ice_crystals().save(f"{out}/maps/{NAME}/ice_crystals.svg")
+    icon().save(f"{out}/ui/map_icon_{NAME}.svg")
