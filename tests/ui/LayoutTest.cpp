@@ -1,15 +1,20 @@
-// The game canvas as drawn: on every screen, each text fits its box, each box lies inside the
-// box it sits on and inside the picture, and the in-game display keeps to a band at the top.
-// With REGOLITH_UI_SHOTS=DIR set, each screen is also written to DIR as a PNG, at the reference
-// size and in a small window, for looking at.
+// The game canvas as drawn, in each of the nine languages: on every screen, each text fits its
+// box and is drawn in glyphs its font has, each box lies inside the box it sits on and inside the
+// picture, and the in-game display keeps to a band at the top. With REGOLITH_UI_SHOTS=DIR set,
+// each screen is also written to DIR as a PNG (LANGUAGE_SCREEN.png), at the reference size and in
+// a small window, for looking at.
 #include "UITestWorld.h"
 
 #include "platform/Canvas.h"
+#include "platform/Font.h"
 #include "platform/Renderer.h"
 
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -82,7 +87,7 @@ const std::vector<Screen>& Screens() {
     return screens;
 }
 
-class LayoutTest : public UIWorld, public ::testing::WithParamInterface<int> {
+class LayoutTest : public UIWorld, public ::testing::WithParamInterface<std::tuple<int, int>> {
 public:
     void SetUp() override {
         withSystems = true;
@@ -90,6 +95,27 @@ public:
         renderer = e->GetSystem<engine::Renderer>();
         ASSERT_NE(renderer, nullptr);
         ASSERT_TRUE(renderer->ok());
+    }
+
+    /// Browses to LANGUAGE and applies it, as the settings screen does.
+    void Apply(const std::string& language) {
+        BrowseTo(language);
+        LanguageManager::instance->ChamgeLanguage();
+        ASSERT_EQ(Localization::Table(*e).language(), language);
+    }
+
+    // The glyphs of a label's text, in its own font.
+    void CheckGlyphs(const engine::TextLabel& label, const std::string& where) {
+        auto& font = fonts[label.font.path];
+        if (!font) {
+            std::string why;
+            font = engine::LoadFontAsset(e->config().contentDir, label.font.path, why);
+            ASSERT_NE(font, nullptr) << why;
+        }
+        const std::u32string missing = engine::MissingGlyphs(*font, label.text);
+        for (char32_t c : missing)
+            ADD_FAILURE() << where << ": the font " << label.font.path << " has no glyph for U+" << std::hex
+                          << static_cast<unsigned>(c) << " in \"" << label.text << "\"";
     }
 
     // Every drawn object under the canvas, with the box it sits on (its nearest ancestor with an
@@ -113,6 +139,7 @@ public:
                 break;
             }
             if (label && label->enabled() && !label->text.empty()) {
+                CheckGlyphs(*label, where);
                 const engine::Vec2 size = label->DrawnSize();
                 EXPECT_GT(size.x, 0) << where << " was not drawn";
                 // One pixel of slack for the rounding of the glyph sizes.
@@ -135,25 +162,33 @@ public:
     }
 
     engine::Renderer* renderer = nullptr;
+    std::map<std::string, std::shared_ptr<const engine::FontAsset>> fonts;
 };
 
 TEST_P(LayoutTest, TextsFitTheirBoxesAndBoxesTheirPanels) {
-    const Screen& s = Screens()[static_cast<size_t>(GetParam())];
+    const Screen& s = Screens()[static_cast<size_t>(std::get<0>(GetParam()))];
+    const std::string language = Localization::kGameLanguages[static_cast<size_t>(std::get<1>(GetParam()))];
+    Apply(language);
     s.show(*this);
     e->RunFrames(1);               // the labels of panels just shown take their texts on their first frame
     renderer->Resize(1920, 1080);  // one canvas unit is one pixel
     renderer->DrawFrame();
-    CheckLayout(s.name);
+    CheckLayout(language + " " + s.name);
     if (const char* dir = std::getenv("REGOLITH_UI_SHOTS")) {
-        renderer->SaveScreenshot(std::string(dir) + "/" + s.name + ".png");
+        const std::string file = std::string(dir) + "/" + language + "_" + s.name;
+        renderer->SaveScreenshot(file + ".png");
         renderer->Resize(640, 480);  // a small window, letterboxed
-        renderer->SaveScreenshot(std::string(dir) + "/" + s.name + "_small.png");
+        renderer->SaveScreenshot(file + "_small.png");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest, ::testing::Range(0, static_cast<int>(Screens().size())),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(Screens()[static_cast<size_t>(info.param)].name);
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutTest,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(Screens().size())),
+                                            ::testing::Range(0, static_cast<int>(Localization::kGameLanguages.size()))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return std::string(
+                                        Localization::kGameLanguages[static_cast<size_t>(std::get<1>(info.param))]) +
+                                    "_" + Screens()[static_cast<size_t>(std::get<0>(info.param))].name;
                          });
 
 TEST_F(LayoutTest, TheInGameDisplayKeepsToATopBandClearOfTheCourse) {

@@ -228,8 +228,12 @@ TEST_F(UIManagerTest, LevelLineNamesTheLevelToPlayAndLevelsAboveTheLastAreExpert
 }
 
 TEST_F(UIManagerTest, LevelLineIsInTheCurrentLanguage) {
+    testing_support::TempDir dir;
+    ASSERT_TRUE(engine::WriteFileAtomic(dir.File("Texts.csv"),
+                                        "Key,English,French\nGame.Level,Level,Niveau\n"
+                                        "Maps.Difficulty.Normal,Normal,Normal (FR)\n"));
     LocalizationTable& table = Localization::Table(*e);
-    table.ReadSheet("Key,French\nGame.Level,Niveau\nMaps.Difficulty.Normal,Normal (FR)\n", "french.csv");
+    table.Read(dir.path());
     table.SetLanguage("French");
     map.levelToPlay = 2;
     gm->newGameEvent.Raise(map);
