@@ -148,6 +148,7 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     config.dataDir = opt.dataDir.empty() ? DefaultDataDirectory() : opt.dataDir;
     config.language = opt.language;
     config.autoplay = opt.autoplay;
+    config.servicesFile = opt.servicesFile;
     if (opt.seed) config.seed = *opt.seed;
 
     if (opt.checkContent) {

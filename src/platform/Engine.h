@@ -35,6 +35,8 @@ struct EngineConfig {
     std::uint32_t seed = 1;  ///< the shared random generator's first seed
     std::string language;    ///< overrides the device language when set
     bool autoplay = false;   ///< the game plays itself (read by the game)
+    /// The game-services store (--services); empty: the stored setting or the default file.
+    std::string servicesFile;
 };
 
 class Engine {

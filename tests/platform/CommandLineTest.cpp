@@ -16,11 +16,11 @@ namespace {
 TEST(CommandLineTest, ReadsEveryOption) {
     engine::CommandLineOptions o;
     std::string error;
-    ASSERT_TRUE(
-        engine::ParseCommandLine({"--headless", "--frames", "600", "--status-every", "60", "--data-dir", "D",
-                                  "--language", "Polish", "--seed", "4294967295", "--autoplay", "--input-script",
-                                  "s.txt", "--screenshot", "p.png", "--window", "800x600", "--fullscreen"},
-                                 o, error))
+    ASSERT_TRUE(engine::ParseCommandLine(
+        {"--headless",   "--frames", "600",      "--status-every", "60",           "--data-dir",     "D",
+         "--language",   "Polish",   "--seed",   "4294967295",     "--autoplay",   "--input-script", "s.txt",
+         "--screenshot", "p.png",    "--window", "800x600",        "--fullscreen", "--services",     "shared.sqlite"},
+        o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 600);
@@ -34,6 +34,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.windowWidth, 800);
     EXPECT_EQ(o.windowHeight, 600);
     EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.servicesFile, "shared.sqlite");
     EXPECT_FALSE(o.checkContent);
 }
 
@@ -59,6 +60,8 @@ TEST(CommandLineTest, AWrongOptionOrValueIsNamed) {
         {{"--window", "10x10"}, "--window"},
         {{"--data-dir", ""}, "--data-dir"},
         {{"--language"}, "--language"},
+        {{"--services"}, "--services"},
+        {{"--services", ""}, "--services"},
     };
     for (const auto& c : cases) {
         engine::CommandLineOptions o;
@@ -91,9 +94,9 @@ TEST(CommandLineTest, HelpPrintsUsageAndSucceeds) {
     auto r = RunRegolith({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("usage: regolith"), std::string::npos);
-    for (const char* option :
-         {"--headless", "--frames", "--status-every", "--data-dir", "--language", "--seed", "--autoplay",
-          "--input-script", "--screenshot", "--window", "--fullscreen", "--check-content", "REGOLITH_CONTENT_DIR"})
+    for (const char* option : {"--headless", "--frames", "--status-every", "--data-dir", "--language", "--seed",
+                               "--autoplay", "--input-script", "--screenshot", "--window", "--fullscreen", "--services",
+                               "--check-content", "REGOLITH_CONTENT_DIR"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
