@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "audio/AudioManager.h"
+#include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -378,6 +379,7 @@ void GameManager::OnPlayerDeath() {
             if (VehicleManager::instance)
                 PlayGamesScript::AddScoreToLeaderboard(VehicleManager::instance->GetVehicleLeaderboardId(), score);
             engine::Log::Info("Analytics GameOver");
+            engine::AnalyticsOf(engine()).GameOver(time().frameCount);
         }
     }
     StopMusic();

@@ -1,5 +1,6 @@
 #include "vehicle/VehicleManager.h"
 
+#include "platform/Analytics.h"
 #include "platform/Assert.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
@@ -163,6 +164,7 @@ void VehicleManager::BuyVehicle() {
         GameData::instance->Save();
     engine::Log::Infof("Analytics ItemAcquired: currency=soft context=\"Buy Vehicle\" amount=1 item={} type=Vehicles",
                        v.vehicleName);
+    engine::AnalyticsOf(engine()).ItemAcquired("Buy Vehicle", 1, v.vehicleName, "Vehicles", "", time().frameCount);
 }
 
 std::string VehicleManager::GetVehicleLeaderboardId() { return GetVehicleLeaderboardId(vehicleToPlayIndex); }

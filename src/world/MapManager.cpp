@@ -1,5 +1,6 @@
 #include "world/MapManager.h"
 
+#include "platform/Analytics.h"
 #include "platform/Assert.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
@@ -277,6 +278,7 @@ void MapManager::BuyMap() {
     SetMapToPlay();
     engine::Log::Infof("Analytics ItemAcquired: currency=soft context=\"Buy Map\" amount=1 item={} type=Map level={}",
                        m.mapName, d);
+    engine::AnalyticsOf(engine()).ItemAcquired("Buy Map", 1, m.mapName, "Map", std::to_string(d), time().frameCount);
 }
 
 void MapManager::EnableMapLevel(int level) {
