@@ -37,6 +37,7 @@ int IndexOf(const std::string& name) {
 
 struct Table {
     std::map<std::string, std::string> ids;
+    std::map<std::string, GPGSIds::AchievementKind> kinds;
     std::string loadedFrom;
     bool loaded = false;
 };
@@ -67,6 +68,7 @@ std::string GPGSIds::Get(const std::string& name) {
 void GPGSIds::Load(const std::string& file, std::vector<std::string>& errors) {
     Table& table = TheTable();
     table.ids.clear();
+    table.kinds.clear();
     table.loadedFrom = file;
     table.loaded = true;
     auto text = engine::ReadFile(file);
@@ -97,6 +99,53 @@ void GPGSIds::Load(const std::string& file, std::vector<std::string>& errors) {
     for (const char* name : kNames)
         if (!table.ids.count(name) && !j["ids"].contains(name))
             errors.push_back(file + ": ids." + std::string(name) + ": missing");
+    LoadKinds(j, file, errors);
+}
+
+void GPGSIds::LoadKinds(const nlohmann::json& j, const std::string& file, std::vector<std::string>& errors) {
+    Table& table = TheTable();
+    if (!j.contains("achievements") || !j["achievements"].is_object()) {
+        errors.push_back(file + ": achievements: expected an object of achievement names and their kinds");
+        return;
+    }
+    for (auto& [name, def] : j["achievements"].items()) {
+        const std::string where = file + ": achievements." + name;
+        if (!IsAchievement(name)) {
+            errors.push_back(where + ": not an achievement constant name");
+            continue;
+        }
+        const std::string kind = def.is_object() && def.contains("kind") && def["kind"].is_string()
+                                     ? def["kind"].get<std::string>()
+                                     : std::string();
+        if (kind == "standard") {
+            if (def.contains("steps")) errors.push_back(where + ".steps: a standard achievement has no steps");
+            table.kinds[name] = AchievementKind{false, 0};
+        } else if (kind == "incremental") {
+            if (!def.contains("steps") || !def["steps"].is_number_integer() || def["steps"].get<long long>() < 1 ||
+                def["steps"].get<long long>() > 1000000) {
+                errors.push_back(where + ".steps: expected a whole number of steps from 1 to 1000000");
+                continue;
+            }
+            table.kinds[name] = AchievementKind{true, def["steps"].get<int>()};
+        } else {
+            errors.push_back(where + ".kind: expected \"standard\" or \"incremental\"");
+        }
+    }
+    for (int i = 0; i < kAchievements; ++i)
+        if (!j["achievements"].contains(kNames[static_cast<size_t>(i)]))
+            errors.push_back(file + ": achievements." + std::string(kNames[static_cast<size_t>(i)]) + ": missing");
+}
+
+std::optional<GPGSIds::AchievementKind> GPGSIds::KindOf(const std::string& name) {
+    auto& kinds = TheTable().kinds;
+    auto it = kinds.find(name);
+    if (it == kinds.end()) return std::nullopt;
+    return it->second;
+}
+
+void GPGSIds::SetKind(const std::string& name, AchievementKind kind) {
+    TheTable().loaded = true;
+    TheTable().kinds[name] = kind;
 }
 
 void GPGSIds::EnsureLoaded(const std::string& file) {

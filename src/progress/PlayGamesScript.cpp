@@ -1,5 +1,6 @@
 #include "progress/PlayGamesScript.h"
 
+#include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -11,6 +12,32 @@
 #include "world/MapManager.h"
 
 PlayGamesScript* PlayGamesScript::Instance = nullptr;
+
+namespace {
+
+// The record text travels as ASCII bytes; anything outside ASCII becomes '?', as an ASCII
+// encoding does.
+engine::Bytes ToAscii(const std::string& text) {
+    engine::Bytes bytes(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        bytes[i] = c < 0x80 ? c : static_cast<std::uint8_t>('?');
+    }
+    return bytes;
+}
+
+std::string FromAscii(const engine::Bytes& bytes) {
+    std::string text(bytes.size(), '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) text[i] = bytes[i] < 0x80 ? static_cast<char>(bytes[i]) : '?';
+    return text;
+}
+
+// The client of the live bridge's engine; none without a bridge.
+engine::GameServices* LiveClient() {
+    return PlayGamesScript::Instance ? &PlayGamesScript::Instance->Client() : nullptr;
+}
+
+}  // namespace
 
 PlayGamesScript::~PlayGamesScript() {
     if (Instance == this) Instance = nullptr;
@@ -27,6 +54,24 @@ void PlayGamesScript::Start() {
         if (MapManager::instance) MapManager::instance->ResetDifficultyLevel();
         settings.SetInt("IsFirstTime", 1);
     }
+    // The client: saved games on, debug logging on, this installation's profile and store.
+    engine::GameServicesConfig config;
+    config.savedGames = true;
+    config.debugLog = true;
+    config.storeFile = engine::GameServicesStoreFile(engine());
+    config.player = settings.GetString(kPlayerSetting, "Player");
+    config.offline = settings.GetInt(kOfflineSetting, 0) != 0;
+    config.installation = engine::GameServicesInstallation(engine());
+    for (const char* name : GPGSIds::Names()) {
+        const std::string id = GPGSIds::Get(name);
+        if (id.empty()) continue;
+        if (GPGSIds::IsLeaderboard(name)) {
+            config.leaderboards.push_back(id);
+        } else if (auto kind = GPGSIds::KindOf(name)) {
+            config.achievements.push_back({id, kind->incremental, kind->incremental ? kind->steps : 0});
+        }
+    }
+    Client().Initialize(engine(), std::move(config));
     SignIn();
 }
 
@@ -34,29 +79,51 @@ void PlayGamesScript::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+engine::GameServices& PlayGamesScript::Client() { return engine::GameServicesOf(engine()); }
+
 // ---------------------------------------------------------------- sign-in
 
 void PlayGamesScript::SignIn() {
-    // No game-services client answers in this build: the sign-in fails and play goes on locally.
-    if (IsAuthenticated()) {
+    engine::GameServices* client = LiveClient();
+    if (!client || !client->Initialized()) {
+        engine::Log::Info("Authentication failed");
+        return;
+    }
+    client->Authenticate([](bool success) {
+        if (!success) {
+            engine::Log::Info("Authentication failed");
+            return;
+        }
         engine::Log::Info("Authentication succedded");
         if (Instance) {
             Instance->LoadData();
             Instance->signInEvent.Raise();
         }
-    } else {
-        engine::Log::Info("Authentication failed");
-    }
+    });
 }
 
-bool PlayGamesScript::IsAuthenticated() { return false; }
+bool PlayGamesScript::IsAuthenticated() {
+    engine::GameServices* client = LiveClient();
+    return client && client->IsAuthenticated();
+}
 
 void PlayGamesScript::ShowAchievementsUI() {
-    engine::Log::Info("PlayGamesScript: no achievements screen (not signed in)");
+    if (engine::GameServices* client = LiveClient())
+        client->ShowAchievementsUI();
+    else
+        engine::Log::Info("PlayGamesScript: no achievements screen (no game services)");
 }
 
 void PlayGamesScript::ShowLeaderboardUI() {
-    engine::Log::Info("PlayGamesScript: no leaderboards screen (not signed in)");
+    if (engine::GameServices* client = LiveClient())
+        client->ShowLeaderboardUI();
+    else
+        engine::Log::Info("PlayGamesScript: no leaderboards screen (no game services)");
+}
+
+bool PlayGamesScript::IsShowingUI() {
+    engine::GameServices* client = LiveClient();
+    return client && client->screenOpen;
 }
 
 // ---------------------------------------------------------------- progress
@@ -66,9 +133,8 @@ void PlayGamesScript::LoadData() {
         LoadLocal();
         return;
     }
-    // With a client, the cloud save SAVE_NAME is opened here and read on its answer.
     isSaving = false;
-    LoadLocal();
+    OpenSavedGame();
 }
 
 void PlayGamesScript::SaveData() {
@@ -77,13 +143,95 @@ void PlayGamesScript::SaveData() {
         SaveLocal();
     } else if (IsAuthenticated()) {
         engine::Log::Info("PlayGamesScript (SaveData): user authenticated -> cloud save");
-        // With a client, the cloud save is opened here; its answer saves locally, then commits.
         isSaving = true;
-        SaveLocal();
+        OpenSavedGame();
     } else {
         engine::Log::Info("PlayGamesScript (SaveData): user not authenticated -> local save");
         SaveLocal();
     }
+}
+
+void PlayGamesScript::OpenSavedGame() {
+    engine::Ref<PlayGamesScript> self(this);
+    Client().OpenWithManualConflictResolution(
+        SAVE_NAME, engine::DataSource::ReadCacheOrNetwork, true, &PlayGamesScript::ResolveConflict,
+        [self](engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game) {
+            if (PlayGamesScript* bridge = self.get()) bridge->OnSavedGameOpened(status, game);
+        });
+}
+
+void PlayGamesScript::OnSavedGameOpened(engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game) {
+    if (status == engine::SavedGameRequestStatus::Success) {
+        if (isSaving)
+            SaveGame(game);
+        else
+            LoadGame(game);
+    } else {
+        if (isSaving)
+            SaveLocal();
+        else
+            LoadLocal();
+    }
+}
+
+void PlayGamesScript::LoadGame(const engine::SavedGameMetadata& game) {
+    engine::Ref<PlayGamesScript> self(this);
+    Client().ReadBinaryData(game, [self](engine::SavedGameRequestStatus status, const engine::Bytes& data) {
+        if (PlayGamesScript* bridge = self.get()) bridge->OnSavedGameDataRead(status, data);
+    });
+}
+
+void PlayGamesScript::OnSavedGameDataRead(engine::SavedGameRequestStatus status, const engine::Bytes& savedData) {
+    if (status != engine::SavedGameRequestStatus::Success) return;
+    // A new cloud save has no bytes yet: it counts as a fresh default record.
+    const std::string cloud = savedData.empty() ? CustomData().ToText() : FromAscii(savedData);
+    StringToGameData(cloud, GameDataToString());
+}
+
+void PlayGamesScript::SaveGame(const engine::SavedGameMetadata& game) {
+    const std::string text = GameDataToString();
+    SaveLocal();
+    engine::Ref<PlayGamesScript> self(this);
+    Client().CommitUpdate(game, engine::SavedGameMetadataUpdate{}, ToAscii(text),
+                          [self](engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& written) {
+                              if (PlayGamesScript* bridge = self.get()) bridge->OnSavedGameDataWritten(status, written);
+                          });
+}
+
+void PlayGamesScript::OnSavedGameDataWritten(engine::SavedGameRequestStatus status, const engine::SavedGameMetadata&) {
+    if (status == engine::SavedGameRequestStatus::Success)
+        engine::Log::Info("Written to the cloud was succesful");
+    else
+        engine::Log::Info("Written to the cloud was unsuccesful");
+}
+
+void PlayGamesScript::ResolveConflict(engine::ConflictResolver& resolver, const engine::SavedGameMetadata& original,
+                                      const std::optional<engine::Bytes>& originalData,
+                                      const engine::SavedGameMetadata& unmerged,
+                                      const std::optional<engine::Bytes>& unmergedData) {
+    if (!originalData) {
+        resolver.ChooseMetadata(unmerged);
+        return;
+    }
+    if (!unmergedData) {
+        resolver.ChooseMetadata(original);
+        return;
+    }
+    CustomData o;
+    CustomData u;
+    std::string why;
+    const bool originalOk = CustomData::FromText(FromAscii(*originalData), o, why);
+    const bool unmergedOk = CustomData::FromText(FromAscii(*unmergedData), u, why);
+    // A version that is not a progress record never wins over one that is.
+    if (originalOk != unmergedOk) {
+        engine::Log::Warningf(
+            "PlayGamesScript: a version of the cloud save is not a progress record ({}); the other "
+            "one is kept",
+            why);
+        resolver.ChooseMetadata(originalOk ? original : unmerged);
+        return;
+    }
+    resolver.ChooseMetadata(u.updated >= o.updated ? unmerged : original);
 }
 
 void PlayGamesScript::LoadLocal() {
@@ -114,15 +262,22 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
     CustomData cloud;
     CustomData local;
     std::string why;
-    if (!CustomData::FromText(cloudDataString, cloud, why)) {
-        engine::Log::Warningf("PlayGamesScript: the cloud copy is not a progress record ({}); taken as a new one", why);
-        cloud = CustomData();
-    }
     if (!CustomData::FromText(localDataString, local, why)) {
         engine::Log::Warningf("PlayGamesScript: the local copy is not a progress record ({}); taken as a new one", why);
         local = CustomData();
     }
     engine::Settings& settings = engine().settings();
+    // A cloud copy that is not a progress record never replaces the live record: the local one is
+    // kept and written back, so the cloud holds a good copy again (the store keeps the old
+    // versions).
+    if (!CustomData::FromText(cloudDataString, cloud, why)) {
+        engine::Log::Warningf("PlayGamesScript: the cloud copy is not a progress record ({}); the local record is kept",
+                              why);
+        if (settings.GetInt("IsFirstTime", 0) == 1) settings.SetInt("IsFirstTime", 0);
+        isCloudDataLoaded = true;
+        SaveData();
+        return;
+    }
     GameData* store = GameData::instance;
     if (settings.GetInt("IsFirstTime", 0) == 1) {
         settings.SetInt("IsFirstTime", 0);
@@ -158,19 +313,26 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
 
 void PlayGamesScript::AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score) {
     engine::Log::Infof("PlayGamesScript.AddScoreToLeaderboard({}, {})", leaderboardId, score);
-    // Without a client the report is answered at once, as failed.
-    engine::Log::Info("Add Score to leaderboard: " + leaderboardId +
-                      (IsAuthenticated() ? " => succedded" : " => failed"));
+    auto answer = [leaderboardId](bool success) {
+        engine::Log::Info("Add Score to leaderboard: " + leaderboardId + (success ? " => succedded" : " => failed"));
+    };
+    if (engine::GameServices* client = LiveClient())
+        client->ReportScore(leaderboardId, score, answer);
+    else
+        answer(false);  // no client to ask
 }
 
 void PlayGamesScript::UnlockAchievement(const std::string& id) {
     engine::Log::Infof("PlayGamesScript.UnlockAchievement({})", id);
+    engine::GameServices* client = LiveClient();
+    if (client && client->IsAuthenticated()) client->ReportProgress(id, 100.0, nullptr);
     engine::Log::Infof("Analytics AchievementUnlocked: id={}", id);
+    if (Instance) engine::AnalyticsOf(Instance->engine()).AchievementUnlocked(id, Instance->time().frameCount);
 }
 
 void PlayGamesScript::IncrementAchievement(const std::string& id, int stepsToIncrement) {
     if (!IsAuthenticated()) return;
-    engine::Log::Infof("PlayGamesScript.IncrementAchievement({}, {})", id, stepsToIncrement);
+    LiveClient()->IncrementAchievement(id, stepsToIncrement, nullptr);
 }
 
 std::string PlayGamesScript::GetGPSIdId(const std::string& name) { return GPGSIds::Get(name); }

@@ -4,13 +4,16 @@
 // through here, and every operation is safe when the player is not signed in: saves then stay
 // local and achievement calls do nothing.
 //
-// This build has no game-services client yet: sign-in answers "failed", so loads and saves go
-// through the local progress store, and leaderboard and achievement calls are logged.
+// The client beneath (engine::GameServices) answers every request in a later frame, so a
+// sign-in, an open, a read and a commit each take a frame or more; the handlers below run then.
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameServices.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 class PlayGamesScript : public engine::Component {
 public:
@@ -28,7 +31,8 @@ public:
     /// Becomes Instance and reads the game-services identifiers.
     void Awake() override;
     /// First run ever: the maps' difficulty cursors go back to 0 and "IsFirstTime" is stored; then
-    /// the player is signed in.
+    /// the client is configured (saved games on, debug logging on, the store and the profile from
+    /// the settings, the achievements from content) and the player is signed in.
     void Start() override;
     void OnDestroy() override;
 
@@ -37,6 +41,8 @@ public:
     static bool IsAuthenticated();
     static void ShowAchievementsUI();
     static void ShowLeaderboardUI();
+    /// One of the services' own screens is open over the game (it takes Escape first).
+    static bool IsShowingUI();
 
     // ---- progress ----
     /// Not signed in: LoadLocal. Signed in: the cloud copy is read and merged.
@@ -62,9 +68,33 @@ public:
     static void IncrementAchievementByName(const std::string& name, int stepsToIncrement);
     static void AchievementUnlockedByName(const std::string& name);
 
+    // ---- the answers of the client ----
+    void OnSavedGameOpened(engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game);
+    void LoadGame(const engine::SavedGameMetadata& game);
+    void OnSavedGameDataRead(engine::SavedGameRequestStatus status, const engine::Bytes& savedData);
+    /// The cloud copy gets the text of the live record from before the local save.
+    void SaveGame(const engine::SavedGameMetadata& game);
+    void OnSavedGameDataWritten(engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game);
+    /// Chooses between two versions of the cloud save: the one with the higher save counter, the
+    /// unmerged one when they are equal; a version without data (or one that is not a progress
+    /// record) loses to one with.
+    static void ResolveConflict(engine::ConflictResolver& resolver, const engine::SavedGameMetadata& original,
+                                const std::optional<engine::Bytes>& originalData,
+                                const engine::SavedGameMetadata& unmerged,
+                                const std::optional<engine::Bytes>& unmergedData);
+
+    /// The client of the engine this bridge runs in.
+    engine::GameServices& Client();
+    /// The settings that configure the client: the store file ("ServicesStore", or --services),
+    /// the profile's name ("ServicesPlayer") and its offline flag ("ServicesOffline" = 1).
+    static constexpr const char* kPlayerSetting = "ServicesPlayer";
+    static constexpr const char* kOfflineSetting = "ServicesOffline";
+
     bool IsCloudDataLoaded() const { return isCloudDataLoaded; }
 
 private:
+    void OpenSavedGame();
+
     bool isSaving = false;           ///< the pending cloud open is for a save (true) or a load
     bool isCloudDataLoaded = false;  ///< the cloud copy has been merged in this run
 };
