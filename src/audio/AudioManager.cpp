@@ -12,8 +12,6 @@
 
 #include <array>
 
-AudioManager* AudioManager::instance = nullptr;
-
 namespace {
 constexpr std::array<const char*, 3> kChannelNames{"MASTER", "MUSIC", "SFX"};
 }  // namespace
@@ -40,9 +38,7 @@ AudioManager::AudioManager(const AudioManager& other)
     for (Sound& s : sounds) s.source.reset();
 }
 
-AudioManager::~AudioManager() {
-    if (instance == this) instance = nullptr;
-}
+AudioManager::~AudioManager() { instance.Release(this); }
 
 void AudioManager::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "sounds", sounds);
@@ -145,9 +141,7 @@ void AudioManager::Start() {
     }
 }
 
-void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void AudioManager::OnDestroy() { instance.Release(this); }
 
 Sound* AudioManager::Find(const std::string& name) {
     for (Sound& s : sounds)

@@ -10,6 +10,7 @@
 // A clip names generated/sounds/<clip>.wav (or a .wav path under content/).
 #include "platform/Audio.h"
 #include "platform/Component.h"
+#include "platform/EngineInstance.h"
 
 #include <span>
 #include <string>
@@ -35,7 +36,7 @@ public:
     ~AudioManager() override;
 
     /// The live manager, set on creation; null when there is none.
-    static AudioManager* instance;
+    static inline engine::EngineInstance<AudioManager> instance;
 
     std::vector<Sound> sounds;  ///< the catalogue, in lookup order (scene entries, then the file's)
     std::string catalogue = "sounds/catalogue.json";  ///< content file appended to `sounds`

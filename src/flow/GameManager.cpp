@@ -27,8 +27,6 @@
 
 namespace Regolith {
 
-GameManager* GameManager::Instance = nullptr;
-
 namespace {
 
 constexpr int kStartLives = 3;
@@ -55,9 +53,7 @@ std::string ReadDeveloperPage(const std::string& file) {
 
 GameManager::GameManager(const GameManager& other) : engine::Component(other), ground(other.ground) {}
 
-GameManager::~GameManager() {
-    if (Instance == this) Instance = nullptr;
-}
+GameManager::~GameManager() { Instance.Release(this); }
 
 void GameManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "ground", ground); }
 
@@ -94,9 +90,7 @@ void GameManager::Start() {
     buttonsActive = true;
 }
 
-void GameManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void GameManager::OnDestroy() { Instance.Release(this); }
 
 void GameManager::Update() {
     const engine::Input& in = input();

@@ -12,6 +12,7 @@
 // starts stage 1 of level 5 again. The game goes on at the hardest level until the last life is
 // lost, and its scores and records stay in that level's record.
 #include "platform/Component.h"
+#include "platform/EngineInstance.h"
 #include "platform/Event.h"
 #include "platform/Reflect.h"
 #include "platform/Routine.h"
@@ -56,7 +57,7 @@ public:
     ~GameManager() override;
 
     /// The live controller, set on creation (a later one replaces it).
-    static GameManager* Instance;
+    static inline engine::EngineInstance<GameManager> Instance;
 
     engine::ComponentLink<GroundAnimator> ground;  ///< scene: the ground scroller
     engine::Ref<engine::GameObject> player;        ///< the vehicle now in the scene

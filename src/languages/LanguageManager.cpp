@@ -6,14 +6,10 @@
 #include "platform/Log.h"
 #include "platform/RunLongInstance.h"
 
-LanguageManager* LanguageManager::instance = nullptr;
-
 LanguageManager::LanguageManager(const LanguageManager& other)
     : engine::Component(other), languages(other.languages), index(other.index) {}
 
-LanguageManager::~LanguageManager() {
-    if (instance == this) instance = nullptr;
-}
+LanguageManager::~LanguageManager() { instance.Release(this); }
 
 void LanguageManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "languages", languages); }
 
@@ -28,9 +24,7 @@ void LanguageManager::Awake() {
                             gameObject().name);
 }
 
-void LanguageManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void LanguageManager::OnDestroy() { instance.Release(this); }
 
 void LanguageManager::NextLanguage() {
     index += 1;

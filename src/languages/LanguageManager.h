@@ -9,6 +9,7 @@
 // loads, a later copy destroys its own object.
 #include "languages/Language.h"
 #include "platform/Component.h"
+#include "platform/EngineInstance.h"
 
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     ~LanguageManager() override;
 
     /// The live manager; null when there is none.
-    static LanguageManager* instance;
+    static inline engine::EngineInstance<LanguageManager> instance;
 
     std::vector<Language> languages;  ///< the offered languages in browsing order; set in the scene
     int index = 0;                    ///< the browsing cursor into `languages`

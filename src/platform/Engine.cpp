@@ -12,6 +12,12 @@
 namespace engine {
 namespace {
 
+// The live engines, the current one last. Everything runs on the main thread.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
+
 // Sets the object references of a copied component to the copies of their targets.
 class LinkResolver final : public IgnoringFieldVisitor {
 public:
@@ -33,6 +39,7 @@ Engine::Engine(EngineConfig config)
       random_(config_.seed),
       registry_(&ComponentRegistry::Global()),
       operations_(&OperationRegistry::Global()) {
+    LiveEngines().push_back(this);
     if (!config_.dataDir.empty()) {
         MakeDirectories(config_.dataDir);
         RemoveStaleTemporaryFiles(config_.dataDir);
@@ -45,10 +52,41 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    MakeCurrent();  // the managers' destroy hooks reach this engine's fields
     Clear();
     // A change made in the last second (or in an OnDestroy) is not lost.
     if (settings_.Dirty()) settings_.Save();
+    std::erase(LiveEngines(), this);
 }
+
+// ---------------------------------------------------------------- managers
+
+Engine* Engine::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
+
+void Engine::MakeCurrent() {
+    auto& live = LiveEngines();
+    if (!live.empty() && live.back() == this) return;
+    std::erase(live, this);
+    live.push_back(this);
+}
+
+namespace detail {
+
+void** CurrentInstanceSlot(std::type_index type) {
+    Engine* e = Engine::Current();
+    return e ? &e->InstanceSlot(type) : nullptr;
+}
+
+void*& InstanceSlot(Engine& engine, std::type_index type) { return engine.InstanceSlot(type); }
+
+void ReleaseInstance(std::type_index type, const void* self) {
+    for (Engine* e : LiveEngines()) {
+        void*& slot = e->InstanceSlot(type);
+        if (slot == self) slot = nullptr;
+    }
+}
+
+}  // namespace detail
 
 ContentContext Engine::Content() {
     ContentContext ctx;
@@ -196,6 +234,7 @@ std::vector<GameObject*> Engine::BuildTree(const ObjectTemplate& tmpl, GameObjec
 
 GameObject* Engine::SpawnImpl(const ObjectTemplate* tmpl, const Vec3* position, float rotation, GameObject* parent) {
     if (!tmpl) return nullptr;
+    MakeCurrent();
     std::vector<Component*> created;
     auto roots = BuildTree(*tmpl, parent, created, 0);
     if (roots.empty()) return nullptr;
@@ -322,6 +361,7 @@ void Engine::CompactComponents() {
 }
 
 void Engine::LoadScene(const ObjectTemplate& scene) {
+    MakeCurrent();
     if (inFrame_) {
         // Freeing the scene now would free the component whose hook is running.
         pendingScene_ = &scene;
@@ -433,6 +473,7 @@ void Engine::RunRoutines() {
 }
 
 void Engine::Frame(double realDelta) {
+    MakeCurrent();
     inFrame_ = true;
     time_.frameCount++;
     time_.unscaledDeltaTime = static_cast<float>(realDelta);

@@ -6,6 +6,7 @@
 // systems' late update and drawing → destruction of everything destroyed this frame.
 #include "platform/Application.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/EngineInstance.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/LayerTable.h"
@@ -85,6 +86,19 @@ public:
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
+
+    // ---- managers ----
+    /// The engine the class-wide manager fields read (EngineInstance): the one whose frame,
+    /// spawn or scene load runs, else the one made or run last; null when none is alive.
+    static Engine* Current();
+    /// Makes this engine the current one (its frames, spawns and loads do it themselves).
+    void MakeCurrent();
+    /// This engine's manager of kind T (its class-wide instance field), or null.
+    template <class T>
+    T* Instance() {
+        return static_cast<T*>(InstanceSlot(std::type_index(typeid(T))));
+    }
+    void*& InstanceSlot(std::type_index type) { return instances_[type]; }
 
     // ---- the scene ----
     /// A new empty object (active) at the root or under PARENT.
@@ -183,6 +197,7 @@ private:
     StatusBoard status_;
     std::vector<std::unique_ptr<System>> systems_;
     std::map<std::type_index, std::shared_ptr<void>> services_;  // freed after the scene (see ~Engine)
+    std::map<std::type_index, void*> instances_;                 // the managers' instance fields
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; null where freed

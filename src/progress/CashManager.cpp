@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <climits>
 
-CashManager* CashManager::instance = nullptr;
-
 namespace {
 // Balances never wrap around: a sum beyond the range of the field stops at its end.
 int AddClamped(int a, long long b) { return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX)); }
@@ -28,9 +26,7 @@ void SaveProgress() {
 
 CashManager::CashManager(const CashManager& other) : engine::Component(other) {}
 
-CashManager::~CashManager() {
-    if (instance == this) instance = nullptr;
-}
+CashManager::~CashManager() { instance.Release(this); }
 
 void CashManager::Awake() {
     if (!engine::BecomeRunLongInstance(*this, instance)) {
@@ -50,9 +46,7 @@ void CashManager::Start() {
     GameData::instance->dataReplacedEvent.Subscribe(this, &CashManager::OnDataReplaced);
 }
 
-void CashManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void CashManager::OnDestroy() { instance.Release(this); }
 
 void CashManager::OnDataReplaced() {
     if (GameData::instance) coins = GameData::instance->GetCoins();

@@ -7,15 +7,11 @@
 #include "platform/RunLongInstance.h"
 #include "progress/PlayGamesScript.h"
 
-GameData* GameData::instance = nullptr;
-
 // A copy (a spawned prototype) takes the scene settings only; its record is loaded when it runs.
 GameData::GameData(const GameData& other)
     : engine::Component(other), loadOnStart(other.loadOnStart), identifier(other.identifier) {}
 
-GameData::~GameData() {
-    if (instance == this) instance = nullptr;
-}
+GameData::~GameData() { instance.Release(this); }
 
 void GameData::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "loadOnStart", loadOnStart);
@@ -41,9 +37,7 @@ void GameData::OnDisable() {
     if (!duplicate_ && isLoaded) Save();
 }
 
-void GameData::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void GameData::OnDestroy() { instance.Release(this); }
 
 void GameData::Load() {
     engine::SaveStore& store = engine().saves();

@@ -11,8 +11,6 @@
 #include "vehicle/VehicleManager.h"
 #include "world/MapManager.h"
 
-PlayGamesScript* PlayGamesScript::Instance = nullptr;
-
 namespace {
 
 // The record text travels as ASCII bytes; anything outside ASCII becomes '?', as an ASCII
@@ -39,9 +37,7 @@ engine::GameServices* LiveClient() {
 
 }  // namespace
 
-PlayGamesScript::~PlayGamesScript() {
-    if (Instance == this) Instance = nullptr;
-}
+PlayGamesScript::~PlayGamesScript() { Instance.Release(this); }
 
 void PlayGamesScript::Awake() {
     Instance = this;
@@ -75,9 +71,7 @@ void PlayGamesScript::Start() {
     SignIn();
 }
 
-void PlayGamesScript::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void PlayGamesScript::OnDestroy() { Instance.Release(this); }
 
 engine::GameServices& PlayGamesScript::Client() { return engine::GameServicesOf(engine()); }
 

@@ -7,6 +7,7 @@
 // The client beneath (engine::GameServices) answers every request in a later frame, so a
 // sign-in, an open, a read and a commit each take a frame or more; the handlers below run then.
 #include "platform/Component.h"
+#include "platform/EngineInstance.h"
 #include "platform/Event.h"
 #include "platform/GameServices.h"
 
@@ -22,7 +23,7 @@ public:
     ~PlayGamesScript() override;
 
     /// The live bridge, set on creation (a later one replaces it).
-    static PlayGamesScript* Instance;
+    static inline engine::EngineInstance<PlayGamesScript> Instance;
     /// The name of the cloud save.
     static constexpr const char* SAVE_NAME = "Regolith";
 

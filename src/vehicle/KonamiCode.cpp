@@ -5,8 +5,6 @@
 #include "platform/Log.h"
 #include "vehicle/Player.h"
 
-KonamiCode* KonamiCode::Instance = nullptr;
-
 std::span<const char* const> EnumNames(KonamiCode::KonamiInput) {
     static constexpr const char* kNames[] = {"None", "Up", "Down", "Left", "Right", "Jump", "Fire", "Several"};
     return kNames;
@@ -21,9 +19,7 @@ KonamiCode::KonamiCode(const KonamiCode& other)
       current(other.current),
       active(other.active) {}
 
-KonamiCode::~KonamiCode() {
-    if (Instance == this) Instance = nullptr;
-}
+KonamiCode::~KonamiCode() { Instance.Release(this); }
 
 void KonamiCode::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "activatedSoundName", activatedSoundName);

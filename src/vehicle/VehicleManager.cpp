@@ -16,14 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
-VehicleManager* VehicleManager::instance = nullptr;
-
 VehicleManager::VehicleManager(const VehicleManager& other)
     : engine::Component(other), vehicles(other.vehicles), catalogue(other.catalogue) {}
 
-VehicleManager::~VehicleManager() {
-    if (instance == this) instance = nullptr;
-}
+VehicleManager::~VehicleManager() { instance.Release(this); }
 
 void VehicleManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "catalogue", catalogue); }
 
@@ -115,9 +111,7 @@ void VehicleManager::Start() {
     }
 }
 
-void VehicleManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void VehicleManager::OnDestroy() { instance.Release(this); }
 
 Vehicle& VehicleManager::GetVehicle() { return vehicles[static_cast<size_t>(index)]; }
 

@@ -10,6 +10,7 @@
 // Faults are logged as errors naming the file and field; an empty catalogue gets one default
 // vehicle. A catalogue with more vehicles than the progress store has records is a content fault.
 #include "platform/Component.h"
+#include "platform/EngineInstance.h"
 #include "vehicle/Vehicle.h"
 
 #include <string>
@@ -26,7 +27,7 @@ public:
     ~VehicleManager() override;
 
     /// The live catalogue, set on creation; a second copy destroys its own object.
-    static VehicleManager* instance;
+    static inline engine::EngineInstance<VehicleManager> instance;
 
     std::vector<Vehicle> vehicles;            ///< the catalogue, in menu order
     int index = 0;                            ///< the vehicle shown in the vehicle screen

@@ -20,8 +20,6 @@
 #include <filesystem>
 #include <utility>
 
-MapManager* MapManager::instance = nullptr;
-
 namespace {
 
 void SaveProgress() {
@@ -36,9 +34,7 @@ void SaveProgress() {
 MapManager::MapManager(const MapManager& other)
     : engine::Component(other), maps(other.maps), catalogue(other.catalogue) {}
 
-MapManager::~MapManager() {
-    if (instance == this) instance = nullptr;
-}
+MapManager::~MapManager() { instance.Release(this); }
 
 void MapManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "catalogue", catalogue); }
 
@@ -208,9 +204,7 @@ void MapManager::Start() {
     }
 }
 
-void MapManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
+void MapManager::OnDestroy() { instance.Release(this); }
 
 // ---------------------------------------------------------------- browsing and selection
 

@@ -12,6 +12,7 @@
 // fewer than seven stages gets default stages up to seven; an empty catalogue gets one default
 // map. A catalogue with more maps than the progress store has records is a fault of the content.
 #include "platform/Component.h"
+#include "platform/EngineInstance.h"
 #include "world/Map.h"
 
 #include <string>
@@ -31,7 +32,7 @@ public:
     ~MapManager() override;
 
     /// The live manager, set on creation; a second copy destroys its own object.
-    static MapManager* instance;
+    static inline engine::EngineInstance<MapManager> instance;
 
     std::vector<Map> maps;                     ///< the catalogue, in the order of the progress store's map records
     int index = 0;                             ///< the map browsed in the map menu

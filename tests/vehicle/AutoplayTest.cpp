@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(AutoplayTest, TheVehicleDrivesItselfAndJumpsTheCraters) {
-    auto* game = Regolith::GameManager::Instance;
+    auto* game = Regolith::GameManager::Instance.get();
     ASSERT_NE(game, nullptr);
     auto* ground = engine->FindObjectOfType<GroundAnimator>();
     ASSERT_NE(ground, nullptr);
@@ -91,7 +91,7 @@ TEST_F(AutoplayTest, TheVehicleDrivesItselfAndJumpsTheCraters) {
 }
 
 TEST_F(AutoplayTest, TheGamePlaysOnThroughStageEndsDeathsAndGameOvers) {
-    auto* game = Regolith::GameManager::Instance;
+    auto* game = Regolith::GameManager::Instance.get();
     // Each change of state, with the stage: "play 1", "summary 1", "play 2", ...
     std::vector<std::string> seen;
     auto saw = [&](const std::string& a, const std::string& b) {
