@@ -7,6 +7,7 @@
 #include "vehicle/AISensor.h"
 #include "vehicle/Autoplay.h"
 #include "vehicle/DustAnimator.h"
+#include "vehicle/EngineSound.h"
 #include "vehicle/KonamiCode.h"
 #include "vehicle/Player.h"
 #include "vehicle/PlayerController.h"
@@ -29,6 +30,7 @@ void RegisterVehicleComponents(engine::ComponentRegistry& components, engine::Op
     components.Add<DustAnimator>("DustAnimator");
     components.Add<ReindeerAnimator>("ReindeerAnimator");
     components.Add<Raindeer>("Raindeer");
+    components.Add<EngineSound>("EngineSound");
     operations.Bind<VehicleManager>("VehicleManager.NextVehicle", &VehicleManager::NextVehicle);
     operations.Bind<VehicleManager>("VehicleManager.PreviousVehicle", &VehicleManager::PreviousVehicle);
     operations.Bind<VehicleManager>("VehicleManager.SetVehicleToPlay", &VehicleManager::SetVehicleToPlay);

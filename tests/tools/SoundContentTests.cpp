@@ -46,7 +46,8 @@ const char* const k_RequiredSounds[] = {
 };
 
 const std::set<std::string> k_Music = {"Theme1", "Theme2", "Fanfare1", "Fanfare2"};
-const std::set<std::string> k_Loops = {"Theme1", "Theme2", "UFOHum", "SpeederHum", "VirusHum", "TankRumble"};
+const std::set<std::string> k_Loops = {"Theme1",   "Theme2",     "UFOHum",    "SpeederHum",
+                                       "VirusHum", "TankRumble", "TankEngine"};
 
 class SoundRecipe : public testing::TestWithParam<std::string> {};
 

@@ -1,0 +1,26 @@
+#include "vehicle/EngineSound.h"
+
+#include "audio/AudioManager.h"
+#include "platform/Reflect.h"
+#include "vehicle/PlayerController.h"
+
+void EngineSound::Reflect(engine::FieldVisitor& v) { engine::Field(v, "soundName", soundName); }
+
+void EngineSound::Start() { controller = GetComponent<PlayerController>(); }
+
+void EngineSound::Update() {
+    const PlayerController* c = controller.get();
+    Set(c && c->m_Started);
+}
+
+void EngineSound::OnDisable() { Set(false); }
+
+void EngineSound::Set(bool on) {
+    if (on == playing) return;
+    playing = on;
+    if (soundName.empty() || !AudioManager::instance) return;
+    if (on)
+        AudioManager::instance->Play(soundName);
+    else
+        AudioManager::instance->Stop(soundName);
+}
