@@ -9,6 +9,7 @@ packages=(
   libfribidi-dev libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core
+  python3
 )
 
 # CI also checks the desktop files and the Debian package: `setup.sh --ci` adds its tools.

@@ -7,9 +7,11 @@
 #include "platform/FileIO.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/Reflect.h"
+#include "progress/CustomData.h"
 #include "progress/GPGSIds.h"
 #include "vehicle/AISensor.h"
 #include "vehicle/PlayerController.h"
+#include "vehicle/ReindeerAnimator.h"
 #include "vehicle/VehicleManager.h"
 #include "world/MapManager.h"
 #include "world/StageGenerator.h"
@@ -386,11 +388,32 @@ void ContentCheck::CheckVehicleTemplates(engine::Engine& engine, std::vector<std
             if (!groundCheck) faults.push_back(where + ": the root object needs a child named \"GroundCheck\"");
             if (std::string(role.control) == "AIControl" && !sensor)
                 faults.push_back(where + ": a self-driving vehicle needs an AISensor on it or a child");
-            for (const auto& p : root.prototypes)
-                if (auto* pc = dynamic_cast<PlayerController*>(p.get()); pc && !(pc->minPositionX < pc->maxPositionX))
+            for (const auto& p : root.prototypes) {
+                auto* pc = dynamic_cast<PlayerController*>(p.get());
+                if (!pc) continue;
+                if (!(pc->minPositionX < pc->maxPositionX))
                     faults.push_back(
                         where +
                         ": PlayerController.minPositionX: the driving band's left edge must lie left of maxPositionX");
+                if (pc->m_FrontMuzzle.path.empty())
+                    faults.push_back(where + ": PlayerController.m_FrontMuzzle: the forward shot needs its muzzle");
+                if (pc->m_TopMuzzle.path.empty())
+                    faults.push_back(where + ": PlayerController.m_TopMuzzle: the upward shot needs its muzzle");
+                if (pc->m_ProjectileHorizontalPrefab.empty() || pc->m_ProjectileVerticalPrefab.empty())
+                    faults.push_back(where + ": PlayerController.m_ProjectileHorizontalPrefab, " +
+                                     "m_ProjectileVerticalPrefab: the vehicle needs both its shots");
+                if (pc->wheelAnimators.empty())
+                    faults.push_back(where + ": PlayerController.wheelAnimators: no animated part follows the driving");
+            }
+            for (const engine::ObjectDef& d : t->Defs())
+                for (const auto& p : d.prototypes)
+                    if (auto* r = dynamic_cast<ReindeerAnimator*>(p.get()); r && r->sprites.size() < 3)
+                        faults.push_back(where + ": " + d.name +
+                                         ": ReindeerAnimator.sprites: needs at least three (the third is the leap)");
         }
     }
+    if (!vehicles.empty() && vehicles.size() != static_cast<size_t>(CustomData::kDefaultVehicles))
+        faults.push_back(file + ": vehicles: " + std::to_string(vehicles.size()) +
+                         " vehicles, but the progress record " + "keeps " +
+                         std::to_string(CustomData::kDefaultVehicles));
 }

@@ -85,6 +85,33 @@ void PrepareVehicle(const testing_support::TempDir& data, int vehicle) {
     ASSERT_TRUE(engine::WriteFileAtomic(data.File("settings.json"), settings.dump(2)));
 }
 
+int VehicleCount() {
+    auto text = engine::ReadFile(std::string(REGOLITH_CONTENT_DIR) + "/vehicles.json");
+    return text ? static_cast<int>(json::parse(*text)["vehicles"].size()) : 0;
+}
+
+// The self-driving game with each vehicle of the catalogue at the wheel: it drives Beginner stage 1
+// of Classic to its end, over the craters and mines and past the attackers, at its own size,
+// speed, jump and gun.
+class EveryVehicleRunTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryVehicleRunTest, TheSelfDrivingGameFinishesBeginnerStageOne) {
+    testing_support::TempDir data;
+    PrepareVehicle(data, GetParam());
+    GameRun r = RunGame({"--headless", "--autoplay", "--seed", "1", "--frames", "9000", "--status-every", "30",
+                         "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << Tail(r.out);
+    ASSERT_FALSE(r.lines.empty()) << Tail(r.out);
+    EXPECT_EQ(r.lines.back().value("vehicle", GetParam()), GetParam()) << "the selected vehicle drove";
+    const int summary = Find(r, 0, "summary", 1);
+    ASSERT_GE(summary, 0) << "vehicle " << GetParam() << " never finished stage 1\n" << Tail(r.out);
+    EXPECT_EQ(r.lines[static_cast<size_t>(summary)].value("level", -1), 0) << "Beginner";
+    EXPECT_EQ(r.lines[static_cast<size_t>(summary)].value("map", -1), 0) << "Classic";
+    EXPECT_GT(r.lines[static_cast<size_t>(summary)].value("score", 0), 0) << "it shot its way through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryVehicleRunTest, ::testing::Range(0, 11));
+
 // The stages one after another, each drawn some seconds after it began, with the self-driving
 // vehicle at the wheel so that it lives to see them; then each vehicle.
 TEST(ClassicRunTest, EveryStageAndEveryVehicleIsDrawn) {
@@ -120,7 +147,10 @@ TEST(ClassicRunTest, EveryStageAndEveryVehicleIsDrawn) {
         EXPECT_TRUE(seen) << "no status line at frame " << frame;
     }
 
-    for (int v = 0; v < 3; ++v) {
+    // One picture of each vehicle of the catalogue on the course: eleven different machines.
+    const int vehicles = VehicleCount();
+    ASSERT_EQ(vehicles, 11);
+    for (int v = 0; v < vehicles; ++v) {
         SCOPED_TRACE("vehicle " + std::to_string(v));
         testing_support::TempDir vehicleData;
         PrepareVehicle(vehicleData, v);

@@ -363,6 +363,37 @@ std::vector<Plant> Plants() {
              });
          },
          {"vehicles.json", "vehicles[0].aiPrefab", "\"vehicles/BuggyAI\"", "AISensor"}},
+        {"a vehicle without its forward muzzle",
+         [](PlantedFaultTest& t) {
+             t.Edit("templates/vehicles/Tank.json", [](json& j) {
+                 for (auto& c : j["root"]["components"])
+                     if (c["type"] == "PlayerController") c.erase("m_FrontMuzzle");
+             });
+         },
+         {"vehicles.json", "vehicles[10].playerPrefab", "\"vehicles/Tank\"", "m_FrontMuzzle"}},
+        {"a vehicle with no animated parts",
+         [](PlantedFaultTest& t) {
+             t.Edit("templates/vehicles/BigRigAI.json", [](json& j) {
+                 for (auto& c : j["root"]["components"])
+                     if (c["type"] == "PlayerController") c["wheelAnimators"] = json::array();
+             });
+         },
+         {"vehicles.json", "vehicles[7].aiPrefab", "\"vehicles/BigRigAI\"", "wheelAnimators"}},
+        {"reindeer without their leap",
+         [](PlantedFaultTest& t) {
+             t.Edit("templates/vehicles/Sleigh.json", [](json& j) {
+                 for (auto& child : j["root"]["children"])
+                     if (child.contains("components"))
+                         for (auto& c : child["components"])
+                             if (c["type"] == "ReindeerAnimator") c["sprites"] = {"vehicle/reindeer_0.svg"};
+             });
+         },
+         {"vehicles.json", "vehicles[9].playerPrefab", "Reindeer0", "ReindeerAnimator.sprites"}},
+        {"a catalogue longer than the progress record",
+         [](PlantedFaultTest& t) {
+             t.Edit("vehicles.json", [](json& j) { j["vehicles"].push_back(j["vehicles"][0]); });
+         },
+         {"vehicles.json", "12 vehicles", "progress record"}},
     };
 }
 
