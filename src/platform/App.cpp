@@ -7,6 +7,7 @@
 #include "platform/Font.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
+#include "platform/Renderer.h"
 #include "platform/detail/SdlLoop.h"
 
 #include <nlohmann/json.hpp>
@@ -158,6 +159,16 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
         for (const auto& f : faults) std::cout << f << "\n";
         std::cout << (faults.empty() ? "content is clean\n" : std::to_string(faults.size()) + " fault(s)\n");
         return faults.empty() ? 0 : 1;
+    }
+
+    // Without a display the window would be invisible and the loop would spin unseen: stop at
+    // once and say how to run without one.
+    if (!config.headless) {
+        std::string why;
+        if (!UsableVideoDevice(why)) {
+            std::cerr << "regolith: " << why << "\n";
+            return 2;
+        }
     }
 
     if (!MakeDirectories(config.dataDir)) {

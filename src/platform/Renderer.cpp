@@ -94,6 +94,25 @@ struct CanvasMap {
 
 }  // namespace
 
+bool UsableVideoDevice(std::string& why) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("no display to open a window on (") + SDL_GetError() +
+              "); run with --headless to play without a window";
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const bool invisible = name == "offscreen" || name == "dummy";
+    const bool askedFor = asked && SDL_strcasecmp(asked, name.c_str()) == 0;
+    const bool ok = (!invisible || askedFor) && SDL_GetNumVideoDisplays() > 0;
+    if (!ok)
+        why = "no display to open a window on (SDL found only its invisible \"" + name +
+              "\" driver: is DISPLAY set?); run with --headless to play without a window";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
 Renderer::Renderer(Engine& engine, const RendererOptions& options)
     : engine_(engine), options_(options), state_(std::make_unique<detail::RenderState>()) {
     auto& s = *state_;
@@ -118,6 +137,12 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
                 s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
                 if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
                 if (!s.renderer) Log::Errorf("Cannot draw in the window: {}", SDL_GetError());
+                SDL_RendererInfo info{};
+                if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0) {
+                    s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+                    Log::Infof("Drawing with SDL's {} renderer on the {} video driver, {}", info.name,
+                               SDL_GetCurrentVideoDriver(), s.vsync ? "in step with the display" : "frame rate capped");
+                }
             }
         }
     }
@@ -148,6 +173,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::ok() const { return state_->renderer != nullptr; }
+bool Renderer::vsync() const { return state_->vsync; }
 SDL_Window* Renderer::window() const { return state_->window; }
 SDL_Renderer* Renderer::sdlRenderer() const { return state_->renderer; }
 

@@ -40,6 +40,11 @@ struct Viewport {
     int width = 0;
     int height = 0;
 };
+/// Whether a window can be opened here: false (with WHY, naming the way out) when there is no
+/// display to show it on. SDL falls back to its invisible "offscreen" or "dummy" drivers when no
+/// display answers; those count only when SDL_VIDEODRIVER asks for them by name (tests).
+bool UsableVideoDevice(std::string& why);
+
 /// The largest centred 16:9 rectangle in a window of WIDTH × HEIGHT pixels.
 Viewport LetterboxViewport(int width, int height);
 
@@ -52,6 +57,8 @@ public:
 
     bool ok() const;
     bool headless() const { return options_.headless; }
+    /// Windowed: showing a frame waits for the display (without it the loop caps the rate).
+    bool vsync() const;
 
     /// Windowed: draws the frame and shows it. Headless: draws only with drawEveryFrame.
     void Render() override;

@@ -90,6 +90,24 @@ TEST(CommandLineTest, TheExecutableRefusesAWrongCommandLineWithUsageAndStatusTwo
     }
 }
 
+TEST(CommandLineTest, WithoutADisplayTheGameStopsAtOnceNamingHeadless) {
+    testing_support::TempDir data;
+    // No X or Wayland display: SDL either fails or falls back to its invisible drivers.
+    const std::vector<std::pair<std::string, std::string>> noDisplay = {
+        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+    auto withX11 = noDisplay;
+    withX11.back().second = "x11";
+    for (const auto& env : {noDisplay, withX11}) {
+        auto r = RunRegolith({"--frames", "30", "--data-dir", data.path()}, env);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    }
+    // The invisible driver asked for by name still opens (tests of the window's code use it).
+    auto r = RunRegolith({"--frames", "3", "--data-dir", data.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST(CommandLineTest, HelpPrintsUsageAndSucceeds) {
     auto r = RunRegolith({"--help"});
     EXPECT_EQ(r.status, 0);

@@ -27,9 +27,14 @@ ProcessResult RunRegolith(const std::vector<std::string>& args,
         if (out < 0 || err < 0) ::_exit(127);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        for (const auto& [k, v] : env) ::setenv(k.c_str(), v.c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const auto& [k, v] : env) {
+            if (v.empty())
+                ::unsetenv(k.c_str());
+            else
+                ::setenv(k.c_str(), v.c_str(), 1);
+        }
         std::vector<char*> argv;
         std::string exe = REGOLITH_EXECUTABLE;
         argv.push_back(exe.data());

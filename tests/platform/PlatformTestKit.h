@@ -276,6 +276,7 @@ struct ProcessResult {
 };
 
 /// Runs the game's executable with ARGS and extra environment variables ENV, waiting for it.
+/// SDL's video and audio drivers are "dummy" unless ENV names them; an empty value unsets one.
 ProcessResult RunRegolith(const std::vector<std::string>& args,
                           const std::vector<std::pair<std::string, std::string>>& env = {});
 

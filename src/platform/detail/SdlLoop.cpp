@@ -29,6 +29,15 @@ Vec2 ToPicture(SDL_Window* window, const Renderer& renderer, float x, float y) {
 // Finger ids are 64-bit; the UI keeps pointers as small non-negative ints.
 int FingerPointer(SDL_FingerID id) { return static_cast<int>(static_cast<unsigned long long>(id) & 0x3fffffff); }
 
+// One display refresh, in seconds (60 Hz when the display does not say).
+double DisplayPeriod(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 24)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
+}
+
 }  // namespace
 
 int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOptions& options,
@@ -38,11 +47,11 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
     SDL_Window* window = renderer ? renderer->window() : nullptr;
     if (!renderer || !window || !renderer->ok()) {
         Log::Error("Cannot open a window (try --headless)");
-        return 1;
+        return 2;
     }
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         Log::Errorf("Cannot read input: {} (try --headless)", SDL_GetError());
-        return 1;
+        return 2;
     }
     UISystem* ui = engine.GetSystem<UISystem>();
 
@@ -53,6 +62,8 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
         engine.LoadScene(scene);
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        double period = DisplayPeriod(window);
+        const Uint64 started = last;
         bool running = true;
         long long frame = 0;
         while (running) {
@@ -105,6 +116,7 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
                         if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                             e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                             RememberWindowPlacement(window, engine.settings());
+                        if (e.window.event == SDL_WINDOWEVENT_MOVED) period = DisplayPeriod(window);
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                             engine.input().ReleaseAll(InputSource::Keyboard);
                         if (e.window.event == SDL_WINDOWEVENT_LEAVE && ui) ui->PointerLeave();
@@ -123,7 +135,17 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
             afterFrame();
             if (engine.app().QuitRequested()) running = false;
             if (options.frames && frame >= *options.frames) running = false;
+            // Never faster than the display: with vsync showing the frame waited for it; a frame
+            // done in well under a refresh means it did not (no vsync, or a display that does not
+            // pace, as a virtual one), and the loop waits out the rest itself.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            if (running && (!renderer->vsync() || spent < 0.75 * period) && spent < period)
+                SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
         }
+        const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
+        if (seconds > 0.0)
+            Log::Infof("{} frames in {:.1f} s: {:.1f} per second", frame, seconds,
+                       static_cast<double>(frame) / seconds);
     }
     RememberWindowPlacement(window, engine.settings());
     // The window stays open for a last screenshot; the Renderer closes it with the engine.
