@@ -91,6 +91,13 @@ void PlayerController::Move(float move, bool /*crouch*/, bool jump) {
         body->SetVelocity(speed);
         speedChangeEvent.Raise((x - minPositionX) / (maxPositionX - minPositionX));
         positionChangeEvent.Raise(x);
+    } else if (body) {
+        // In the air the vehicle keeps the speed it jumped with, but not past the band's edges:
+        // a jump taken while backing off at the left edge used to carry it half out of the
+        // picture, where it then stood until steered forward.
+        float x = transform().position().x;
+        engine::Vec2 v = body->velocity();
+        if ((v.x < 0.0f && x < minPositionX) || (v.x > 0.0f && x > maxPositionX)) body->SetVelocity({0.0f, v.y});
     }
 
     if (m_Grounded && jumpPressed && time().Real() > lastJumpTime + kJumpSpacing) {

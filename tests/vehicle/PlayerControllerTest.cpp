@@ -63,6 +63,28 @@ TEST_F(VehicleTest, EveryGroundedMoveAnnouncesThePlaceInTheBandThenTheWorldX) {
     EXPECT_EQ(seen.size(), 2u);
 }
 
+TEST_F(VehicleTest, InTheAirTheBandsEdgesStopTheSpeedThatWouldCarryTheVehicleOut) {
+    struct Case {
+        float x, vx, expected;
+    } cases[] = {
+        {-11.5f, -2.0f, 0.0f},  // left of minPositionX, still backing off: stopped there
+        {-11.5f, 3.0f, 3.0f},   // left of it, coming back in: kept
+        {-2.5f, 4.0f, 0.0f},    // right of maxPositionX, going on: stopped
+        {-2.5f, -1.0f, -1.0f},  // right of it, coming back: kept
+        {-7.0f, -2.0f, -2.0f},  // inside the band: the speed it jumped with
+    };
+    for (const auto& k : cases) {
+        SetUp();
+        PlayerController* c = SpawnVehicle(k.x);
+        c->StartEngine();
+        Body()->SetVelocity({k.vx, 5.0f});
+        c->m_Grounded = false;
+        c->Move(-1.0f, false, false);
+        EXPECT_FLOAT_EQ(Body()->velocity().x, k.expected) << "x " << k.x << " vx " << k.vx;
+        EXPECT_FLOAT_EQ(Body()->velocity().y, 5.0f) << "the fall is gravity's";
+    }
+}
+
 // Calls Move CALLS times: the press in the first, nothing after; ground comes back before the
 // call GROUNDEDAT (1-based; 0 for never). True when a jump started.
 bool JumpsAfterPress(PlayerController& c, int calls, int groundedAt) {
