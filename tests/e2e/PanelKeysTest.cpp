@@ -242,7 +242,7 @@ ScriptRun RunKeys(const std::string& script, int frames, bool autoplay) {
     testing_support::TempDir dir;
     ScriptRun run;
     EXPECT_TRUE(engine::WriteFileAtomic(dir.File("script.txt"), script));
-    const std::string command = std::string(REGOLITH_EXECUTABLE) + " --headless --seed 3 --frames " +
+    const std::string command = std::string(REGOLITH_EXECUTABLE) + " --headless --seed 1 --frames " +
                                 std::to_string(frames) + (autoplay ? " --autoplay" : "") +
                                 " --status-every 1 --data-dir " + dir.File("data") + " --input-script " +
                                 dir.File("script.txt") + " 2>/dev/null";

@@ -231,7 +231,7 @@ TEST(UIGameScriptTest, AScriptedGameReachesStageTwoThroughTheSummary) {
     for (int frame = 600; frame <= 60 * 200; frame += 60)
         script += std::to_string(frame) + " click StageContinueButton\n";
     ASSERT_TRUE(engine::WriteFileAtomic(dir.File("script.txt"), script));
-    const std::string command = std::string(REGOLITH_EXECUTABLE) + " --headless --autoplay --seed 3 --frames " +
+    const std::string command = std::string(REGOLITH_EXECUTABLE) + " --headless --autoplay --seed 1 --frames " +
                                 std::to_string(60 * 200) + " --status-every 1 --data-dir " + dir.File("data") +
                                 " --input-script " + dir.File("script.txt") + " 2>/dev/null";
     FILE* out = ::popen(command.c_str(), "r");
