@@ -51,9 +51,14 @@ std::string ReadDeveloperPage(const std::string& file) {
 
 }  // namespace
 
-GameManager::GameManager(const GameManager& other) : engine::Component(other), ground(other.ground) {}
+GameManager::GameManager(const GameManager& other) : engine::Component(other), GameFlow(other), ground(other.ground) {}
 
-GameManager::~GameManager() { Instance.Release(this); }
+GameManager::~GameManager() {
+    Instance.Release(this);
+    engine::detail::ReleaseInstance(typeid(GameFlow), static_cast<const GameFlow*>(this));
+}
+
+GroundAnimator* GameManager::Ground() const { return ground.get(); }
 
 void GameManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "ground", ground); }
 
@@ -61,6 +66,7 @@ void GameManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "ground", 
 
 void GameManager::Awake() {
     Instance = this;
+    engine().InstanceSlot(typeid(GameFlow)) = static_cast<GameFlow*>(this);
     adsManager = engine().FindObjectOfType<AdsManager>();
     if (AdsManager* ads = adsManager.get()) {
         ads->bonusVideoCompletedEvent.Subscribe(this, &GameManager::OnBonusVideoCompleted);
@@ -90,7 +96,10 @@ void GameManager::Start() {
     buttonsActive = true;
 }
 
-void GameManager::OnDestroy() { Instance.Release(this); }
+void GameManager::OnDestroy() {
+    Instance.Release(this);
+    engine::detail::ReleaseInstance(typeid(GameFlow), static_cast<const GameFlow*>(this));
+}
 
 void GameManager::Update() {
     const engine::Input& in = input();

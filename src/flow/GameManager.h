@@ -11,17 +11,18 @@
 // Past the last level: completing stage 5 of level 5 (the sixth and last level record of a map)
 // starts stage 1 of level 5 again. The game goes on at the hardest level until the last life is
 // lost, and its scores and records stay in that level's record.
+#include "flow/GameFlow.h"
 #include "platform/Component.h"
 #include "platform/EngineInstance.h"
 #include "platform/Event.h"
 #include "platform/Reflect.h"
 #include "platform/Routine.h"
-#include "world/GroundAnimator.h"
 
 #include <string>
 
 struct Map;
 class AdsManager;
+class GroundAnimator;
 class Player;
 class PlayerController;
 
@@ -45,7 +46,7 @@ enum class FlowState {
     Paused,      ///< time stands still over the state it was paused in (ResumeState)
 };
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public GameFlow {
 public:
     /// The last level a game reaches: the progress store keeps level records 0 to 5.
     static constexpr int kLastGameLevel = 5;
@@ -68,14 +69,7 @@ public:
     bool inMenu = false;      ///< the menu is up (attract mode): points do not count
     bool inMainMenu = false;  ///< the main menu itself is up, not one of its screens
 
-    engine::Event<Map&> menuEvent;          ///< the main menu came up; the map to play
-    engine::Event<Map&> newGameEvent;       ///< a game starts; the map to play
-    engine::Event<int> settingsEvent;       ///< a menu screen: 0 settings, 1 maps, 2 vehicles
-    engine::Event<bool> gameOverEvent;      ///< the last life is lost; whether the extra-life video may be offered
-    engine::Event<int, int> newStageEvent;  ///< a stage starts (or restarts): level, stage
-    engine::Event<> pauseEvent;             ///< after the time scale went to 0
-    engine::Event<> gameContinueEvent;      ///< after the time scale went back to 1
-    engine::Event<int> scoreChangedEvent;   ///< points added (for the display)
+    // The flow's events (menuEvent, newGameEvent, ...) are declared in GameFlow.
 
     int score = 0;                       ///< points of the current game
     int extraLifeCounter = 0;            ///< 1 + the extra lives earned by points in this game
@@ -97,33 +91,35 @@ public:
     void OnDestroy() override;
 
     /// Enters the main menu: the selected vehicle's self-driving copy plays the attract stage.
-    void Menu();
+    void Menu() override;
     /// Opens a menu screen (0 settings, 1 maps, 2 vehicles).
     void Settings(int mode);
     /// Starts a game at the selected map's level: the vehicle is spawned, the course built, and
     /// after a 3-second count-down the ground and the engine start.
-    void NewGame();
+    void NewGame() override;
     void StartGame();
     void StopGame();
     /// The next stage (after a stage summary): stage 5 leads to stage 1 of the next level, which
     /// becomes owned on the map played.
-    void NewStage();
+    void NewStage() override;
     void NextLevel();
     /// The same stage again, with a new vehicle, after a death.
-    void RestartLastStage();
+    void RestartLastStage() override;
     void RestartGame();
     void Pause();
-    void GameContinue();
+    void GameContinue() override;
     void ExitToMenu();
     void OnPlayerDeath();
     void OnStageEnd();
     /// Adds VALUE points, earns extra lives at 10000, 30000, 60000, 100000, … and raises the
     /// stored best scores. False, with nothing changed, in the menu.
-    bool ScoreChanged(int value);
+    bool ScoreChanged(int value) override;
     void OnBonusVideoCompleted();
     void OnExtraLifeVideoCompleted();
     int GetGameLevel() const { return gameLevel; }
-    int GetLives() const { return lives; }
+    int GetLives() const override { return lives; }
+    bool ButtonsActive() const override { return buttonsActive; }
+    engine::GameObject& ControllerObject() const override { return gameObject(); }
     void PlayMusic();
     void StopMusic();
     /// Destroys every child of the controller object: attackers, shots, explosions.
@@ -141,11 +137,11 @@ public:
     FlowState ResumeState() const { return state_ == FlowState::Paused ? resumeState_ : state_; }
     /// What the status line calls the moment: "menu", "settings", "countdown", "play", "summary",
     /// "dead", "gameover" or "paused".
-    std::string StateName() const;
+    std::string StateName() const override;
     static const char* StateName(FlowState state);
 
 private:
-    GroundAnimator* Ground() const { return ground.get(); }
+    GroundAnimator* Ground() const;
     /// The vehicle's life component and controller: those of `player`, else found in the scene.
     Player* VehiclePlayer() const;
     PlayerController* VehicleController() const;

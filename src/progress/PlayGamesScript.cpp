@@ -8,8 +8,7 @@
 #include "progress/CustomData.h"
 #include "progress/GPGSIds.h"
 #include "progress/GameData.h"
-#include "vehicle/VehicleManager.h"
-#include "world/MapManager.h"
+#include "progress/RecordCatalogue.h"
 
 namespace {
 
@@ -30,6 +29,19 @@ std::string FromAscii(const engine::Bytes& bytes) {
     return text;
 }
 
+// A second copy of a catalogue, about to go.
+bool DestroyedCopy(RecordCatalogue* c) {
+    auto* component = dynamic_cast<engine::Component*>(c);
+    return component && component->gameObject().IsDestroyed();
+}
+
+// The catalogue whose entries match those records of the progress store; null without one.
+RecordCatalogue* FindCatalogue(engine::Engine& engine, RecordCatalogue::Records records) {
+    for (RecordCatalogue* c : engine.FindObjectsOfType<RecordCatalogue>(true))
+        if (c->CatalogueRecords() == records && !DestroyedCopy(c)) return c;
+    return nullptr;
+}
+
 // The client of the live bridge's engine; none without a bridge.
 engine::GameServices* LiveClient() {
     return PlayGamesScript::Instance ? &PlayGamesScript::Instance->Client() : nullptr;
@@ -47,7 +59,8 @@ void PlayGamesScript::Awake() {
 void PlayGamesScript::Start() {
     engine::Settings& settings = engine().settings();
     if (!settings.HasKey("IsFirstTime")) {
-        if (MapManager::instance) MapManager::instance->ResetDifficultyLevel();
+        for (RecordCatalogue* c : engine().FindObjectsOfType<RecordCatalogue>(true))
+            if (!DestroyedCopy(c)) c->OnFirstRun();
         settings.SetInt("IsFirstTime", 1);
     }
     // The client: saved games on, debug logging on, this installation's profile and store.
@@ -282,18 +295,18 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
         return;
     }
     if (local.updated > cloud.updated) {
+        RecordCatalogue* maps = FindCatalogue(engine(), RecordCatalogue::Records::Maps);
+        RecordCatalogue* vehicles = FindCatalogue(engine(), RecordCatalogue::Records::Vehicles);
         engine::Log::Infof("Not fist time: local data ({}) > cloud data ({})", local.updated, cloud.updated);
         for (size_t i = 0; i < local.maps.size(); ++i) {
             int cloudBest = i < cloud.maps.size() ? cloud.maps[i].highscore : 0;
-            if (local.maps[i].highscore > cloudBest && MapManager::instance)
-                AddScoreToLeaderboard(MapManager::instance->GetMapLeaderboardId(static_cast<int>(i)),
-                                      local.maps[i].highscore);
+            if (local.maps[i].highscore > cloudBest && maps)
+                AddScoreToLeaderboard(maps->RecordLeaderboardId(static_cast<int>(i)), local.maps[i].highscore);
         }
         for (size_t i = 0; i < local.vehicles.size(); ++i) {
             int cloudBest = i < cloud.vehicles.size() ? cloud.vehicles[i].highScore : 0;
-            if (local.vehicles[i].highScore > cloudBest && VehicleManager::instance)
-                AddScoreToLeaderboard(VehicleManager::instance->GetVehicleLeaderboardId(static_cast<int>(i)),
-                                      local.vehicles[i].highScore);
+            if (local.vehicles[i].highScore > cloudBest && vehicles)
+                AddScoreToLeaderboard(vehicles->RecordLeaderboardId(static_cast<int>(i)), local.vehicles[i].highScore);
         }
         isCloudDataLoaded = true;
         SaveData();

@@ -1,6 +1,6 @@
 #include "vehicle/Autoplay.h"
 
-#include "flow/GameManager.h"
+#include "flow/GameFlow.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -35,13 +35,13 @@ bool Autoplay::DriveVehicle() {
 
 void Autoplay::Update() {
     if (!engine().config().autoplay) return;
-    Regolith::GameManager* game = Regolith::GameManager::Instance;
+    Regolith::GameFlow* game = Regolith::GameFlow::Current();
     if (game) FollowFlow(*game);
     // After the flow's step: a vehicle spawned by it is driven from its first physics step on.
     DriveVehicle();
 }
 
-void Autoplay::FollowFlow(Regolith::GameManager& game) {
+void Autoplay::FollowFlow(Regolith::GameFlow& game) {
     std::string state = game.StateName();
     const float now = time().Now();
     if (state != state_) {
@@ -56,7 +56,7 @@ void Autoplay::FollowFlow(Regolith::GameManager& game) {
     } else if (state == "summary" && held >= summaryWait) {
         // Nothing else continued from the summary once its tally was done.
         game.NewStage();
-    } else if ((state == "dead" || state == "gameover") && game.buttonsActive) {
+    } else if ((state == "dead" || state == "gameover") && game.ButtonsActive()) {
         if (game.GetLives() >= 1)
             game.RestartLastStage();
         else

@@ -10,7 +10,7 @@
 #include <string>
 
 namespace Regolith {
-class GameManager;
+class GameFlow;
 }
 
 /// One in the game scene. The player's vehicle template carries a switched-off AIControl and an
@@ -29,7 +29,7 @@ public:
     const std::string& State() const { return state_; }
 
 private:
-    void FollowFlow(Regolith::GameManager& game);
+    void FollowFlow(Regolith::GameFlow& game);
 
     std::string state_;
     float since_ = 0.0f;

@@ -1,7 +1,7 @@
 #include "vehicle/Player.h"
 
 #include "audio/AudioManager.h"
-#include "flow/GameManager.h"
+#include "flow/GameFlow.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
@@ -18,12 +18,12 @@ void Player::OnHit() {
 }
 
 void Player::Die() {
-    Regolith::GameManager* controller = engine().FindObjectOfType<Regolith::GameManager>();
+    Regolith::GameFlow* controller = Regolith::GameFlow::Current();
     // The handlers still find this vehicle in the scene and may unsubscribe from it.
     deathEvent.Raise();
     engine().Destroy(&gameObject());
     if (!explosionPrefab.empty())
         engine().Spawn(explosionPrefab, transform().position(), transform().rotation(),
-                       controller ? &controller->gameObject() : nullptr);
+                       controller ? &controller->ControllerObject() : nullptr);
     if (AudioManager::instance && !soundName.empty()) AudioManager::instance->Play(soundName);
 }

@@ -11,6 +11,7 @@
 // vehicle. A catalogue with more vehicles than the progress store has records is a content fault.
 #include "platform/Component.h"
 #include "platform/EngineInstance.h"
+#include "progress/RecordCatalogue.h"
 #include "vehicle/Vehicle.h"
 
 #include <string>
@@ -20,7 +21,7 @@ namespace engine {
 class Engine;
 }
 
-class VehicleManager : public engine::Component {
+class VehicleManager : public engine::Component, public RecordCatalogue {
 public:
     VehicleManager() = default;
     VehicleManager(const VehicleManager& other);
@@ -55,6 +56,10 @@ public:
     /// The identifier of the game-services constant named by that vehicle's `leaderboardName`;
     /// empty when no constant has that name.
     std::string GetVehicleLeaderboardId(int vehicleIndex);
+
+    // The progress bridge's view of the catalogue: the vehicle records and their leaderboards.
+    Records CatalogueRecords() const override { return Records::Vehicles; }
+    std::string RecordLeaderboardId(int index) override { return GetVehicleLeaderboardId(index); }
 
     /// Reads the catalogue FILE (under content/) into OUT; every fault is added to ERRORS.
     static void ReadCatalogue(engine::Engine& engine, const std::string& file, std::vector<Vehicle>& out,

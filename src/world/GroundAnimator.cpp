@@ -1,6 +1,6 @@
 #include "world/GroundAnimator.h"
 
-#include "flow/GameManager.h"
+#include "flow/GameFlow.h"
 #include "platform/Assert.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -56,7 +56,7 @@ void GroundAnimator::Awake() {
 }
 
 void GroundAnimator::Start() {
-    gameManager = Regolith::GameManager::Instance;
+    gameManager = Regolith::GameFlow::Current();
     if (MapManager::instance) SetNewMap(MapManager::instance->GetMapToPlay());
     if (!gameManager) {
         engine::Log::Error("GroundAnimator: no GameManager in the scene; the game cannot start");

@@ -30,7 +30,7 @@ class GameObject;
 }
 
 namespace Regolith {
-class GameManager;
+class GameFlow;
 }
 
 class GroundAnimator : public engine::Component {
@@ -85,14 +85,14 @@ public:
     int slotFarBackgroundToInsert = 0;                                 ///< next far-background slot to check
     int prefabToInsert = 0;                                            ///< next entry of the stage's ground layout
     int backgroundPrefabToInsert = 0;                                  ///< next entry of the stage's background list
-    int farBackgroundPrefabToInsert = 0;           ///< next entry of the stage's far-background list
-    int distance = 0;                              ///< ground pieces added while scrolling since the build
-    float distanceTraveled = 0.0f;                 ///< world units scrolled since the stage was built
-    float totalDistanceTraveled = 0.0f;            ///< distance of the level before this stage: 1000 × (stage − 1)
-    float playerPosition = 0.0f;                   ///< the vehicle's world x, from its position event
-    float stageStartTime = 0.0f;                   ///< game time at which the stage was built
-    bool levelCompleted = false;                   ///< a level was completed since the last menu or new game
-    Regolith::GameManager* gameManager = nullptr;  ///< the game flow controller
+    int farBackgroundPrefabToInsert = 0;        ///< next entry of the stage's far-background list
+    int distance = 0;                           ///< ground pieces added while scrolling since the build
+    float distanceTraveled = 0.0f;              ///< world units scrolled since the stage was built
+    float totalDistanceTraveled = 0.0f;         ///< distance of the level before this stage: 1000 × (stage − 1)
+    float playerPosition = 0.0f;                ///< the vehicle's world x, from its position event
+    float stageStartTime = 0.0f;                ///< game time at which the stage was built
+    bool levelCompleted = false;                ///< a level was completed since the last menu or new game
+    Regolith::GameFlow* gameManager = nullptr;  ///< the game flow controller
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

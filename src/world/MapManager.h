@@ -13,6 +13,7 @@
 // map. A catalogue with more maps than the progress store has records is a fault of the content.
 #include "platform/Component.h"
 #include "platform/EngineInstance.h"
+#include "progress/RecordCatalogue.h"
 #include "world/Map.h"
 
 #include <string>
@@ -22,7 +23,7 @@ namespace engine {
 class Engine;
 }
 
-class MapManager : public engine::Component {
+class MapManager : public engine::Component, public RecordCatalogue {
 public:
     /// Levels that can be bought, selected or unlocked by play: 0 to 4.
     static constexpr int kLastLevel = 4;
@@ -78,6 +79,12 @@ public:
     /// The identifier of the game-services constant named by that map's `leaderboardName`; empty
     /// when no constant has that name.
     std::string GetMapLeaderboardId(int mapIndex);
+
+    // The progress bridge's view of the catalogue: the map records, their leaderboards, and the
+    // difficulty levels reset on the very first start.
+    Records CatalogueRecords() const override { return Records::Maps; }
+    std::string RecordLeaderboardId(int index) override { return GetMapLeaderboardId(index); }
+    void OnFirstRun() override { ResetDifficultyLevel(); }
 
     /// Reads the catalogue list FILE (under content/) and every map it names into OUT. Every fault
     /// is added to ERRORS; each listed map has a record in OUT (a default one when unreadable).
