@@ -1,17 +1,24 @@
 #include "languages/LocalizationCheck.h"
 
+#include "languages/FixArabicLabel.h"
+#include "languages/LanguageManager.h"
 #include "languages/Localization.h"
 #include "languages/LocalizationTable.h"
 #include "languages/LocalizedLabel.h"
+#include "platform/ArabicShaper.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
+#include "platform/Font.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/TextLabel.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -31,8 +38,11 @@ std::vector<std::string> JsonFilesUnder(const std::string& folder) {
 // Every LocalizedLabel of TMPL: its key must be in the sheets, and its object needs a text label.
 void CheckLabels(const engine::ObjectTemplate& tmpl, LocalizationTable& table, std::vector<std::string>& faults) {
     for (const engine::ObjectDef& def : tmpl.Defs()) {
-        bool hasText = false;
-        for (const auto& p : def.prototypes) hasText = hasText || dynamic_cast<engine::TextLabel*>(p.get());
+        bool hasText = false, hasShaper = false;
+        for (const auto& p : def.prototypes) {
+            hasText = hasText || dynamic_cast<engine::TextLabel*>(p.get());
+            hasShaper = hasShaper || dynamic_cast<FixArabicLabel*>(p.get());
+        }
         for (const auto& p : def.prototypes) {
             auto* label = dynamic_cast<LocalizedLabel*>(p.get());
             if (!label) continue;
@@ -43,6 +53,8 @@ void CheckLabels(const engine::ObjectTemplate& tmpl, LocalizationTable& table, s
                 faults.push_back(where + ".LocalizationKey: \"" + label->LocalizationKey +
                                  "\" is not a key of the localisation sheets");
             if (!hasText) faults.push_back(where + ": the object has no TextLabel to show the text");
+            if (!hasShaper)
+                faults.push_back(where + ": the object has no FixArabicLabel, so its Arabic text would not be shaped");
         }
     }
 }
@@ -78,6 +90,95 @@ void CheckRecords(const std::vector<std::string>& files, const std::string& memb
     }
 }
 
+std::string CodePoint(char32_t c) { return fmt::format("U+{:04X}", static_cast<unsigned>(c)); }
+
+// The font assets the game draws its texts in (content/fonts/*.json), by name.
+std::map<std::string, std::shared_ptr<const engine::FontAsset>> FontAssets(const std::string& content) {
+    std::map<std::string, std::shared_ptr<const engine::FontAsset>> fonts;
+    std::error_code ec;
+    const std::string folder = engine::JoinPath(content, "fonts");
+    if (!fs::is_directory(folder, ec)) return fonts;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string why;  // a broken asset is reported by the font check
+        if (auto font = engine::LoadFontAsset(content, entry.path().stem().string(), why))
+            fonts[entry.path().stem().string()] = font;
+    }
+    return fonts;
+}
+
+// Every text of every offered language, as drawn (Arabic shaped), in every font asset: a label on
+// a panel that is hidden when the language changes keeps its font, so each font must show every
+// language. One look-up per language and font; the keys that hold a missing glyph are named.
+void CheckGlyphs(LocalizationTable& table, const std::map<std::string, std::shared_ptr<const engine::FontAsset>>& fonts,
+                 std::vector<std::string>& faults) {
+    for (const char* language : Localization::kGameLanguages) {
+        if (!table.HasLanguage(language)) continue;
+        std::vector<std::pair<std::string, std::string>> texts;  // key, text as drawn
+        std::string all;
+        for (const auto& key : table.Keys()) {
+            std::string text = table.Cell(key, language);
+            if (text.empty()) continue;
+            if (engine::ArabicShaper::HasArabic(text)) text = engine::ArabicShaper::Shape(text);
+            all += text;
+            all += '\n';
+            texts.emplace_back(key, std::move(text));
+        }
+        for (const auto& [name, font] : fonts) {
+            for (char32_t missing : engine::MissingGlyphs(*font, all)) {
+                for (const auto& [key, text] : texts)
+                    if (engine::DecodeUtf8(text).find(missing) != std::u32string::npos)
+                        faults.push_back(fmt::format("{}: \"{}\" in {}: the font {} has no glyph for {}",
+                                                     table.KeyOrigin(key), key, language, name, CodePoint(missing)));
+            }
+        }
+    }
+}
+
+// The offered languages set on each LanguageManager: each one the game offers and the sheets hold,
+// right to left for Arabic alone, with a flag and its own name drawn in glyphs its font has.
+void CheckLanguageEntries(const engine::ObjectTemplate& tmpl, LocalizationTable& table, const std::string& content,
+                          std::vector<std::string>& faults) {
+    for (const engine::ObjectDef& def : tmpl.Defs()) {
+        for (const auto& p : def.prototypes) {
+            auto* manager = dynamic_cast<LanguageManager*>(p.get());
+            if (!manager) continue;
+            const std::string where =
+                tmpl.File() + ": " + (def.path.empty() ? std::string(".") : def.path) + ": LanguageManager.languages";
+            if (manager->languages.empty()) faults.push_back(where + ": no language is offered");
+            for (size_t i = 0; i < manager->languages.size(); ++i) {
+                const Language& l = manager->languages[i];
+                const std::string at = fmt::format("{}[{}]", where, i);
+                const bool offered = std::find(Localization::kGameLanguages.begin(), Localization::kGameLanguages.end(),
+                                               l.language) != Localization::kGameLanguages.end();
+                if (!offered)
+                    faults.push_back(at + ".language: \"" + l.language + "\" is not one of the game's languages");
+                else if (!table.HasLanguage(l.language))
+                    faults.push_back(at + ".language: \"" + l.language + "\" has no column in the sheets");
+                if (l.rtl && l.language != "Arabic")
+                    faults.push_back(at + ".rtl: set for " + l.language + "; only Arabic reads right to left");
+                if (!l.rtl && l.language == "Arabic")
+                    faults.push_back(at + ".rtl: not set for Arabic, which reads right to left");
+                if (l.flag.empty()) faults.push_back(at + ".flag: no flag");
+                if (l.name.empty()) {
+                    faults.push_back(at + ".name: no name");
+                    continue;
+                }
+                std::string why;
+                auto font = engine::LoadFontAsset(content, l.font.path, why);
+                if (!font) {
+                    faults.push_back(at + ".font: " + why);
+                    continue;
+                }
+                const std::string drawn = l.rtl ? engine::ArabicShaper::Shape(l.name) : l.name;
+                for (char32_t missing : engine::MissingGlyphs(*font, drawn))
+                    faults.push_back(fmt::format("{}.name: the font {} has no glyph for {} of \"{}\"", at, l.font.path,
+                                                 CodePoint(missing), l.name));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<std::string>& LocalizationCheck::CodeKeys() {
@@ -104,21 +205,34 @@ void LocalizationCheck::Run(engine::Engine& engine, std::vector<std::string>& fa
             faults.push_back(folder + ": no sheet has a column for \"" + language +
                              "\"; every language the game offers needs one");
 
-    for (const auto& key : table.Keys())
-        if (table.Cell(key, LocalizationTable::kDefaultLanguage).empty())
+    for (const auto& key : table.Keys()) {
+        if (table.Cell(key, LocalizationTable::kDefaultLanguage).empty()) {
             faults.push_back(table.KeyOrigin(key) + ": \"" + key + "\" has no English text");
+            continue;
+        }
+        // An untranslated text would show in English: every offered language needs its own.
+        for (const char* language : Localization::kGameLanguages)
+            if (table.HasLanguage(language) && table.Cell(key, language).empty())
+                faults.push_back(table.KeyOrigin(key) + ": \"" + key + "\" has no " + language + " text");
+    }
+    CheckGlyphs(table, FontAssets(content), faults);
 
     for (const auto& key : CodeKeys())
         if (!table.HasKey(key)) faults.push_back(folder + ": the game looks up \"" + key + "\", which no sheet holds");
 
     for (const auto& name : engine.templates().Names())
-        if (auto tmpl = engine.templates().Get(name)) CheckLabels(*tmpl, table, faults);
+        if (auto tmpl = engine.templates().Get(name)) {
+            CheckLabels(*tmpl, table, faults);
+            CheckLanguageEntries(*tmpl, table, content, faults);
+        }
     std::vector<std::string> ignored;  // the scenes' own faults are reported by the template check
     for (const auto& file : JsonFilesUnder(engine::JoinPath(content, "scenes"))) {
         auto text = engine::ReadFile(file);
         if (!text) continue;
-        if (auto scene = engine::ObjectTemplate::Parse(*text, file, engine.Content(), ignored))
+        if (auto scene = engine::ObjectTemplate::Parse(*text, file, engine.Content(), ignored)) {
             CheckLabels(*scene, table, faults);
+            CheckLanguageEntries(*scene, table, content, faults);
+        }
     }
 
     CheckRecords(JsonFilesUnder(engine::JoinPath(content, "maps")), "mapName", table, faults);
