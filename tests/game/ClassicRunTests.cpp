@@ -70,13 +70,15 @@ TEST(ClassicRunTest, TheSelfDrivingGameReachesTheSummaryOfStageOneAndThenOfStage
 
 /// A data folder in which every vehicle is bought and VEHICLE is the one selected.
 void PrepareVehicle(const testing_support::TempDir& data, int vehicle) {
-    // A first short run writes the default records; they are then edited as a player's would be.
-    GameRun first = RunGame({"--headless", "--frames", "2", "--data-dir", data.path()});
+    // A first run writes the default records and takes in the cloud copy; they are then edited
+    // as a player's would be, newer than the cloud's so that the next merge keeps them.
+    GameRun first = RunGame({"--headless", "--frames", "60", "--data-dir", data.path()});
     ASSERT_EQ(first.status, 0) << Tail(first.out);
     auto text = engine::ReadFile(data.File("GameData.json"));
     ASSERT_TRUE(text.has_value());
     json save = json::parse(*text);
     for (auto& v : save["vehicles"]) v["unlocked"] = true;
+    save["updated"] = save.value("updated", 0) + 10;
     ASSERT_TRUE(engine::WriteFileAtomic(data.File("GameData.json"), save.dump(2)));
     auto settingsText = engine::ReadFile(data.File("settings.json"));
     ASSERT_TRUE(settingsText.has_value());
