@@ -34,10 +34,10 @@ MOUNTS = {
                    front=(459, 148), top=(150, 6), box=(6, 28, 454, 200)),
     "MonsterTruck": dict(size=(380, 230), origin=(190, 137), wheels=[(78, 60, "monster"), (302, 60, "monster")],
                          front=(379, 145), top=(140, 8), box=(24, 28, 366, 128)),
-    "Sleigh": dict(size=(262, 170), origin=(110, 100), wheels=[], runners=[(14, 15), (110, 15), (206, 15)],
+    "Sleigh": dict(size=(262, 198), origin=(110, 100), wheels=[], runners=[(14, 15), (110, 15), (206, 15)],
                    front=(258, 108), top=(75, 12), box=(16, 40, 232, 166),
                    reindeer=[(300, 53), (420, 47)]),
-    "Tank": dict(size=(400, 160), origin=(200, 107), wheels=[], runners=[(45, 19), (190, 19), (320, 19)],
+    "Tank": dict(size=(400, 204), origin=(200, 107), wheels=[], runners=[(45, 19), (190, 19), (320, 19)],
                  road=[(48, 15), (102, 15), (156, 15), (210, 15), (264, 15), (316, 15)],
                  front=(399, 115), top=(160, 58), box=(14, 98, 356, 164)),
 }
