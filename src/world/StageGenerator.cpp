@@ -78,9 +78,15 @@ void StageGenerator::GenerateStage(std::int32_t seed, int maxPrefab, const std::
     int n = 3;  // the height budget: rises spend it upwards, falls bring it back
     for (std::vector<int>* layout : layouts) {
         if (!layout) continue;
+        int rest = 0;  // flat pieces still owed to the piece placed last
         for (size_t k = 6; k < layout->size(); ++k) {
             int piece = 0;
-            if (random.Next(100) >= 71) {
+            if (rest > 0) {
+                // The vehicle lands a jump about a piece further on and needs a moment to aim:
+                // every piece is followed by flat ground, so that no two pieces ever have to be
+                // met at once, whatever the name.
+                --rest;
+            } else if (random.Next(100) >= 71) {
                 int b = random.Next(maxPrefab);
                 if (b == 4 || b == 8) {
                     if (n > 5) {
@@ -104,6 +110,7 @@ void StageGenerator::GenerateStage(std::int32_t seed, int maxPrefab, const std::
                     piece = b;
                 }
             }
+            if (piece != 0) rest = kRestAfterPiece;
             (*layout)[k] = piece;
         }
     }

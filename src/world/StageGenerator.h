@@ -37,12 +37,16 @@ public:
     /// NAME (UTF-8 in), in wrapping 32-bit arithmetic. "ROCK1" gives −12687763, "0" gives −17.
     static std::int32_t ConvertMapNameToSeed(std::string_view name);
 
+    /// Flat pieces the generator lays after each piece it places.
+    static constexpr int kRestAfterPiece = 2;
+
     /// Rewrites generated layouts from SEED. LAYOUTS are the `level` lists of stage records 1 to
     /// the last, in order (the menu stage is not among them). Positions 0 to 5 of each keep
     /// their authored entries; every later one becomes a plain piece id below MAXPREFAB, drawn
     /// from one generator of our own seeded with SEED, so a seed always gives the same layouts.
-    /// A height budget carried over all stages keeps rises and falls balanced, and pieces 13
-    /// and 15 are never placed.
+    /// A height budget carried over all stages keeps rises and falls balanced, pieces 13 and 15
+    /// are never placed, and every placed piece is followed by kRestAfterPiece flat ones (no
+    /// draw is made for them), so any two pieces of the map's set can follow each other.
     static void GenerateStage(std::int32_t seed, int maxPrefab, const std::vector<std::vector<int>*>& layouts);
 
     /// The UTF-16 code units of UTF-8 TEXT; a malformed byte counts as U+FFFD.

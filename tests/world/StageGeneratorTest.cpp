@@ -122,6 +122,23 @@ TEST(GenerateStage, PlacesPlainIdsKeepsTheHeightBudgetAndSkipsThirteenAndFifteen
     }
 }
 
+TEST(GenerateStage, EveryPlacedPieceIsFollowedByFlatGround) {
+    for (std::int32_t seed : {-17, 7, 424242}) {
+        auto layouts = AuthoredLayouts();
+        StageGenerator::GenerateStage(seed, 21, Pointers(layouts));
+        int placed = 0;
+        for (const auto& level : layouts)
+            for (size_t k = 6; k < level.size(); ++k) {
+                if (level[k] == 0) continue;
+                ++placed;
+                for (size_t j = k + 1; j <= k + StageGenerator::kRestAfterPiece && j < level.size(); ++j)
+                    EXPECT_EQ(level[j], 0)
+                        << "seed " << seed << ": piece " << level[k] << " at " << k << " is followed by " << level[j];
+            }
+        EXPECT_GT(placed, 10) << seed;
+    }
+}
+
 TEST(GenerateStage, WithOnePieceKindEverythingIsFlat) {
     auto layouts = AuthoredLayouts();
     StageGenerator::GenerateStage(99, 1, Pointers(layouts));

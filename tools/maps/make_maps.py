@@ -349,9 +349,12 @@ def write_templates(title, plan):
     if folder == "jungle":
         ground[VIRUS] = f"{folder}/VirusTree"
     if plan.get("random"):
-        # What the generator may draw: hazards met one at a time with no run-up (craters, mines,
-        # rocks to shoot or jump, viruses, falling rocks and bonuses) and scenery.
-        for pid in (UFO, TANK, BUNKER, SPEEDER, BOULDER, ROCK_RAIN):
+        # What the generator may draw: hazards that stand where their piece is and can be met
+        # one at a time with the flat ground the generator leaves after each piece (craters,
+        # mines, rocks to shoot or jump, viruses, bonuses) and scenery. Attackers that come from
+        # behind or fly over, and rocks that land pieces ahead, could arrive together with the
+        # next piece's hazard.
+        for pid in (UFO, TANK, BUNKER, SPEEDER, BOULDER, ROCK_RAIN, ROCK_FALL):
             ground[pid] = f"{folder}/{a}" if pid % 2 else g["ground/Flat2"]
 
     # Backgrounds: three hills and three far ranges, each a piece; a fourth of each with more.
