@@ -10,7 +10,7 @@
 #include "platform/TextLabel.h"
 #include "platform/UIImage.h"
 #include "progress/GPGSIds.h"
-#include "world/MapManager.h"
+#include "progress/RecordCatalogue.h"
 
 #include <algorithm>
 
@@ -122,9 +122,9 @@ void AchievementsPanel::FillRow(engine::GameObject& row, const engine::Achieveme
     std::string value = std::to_string(a.totalSteps);
     if (!a.incremental) {
         value = name.substr(name.rfind("on_") == std::string::npos ? 0 : name.rfind("on_") + 3);
-        if (MapManager* maps = MapManager::instance)
-            for (const Map& m : maps->maps)
-                if (m.achievementName == name) value = Localize(m.mapName);
+        if (RecordCatalogue* maps = RecordCatalogue::Find(engine(), RecordCatalogue::Records::Maps))
+            for (int i = 0; i < maps->RecordCount(); ++i)
+                if (maps->RecordAchievementName(i) == name) value = Localize(maps->RecordNameKey(i));
     }
     SetText(row, "Name", Replace(Localize("Services." + name), value), a.unlocked ? kWhite : kLockedName, false);
     SetText(row, "Description", Replace(Localize("Services." + name + ".Description"), value));

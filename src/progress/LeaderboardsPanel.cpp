@@ -9,8 +9,7 @@
 #include "platform/RectTransform.h"
 #include "platform/TextLabel.h"
 #include "platform/UIImage.h"
-#include "vehicle/VehicleManager.h"
-#include "world/MapManager.h"
+#include "progress/RecordCatalogue.h"
 
 #include <algorithm>
 
@@ -76,23 +75,20 @@ void LeaderboardsPanel::Show(const std::vector<engine::LeaderboardScores>& list)
     // The maps' boards, then the vehicles', in catalogue order and under their own names.
     boards_.clear();
     current_ = 0;
-    if (MapManager* maps = MapManager::instance)
-        for (int i = 0; i < maps->GetMapCount(); ++i) {
-            const std::string id = maps->GetMapLeaderboardId(i);
+    if (RecordCatalogue* maps = RecordCatalogue::Find(engine(), RecordCatalogue::Records::Maps))
+        for (int i = 0; i < maps->RecordCount(); ++i) {
+            const std::string id = maps->RecordLeaderboardId(i);
             if (id.empty()) continue;
-            if (i == maps->mapToPlayIndex) current_ = static_cast<int>(boards_.size());
+            if (i == maps->RecordToPlay()) current_ = static_cast<int>(boards_.size());
             boards_.push_back(
-                {id, Localize("Services.MapBoard") + ": " + Localize(maps->maps[static_cast<size_t>(i)].mapName),
-                 scoresOf(id)});
+                {id, Localize("Services.MapBoard") + ": " + Localize(maps->RecordNameKey(i)), scoresOf(id)});
         }
-    if (VehicleManager* vehicles = VehicleManager::instance)
-        for (int i = 0; i < vehicles->GetVehicleCount(); ++i) {
-            const std::string id = vehicles->GetVehicleLeaderboardId(i);
+    if (RecordCatalogue* vehicles = RecordCatalogue::Find(engine(), RecordCatalogue::Records::Vehicles))
+        for (int i = 0; i < vehicles->RecordCount(); ++i) {
+            const std::string id = vehicles->RecordLeaderboardId(i);
             if (id.empty()) continue;
-            boards_.push_back({id,
-                               Localize("Services.VehicleBoard") + ": " +
-                                   Localize(vehicles->vehicles[static_cast<size_t>(i)].vehicleName),
-                               scoresOf(id)});
+            boards_.push_back(
+                {id, Localize("Services.VehicleBoard") + ": " + Localize(vehicles->RecordNameKey(i)), scoresOf(id)});
         }
     // Without the catalogues every board the services know is shown under its identifier.
     if (boards_.empty())

@@ -29,19 +29,6 @@ std::string FromAscii(const engine::Bytes& bytes) {
     return text;
 }
 
-// A second copy of a catalogue, about to go.
-bool DestroyedCopy(RecordCatalogue* c) {
-    auto* component = dynamic_cast<engine::Component*>(c);
-    return component && component->gameObject().IsDestroyed();
-}
-
-// The catalogue whose entries match those records of the progress store; null without one.
-RecordCatalogue* FindCatalogue(engine::Engine& engine, RecordCatalogue::Records records) {
-    for (RecordCatalogue* c : engine.FindObjectsOfType<RecordCatalogue>(true))
-        if (c->CatalogueRecords() == records && !DestroyedCopy(c)) return c;
-    return nullptr;
-}
-
 // The client of the live bridge's engine; none without a bridge.
 engine::GameServices* LiveClient() {
     return PlayGamesScript::Instance ? &PlayGamesScript::Instance->Client() : nullptr;
@@ -59,8 +46,7 @@ void PlayGamesScript::Awake() {
 void PlayGamesScript::Start() {
     engine::Settings& settings = engine().settings();
     if (!settings.HasKey("IsFirstTime")) {
-        for (RecordCatalogue* c : engine().FindObjectsOfType<RecordCatalogue>(true))
-            if (!DestroyedCopy(c)) c->OnFirstRun();
+        for (RecordCatalogue* c : RecordCatalogue::All(engine())) c->OnFirstRun();
         settings.SetInt("IsFirstTime", 1);
     }
     // The client: saved games on, debug logging on, this installation's profile and store.
@@ -295,8 +281,8 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
         return;
     }
     if (local.updated > cloud.updated) {
-        RecordCatalogue* maps = FindCatalogue(engine(), RecordCatalogue::Records::Maps);
-        RecordCatalogue* vehicles = FindCatalogue(engine(), RecordCatalogue::Records::Vehicles);
+        RecordCatalogue* maps = RecordCatalogue::Find(engine(), RecordCatalogue::Records::Maps);
+        RecordCatalogue* vehicles = RecordCatalogue::Find(engine(), RecordCatalogue::Records::Vehicles);
         engine::Log::Infof("Not fist time: local data ({}) > cloud data ({})", local.updated, cloud.updated);
         for (size_t i = 0; i < local.maps.size(); ++i) {
             int cloudBest = i < cloud.maps.size() ? cloud.maps[i].highscore : 0;

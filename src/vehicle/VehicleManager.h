@@ -59,6 +59,9 @@ public:
 
     // The progress bridge's view of the catalogue: the vehicle records and their leaderboards.
     Records CatalogueRecords() const override { return Records::Vehicles; }
+    int RecordCount() const override { return static_cast<int>(vehicles.size()); }
+    int RecordToPlay() const override { return vehicleToPlayIndex; }
+    std::string RecordNameKey(int index) const override { return vehicles[static_cast<size_t>(index)].vehicleName; }
     std::string RecordLeaderboardId(int index) override { return GetVehicleLeaderboardId(index); }
 
     /// Reads the catalogue FILE (under content/) into OUT; every fault is added to ERRORS.

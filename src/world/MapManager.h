@@ -83,6 +83,12 @@ public:
     // The progress bridge's view of the catalogue: the map records, their leaderboards, and the
     // difficulty levels reset on the very first start.
     Records CatalogueRecords() const override { return Records::Maps; }
+    int RecordCount() const override { return GetMapCount(); }
+    int RecordToPlay() const override { return mapToPlayIndex; }
+    std::string RecordNameKey(int index) const override { return maps[static_cast<size_t>(index)].mapName; }
+    std::string RecordAchievementName(int index) const override {
+        return maps[static_cast<size_t>(index)].achievementName;
+    }
     std::string RecordLeaderboardId(int index) override { return GetMapLeaderboardId(index); }
     void OnFirstRun() override { ResetDifficultyLevel(); }
 
