@@ -8,10 +8,14 @@
 
 namespace engine {
 
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
     opened_.push_back(url);
     Log::Infof("Open address {}", url);
-    if (opener_) opener_(url);
+    if (opener_ && !opener_(url)) {
+        Log::Warningf("The address {} could not be opened", url);
+        return false;
+    }
+    return true;
 }
 
 std::string Application::LanguageFromLocale(const std::string& code) {

@@ -12,11 +12,13 @@ public:
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
-    /// Opens an address with the system's default handler (logged only when headless).
-    void OpenURL(const std::string& url);
+    /// Opens an address with the system's default handler (logged only when headless). False,
+    /// with a warning in the log, when the system could not open it; the game goes on.
+    bool OpenURL(const std::string& url);
     /// Every address asked for so far (tests read it).
     const std::vector<std::string>& OpenedURLs() const { return opened_; }
-    void SetUrlOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
+    /// What opens an address on this back end; it answers whether the system took it.
+    void SetUrlOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
 
     /// The device's language as an English name ("English", "Polish", "Arabic", ...): the
     /// --language override, else the system's preferred locales, else the environment, else English.
@@ -31,7 +33,7 @@ public:
 private:
     bool quitRequested_ = false;
     std::vector<std::string> opened_;
-    std::function<void(const std::string&)> opener_;
+    std::function<bool(const std::string&)> opener_;
     std::string languageOverride_;
     std::vector<std::string> locales_;
 };

@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include "platform/Ref.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -31,6 +33,8 @@ Key KeyFromName(std::string_view name) {
 
 const char* KeyName(Key key) { return kKeyNames[K(key)]; }
 
+const std::string Input::kNoText;
+
 Input::Input() = default;
 
 int Input::ButtonIndex(std::string_view name) {
@@ -46,25 +50,42 @@ int Input::AxisIndex(std::string_view name) {
     return -1;
 }
 
-bool Input::GetKey(Key key) const { return keys_[K(key)]; }
-bool Input::GetKeyDown(Key key) const { return keyDown_[K(key)]; }
-bool Input::GetKeyUp(Key key) const { return !keys_[K(key)] && keysPrev_[K(key)]; }
+bool Input::GetKey(Key key) const { return !Hidden() && keys_[K(key)]; }
+bool Input::GetKeyDown(Key key) const { return !Hidden() && keyDown_[K(key)]; }
+bool Input::GetKeyUp(Key key) const { return !Hidden() && !keys_[K(key)] && keysPrev_[K(key)]; }
 
 bool Input::GetButton(std::string_view name) const {
     int i = ButtonIndex(name);
-    return i >= 0 && buttons_[i];
+    return !Hidden() && i >= 0 && buttons_[i];
 }
-bool Input::GetButtonDown(std::string_view name) const {
+bool Input::GetButtonDown(std::string_view name) const { return !Hidden() && RawButtonDown(name); }
+bool Input::RawButtonDown(std::string_view name) const {
     int i = ButtonIndex(name);
     return i >= 0 && buttonDown_[i];
 }
 bool Input::GetButtonUp(std::string_view name) const {
     int i = ButtonIndex(name);
-    return i >= 0 && !buttons_[i] && buttonsPrev_[i];
+    return !Hidden() && i >= 0 && !buttons_[i] && buttonsPrev_[i];
 }
 float Input::GetAxis(std::string_view name) const {
     int i = AxisIndex(name);
-    return i >= 0 ? axes_[i] : 0.0f;
+    return !Hidden() && i >= 0 ? axes_[i] : 0.0f;
+}
+
+void Input::Capture(const LifeTracked& holder) {
+    for (const Holder& h : holders_)
+        if (h.who == &holder && !h.life.expired()) return;
+    holders_.push_back({&holder, holder.LifeToken()});
+}
+
+void Input::Release(const LifeTracked& holder) {
+    const bool was = IsCaptured();
+    std::erase_if(holders_, [&](const Holder& h) { return h.who == &holder || h.life.expired(); });
+    if (was && !IsCaptured()) releasedThisFrame_ = true;
+}
+
+bool Input::IsCaptured() const {
+    return std::any_of(holders_.begin(), holders_.end(), [](const Holder& h) { return !h.life.expired(); });
 }
 
 bool Input::GetNavDown(UINav nav) const { return navDown_[static_cast<size_t>(nav)]; }
@@ -110,6 +131,7 @@ void Input::SetNav(UINav nav, bool down, InputSource source) {
 }
 
 bool Input::AnyKeyDown() const {
+    if (Hidden()) return false;
     return std::any_of(keyDown_.begin(), keyDown_.end(), [](bool b) { return b; }) ||
            std::any_of(buttonDown_.begin(), buttonDown_.end(), [](bool b) { return b; });
 }
@@ -169,6 +191,8 @@ void Input::ReleaseAll(InputSource source) {
 }
 
 void Input::BeginFrame() {
+    releasedThisFrame_ = false;
+    std::erase_if(holders_, [](const Holder& h) { return h.life.expired(); });
     keysPrev_ = keys_;
     for (size_t k = 0; k < keys_.size(); ++k) {
         keys_[k] = keysFed_[k] || keysPressedSince_[k];

@@ -3,10 +3,14 @@
 // on-screen controls, input scripts and tests all feed alike.
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+class LifeTracked;
 
 /// Keys the game and the input layer know by name.
 enum class Key {
@@ -92,6 +96,10 @@ public:
     Input();
 
     // ---- reading (game code) ----
+    // While the input is captured (a full-screen advert or a panel that must be answered first),
+    // every read below sees nothing held, pressed or typed; the holder reads through the Raw*
+    // calls. The frame in which the last capture ends stays hidden too, so the press that closed
+    // the panel does not also reach the game.
     bool GetKey(Key key) const;
     /// The key went down in this frame.
     bool GetKeyDown(Key key) const;
@@ -113,7 +121,18 @@ public:
     /// Space that pressed a button does not also jump). What is held stays held.
     void ConsumeNav(UINav nav);
     /// Text typed in this frame (UTF-8), for name entry.
-    const std::string& TextTyped() const { return text_; }
+    const std::string& TextTyped() const { return Hidden() ? kNoText : text_; }
+
+    // ---- capture (modal panels) ----
+    /// HOLDER takes the input from the game until it releases it or is freed. Capturing twice
+    /// with one holder counts once.
+    void Capture(const LifeTracked& holder);
+    void Release(const LifeTracked& holder);
+    /// Some live holder has the input.
+    bool IsCaptured() const;
+    /// What a holder reads: the key or virtual button went down in this frame, past any capture.
+    bool RawKeyDown(Key key) const { return keyDown_[static_cast<size_t>(key)]; }
+    bool RawButtonDown(std::string_view name) const;
 
     // ---- feeding (back ends, scripts, tests) ----
     /// A key goes down or up. Keys mapped to virtual buttons and axes feed those as the keyboard.
@@ -137,6 +156,15 @@ public:
 
 private:
     void UpdateKeyboardAxes();
+    bool Hidden() const { return releasedThisFrame_ || IsCaptured(); }
+
+    static const std::string kNoText;
+    struct Holder {
+        const LifeTracked* who = nullptr;
+        std::weak_ptr<char> life;
+    };
+    std::vector<Holder> holders_;
+    bool releasedThisFrame_ = false;  // the last capture ended in this frame
 
     std::array<bool, static_cast<size_t>(Key::Count)> keysFed_{};
     std::array<bool, static_cast<size_t>(Key::Count)> keys_{};

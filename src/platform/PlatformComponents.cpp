@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/Collider2D.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/ModalPanel.h"
 #include "platform/Operations.h"
 #include "platform/RectTransform.h"
 #include "platform/Rigidbody2D.h"
@@ -14,6 +15,7 @@
 #include "platform/UIImage.h"
 #include "platform/UIPanel.h"
 #include "platform/UISlider.h"
+#include "platform/VideoOverlay.h"
 
 namespace engine {
 
@@ -32,6 +34,8 @@ void RegisterPlatformComponents(ComponentRegistry& components, OperationRegistry
     components.Add<UISlider>("UISlider");
     components.Add<UIPanel>("UIPanel");
     components.Add<TextLabel>("TextLabel");
+    components.Add<ModalPanel>("ModalPanel");
+    components.Add<VideoOverlay>("VideoOverlay");
     (void)operations;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics2D.h"
 #include "platform/Renderer.h"
+#include "platform/RewardedVideo.h"
 #include "platform/UISystem.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options) {
     engine.AddSystem(std::make_unique<Renderer>(engine, drawing));
     engine.AddSystem(std::make_unique<UISystem>(engine));
     engine.AddSystem(std::make_unique<Physics2D>(engine));
+    engine.AddSystem(std::make_unique<RewardedVideo>(engine));
 }
 
 }  // namespace engine

@@ -120,11 +120,18 @@ TEST(ApplicationTest, OpeningAnAddressIsLoggedAndHandedToTheOpener) {
     std::vector<std::string> opened;
     engine::LogCapture log;
     app.OpenURL("https://example.org/privacy");
-    app.SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
-    app.OpenURL("https://example.org/store");
-    EXPECT_EQ(app.OpenedURLs(), (std::vector<std::string>{"https://example.org/privacy", "https://example.org/store"}));
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/store"}));
+    app.SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return url.find("broken") == std::string::npos;
+    });
+    EXPECT_TRUE(app.OpenURL("https://example.org/store"));
+    EXPECT_FALSE(app.OpenURL("https://example.org/broken")) << "the system refused it";
+    EXPECT_EQ(app.OpenedURLs(), (std::vector<std::string>{"https://example.org/privacy", "https://example.org/store",
+                                                          "https://example.org/broken"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/store", "https://example.org/broken"}));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "https://example.org/privacy"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "https://example.org/broken could not be opened"));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "https://example.org/store"));
     EXPECT_FALSE(app.QuitRequested());
     app.Quit();
     EXPECT_TRUE(app.QuitRequested());

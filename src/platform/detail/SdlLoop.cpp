@@ -54,6 +54,12 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
         return 2;
     }
     UISystem* ui = engine.GetSystem<UISystem>();
+    // Store pages and the privacy policy open in the system's browser.
+    engine.app().SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        Log::Warningf("SDL_OpenURL: {}", SDL_GetError());
+        return false;
+    });
 
     int status = 0;
     {
