@@ -36,6 +36,7 @@ engine::GameSetup MakeGameSetup() {
     setup.contentChecks.push_back(CheckProgressContent);
     setup.contentChecks.push_back(CheckWorldContent);
     setup.contentChecks.push_back(CheckVehicleContent);
+    setup.contentChecks.push_back(CheckAdsContent);
     // The game's own rules across subsystems (courses, sounds, service names, vehicle templates).
     setup.contentChecks.push_back(ContentCheck::Run);
     return setup;

@@ -44,6 +44,7 @@ protected:
         scene = engine::ObjectTemplate::Parse(*text, file, e->Content(), errors);
         for (const auto& err : errors) ADD_FAILURE() << err;
         ASSERT_TRUE(scene);
+        e->settings().SetInt("GDPR", 0);  // the consent was given on an earlier start
         e->LoadScene(*scene);
         e->RunFrames(1);
         gm = Regolith::GameManager::Instance;

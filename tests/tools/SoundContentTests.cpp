@@ -45,9 +45,9 @@ const char* const k_RequiredSounds[] = {
     "Click",      "UFOHum", "SpeederHum",  "VirusHum",  "TankRumble",     "EnemyFire",   "RockFall",
 };
 
-const std::set<std::string> k_Music = {"Theme1", "Theme2", "Fanfare1", "Fanfare2"};
-const std::set<std::string> k_Loops = {"Theme1",   "Theme2",     "UFOHum",    "SpeederHum",
-                                       "VirusHum", "TankRumble", "TankEngine"};
+const std::set<std::string> k_Music = {"Theme1", "Theme2", "Fanfare1", "Fanfare2", "AdVideo"};
+const std::set<std::string> k_Loops = {"Theme1",   "Theme2",     "UFOHum",     "SpeederHum",
+                                       "VirusHum", "TankRumble", "TankEngine", "AdVideo"};
 
 class SoundRecipe : public testing::TestWithParam<std::string> {};
 
