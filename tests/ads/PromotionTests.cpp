@@ -67,7 +67,8 @@ constexpr const char* kConsentScene = R"({"version": 1, "objects": [
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Gdpr", "components": [{"type": "GDPR", "GdprWindow": "Canvas/Gdpr/Window"}], "children": [
       {"name": "Window", "active": false,
-       "components": [{"type": "ModalPanel", "submitButton": "Canvas/Gdpr/Window/Accept"}],
+       "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                      {"type": "ModalPanel"}, {"type": "UIPanel", "defaultButton": "Canvas/Gdpr/Window/Accept"}],
        "children": [{"name": "Accept", "components": [{"type": "RectTransform"}, {"type": "UIImage"},
                                                      {"type": "UIButton", "onClick": ["GDPR.Accept"]}]}]}]}]}]})";
 
@@ -100,7 +101,8 @@ TEST_F(ConsentTest, AFreshInstallationShowsTheConsentAndAfterAcceptAndARestartIt
     EXPECT_TRUE(engine->input().IsCaptured()) << "the game beneath waits for the answer";
     Start();
     EXPECT_TRUE(Shown()) << "shown at every start until accepted";
-    // Return accepts, as the accept button does.
+    // Return presses the focused accept button.
+    engine->RunFrames(20);
     engine->input().SetKey(engine::Key::Return, true);
     engine->RunFrames(1);
     engine->input().SetKey(engine::Key::Return, false);

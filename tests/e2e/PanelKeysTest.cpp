@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include <memory>
@@ -55,6 +56,7 @@ protected:
             pads->OpenAll();
             ASSERT_EQ(pads->Count(), 1);
         }
+        e->settings().SetInt("GDPR", 0);  // the consent was given on an earlier start
         e->LoadScene(*scene);
         Frames(30);
         gm = Regolith::GameManager::Instance;
@@ -242,6 +244,9 @@ ScriptRun RunKeys(const std::string& script, int frames, bool autoplay) {
     testing_support::TempDir dir;
     ScriptRun run;
     EXPECT_TRUE(engine::WriteFileAtomic(dir.File("script.txt"), script));
+    // The consent was given on an earlier start.
+    std::filesystem::create_directories(dir.File("data"));
+    EXPECT_TRUE(engine::WriteFileAtomic(dir.File("data/settings.json"), R"({"version": 1, "values": {"GDPR": 0}})"));
     const std::string command = std::string(REGOLITH_EXECUTABLE) + " --headless --seed 1 --frames " +
                                 std::to_string(frames) + (autoplay ? " --autoplay" : "") +
                                 " --status-every 1 --data-dir " + dir.File("data") + " --input-script " +

@@ -222,33 +222,17 @@ TEST(InputCaptureTest, ACapturedInputHidesEverythingFromTheGameUntilTheFrameAfte
 
 class ModalPanelTest : public platform_tests::EngineTest {};
 
-TEST_F(ModalPanelTest, ReturnAndEscapeAnswerTheShownButtonsWhileThePanelHasTheInput) {
+TEST_F(ModalPanelTest, AShownPanelHoldsTheInputAndLetsGoWhenHiddenOrFreed) {
     auto* panel = engine->CreateObject("Panel");
-    auto* modal = panel->AddComponent<engine::ModalPanel>();
-    auto* ok = engine->CreateObject("Ok", panel)->AddComponent<engine::UIButton>();
-    auto* close = engine->CreateObject("Close", panel)->AddComponent<engine::UIButton>();
-    modal->submitButton.link.object = &ok->gameObject();
-    modal->cancelButton.link.object = &close->gameObject();
-    int oks = 0, closes = 0;
-    ok->clicked.Subscribe([&] { ++oks; });
-    close->clicked.Subscribe([&] { ++closes; });
+    panel->AddComponent<engine::ModalPanel>();
     engine->RunFrames(1);
     EXPECT_TRUE(engine->input().IsCaptured());
-    close->gameObject().SetActive(false);  // not shown yet
-    auto press = [&](engine::Key k) {
-        engine->input().SetKey(k, true);
-        engine->RunFrames(1);
-        engine->input().SetKey(k, false);
-        engine->RunFrames(1);
-    };
-    press(engine::Key::Escape);
-    EXPECT_EQ(closes, 0) << "a hidden button is not pressed";
-    close->gameObject().SetActive(true);
-    press(engine::Key::Escape);
-    press(engine::Key::Return);
-    EXPECT_EQ(closes, 1);
-    EXPECT_EQ(oks, 1);
     panel->SetActive(false);
+    EXPECT_FALSE(engine->input().IsCaptured());
+    panel->SetActive(true);
+    EXPECT_TRUE(engine->input().IsCaptured());
+    engine->Destroy(panel);
+    engine->RunFrames(1);
     EXPECT_FALSE(engine->input().IsCaptured());
 }
 
