@@ -3,6 +3,8 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/UIButton.h"
+#include "platform/UISystem.h"
 
 void TarnwickAdd::Reflect(engine::FieldVisitor& v) { engine::Field(v, "closeButton", closeButton); }
 
@@ -13,7 +15,12 @@ void TarnwickAdd::Start() {
 
 engine::Routine TarnwickAdd::ShowExitButton() {
     co_await engine::WaitForSeconds{kCloseDelay};
-    if (engine::GameObject* b = closeButton.get()) b->SetActive(true);
+    engine::GameObject* b = closeButton.get();
+    if (!b) co_return;
+    b->SetActive(true);
+    // Keys and gamepad land on the close button, not on the store's.
+    engine::UISystem* ui = engine().GetSystem<engine::UISystem>();
+    if (auto* button = b->GetComponent<engine::UIButton>(); ui && button) ui->SetFocus(button);
 }
 
 void TarnwickAdd::OpenGooglePlay(const std::string& url) {

@@ -216,6 +216,15 @@ def icon_shield():
     return svg
 
 
+def icon_close():
+    svg = Svg(128, 128, prefix="icl")
+    d = "M30,30 L98,98 M98,30 L30,98"
+    svg.path(d, stroke=OUTLINE, sw=30, extra='transform="translate(0 4)"', opacity=0.5)
+    svg.path(d, stroke=OUTLINE, sw=28)
+    svg.path(d, stroke=GLYPH, sw=16)
+    return svg
+
+
 def icon_store():
     svg = Svg(128, 128, prefix="ist")
     d = ("M24,46 L104,46 L96,112 L32,112 Z")
@@ -236,3 +245,4 @@ def build(out):
     icon_skip().save(f"{out}/ads/icon_skip.svg")
     icon_shield().save(f"{out}/ads/icon_shield.svg")
     icon_store().save(f"{out}/ads/icon_store.svg")
+    icon_close().save(f"{out}/ads/icon_close.svg")
