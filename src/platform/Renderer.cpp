@@ -358,8 +358,11 @@ void Renderer::DrawWorld() {
         if (sx + reach < vp.x || sx - reach > vp.x + vp.width || sy + reach < vp.y || sy - reach > vp.y + vp.height)
             continue;
 
-        int iw = std::max(1, static_cast<int>(std::lround(w)));
-        int ih = std::max(1, static_cast<int>(std::lround(h)));
+        // The picture's edges are rounded, not its size: two pieces that share an edge in the
+        // world share it in the picture at every scale, with no seam and no overlap between.
+        int x0 = static_cast<int>(std::floor(sx - px + 0.5f)), y0 = static_cast<int>(std::floor(sy - py + 0.5f));
+        int iw = std::max(1, static_cast<int>(std::floor(sx - px + w + 0.5f)) - x0);
+        int ih = std::max(1, static_cast<int>(std::floor(sy - py + h + 0.5f)) - y0);
         detail::SpriteData::Sized* entry =
             data->info.svg ? s.sprites->Sized(*data, iw, ih, stats_.rasterised) : nullptr;
         SDL_Texture* tex = entry ? entry->texture : data->png;
@@ -367,7 +370,6 @@ void Renderer::DrawWorld() {
         float angle = -t.rotation();
         angle -= 360.0f * std::floor(angle / 360.0f);
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        int x0 = static_cast<int>(std::floor(sx - px + 0.5f)), y0 = static_cast<int>(std::floor(sy - py + 0.5f));
         if (Untinted(sr->color) && entry && s.surface) {
             bool drawn = false;
             if (angle == 0.0f) {

@@ -6,6 +6,7 @@
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/RectTransform.h"
 #include "platform/UIButton.h"
 #include "platform/UISystem.h"
 #include "platform/detail/SdlGamepads.h"
@@ -202,6 +203,12 @@ TEST_P(PanelKeysTest, AfterTheLastLifeTheGameOverPanelLeadsBackToTheMenu) {
     Frames(2);
     ASSERT_EQ(State(), "gameover");
     EXPECT_EQ(Focus(), "GameOverExtraLifePanelMenuButton");
+    // The panel dims the whole picture, the display's top row included.
+    engine::GameObject* dim = e->Find("GameOverExtraLifePanelDim");
+    ASSERT_NE(dim, nullptr);
+    const engine::UIRect r = engine::RectTransform::RectOf(*dim);
+    EXPECT_TRUE(r.x == 0 && r.y == 0 && r.width == 1920 && r.height == 1080)
+        << r.x << "," << r.y << " " << r.width << "x" << r.height;
     Do(Act::Left);
     EXPECT_EQ(Focus(), "GameOverExtraLifePanelMenuButton") << "keys wait out the two seconds after a death";
     Frames(120);

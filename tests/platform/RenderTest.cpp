@@ -254,8 +254,8 @@ TEST_F(TestTextScene, TheWindowShowsTheSamePictureAsHeadless) {
 
 // ---------------------------------------------------------------- sprites
 
-// An engine whose content folder holds two test pictures: a white 1×1-unit square and a 2×1-unit
-// picture red on its left half and blue on its right.
+// An engine whose content folder holds three test pictures: a white 1×1-unit square and a 2×1-unit
+// picture red on its left half and blue on its right, and a white 10×6-unit ground piece.
 class SpriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -267,6 +267,9 @@ protected:
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">)"
             << R"(<rect x="0" y="0" width="100" height="100" fill="#ff0000"/>)"
             << R"(<rect x="100" y="0" width="100" height="100" fill="#0000ff"/></svg>)";
+        std::ofstream(content.File("sprites/piece.svg"))
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="600" viewBox="0 0 1000 600">)"
+            << R"(<rect x="0" y="0" width="1000" height="600" fill="#ffffff"/></svg>)";
         testing_support::EnsureGameRegistered();
         engine::EngineConfig config;
         config.contentDir = content.path();
@@ -306,6 +309,40 @@ TEST_F(SpriteTest, ThePictureIsItsNaturalSizeTintedAtItsPlace) {
     s->color = Color{1, 1, 1, 0.5f};
     renderer->DrawFrame();
     EXPECT_TRUE(Near(At({0, 0}), Color{0.5f, 0.5f, 0.5f, 1}, 0.03f));
+}
+
+TEST_F(SpriteTest, PiecesSideBySideShareTheirEdgesAtEveryWindowSize) {
+    // Four 10-unit pieces in a row, red and blue by turns, scrolled by odd fractions of a unit,
+    // seen by the game's camera (12 units high: a piece is a fraction of a pixel wider or
+    // narrower than any whole number at most sizes).
+    e->FindObjectOfType<engine::Camera>()->orthographicSize = 6.0f;
+    std::vector<engine::SpriteRenderer*> pieces;
+    for (int i = 0; i < 4; ++i) {
+        pieces.push_back(Add("piece.svg", {0, 0}));
+        pieces.back()->color = i % 2 ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1};
+    }
+    const struct { int w, h; } sizes[] = {{1280, 720}, {900, 700}, {1366, 768}, {1000, 563}};
+    for (const auto& size : sizes) {
+        renderer->Resize(size.w, size.h);
+        for (float scroll : {0.0f, 0.013f, 0.37f, 0.5f, 2.71f, 4.999f}) {
+            for (int i = 0; i < 4; ++i)
+                pieces[static_cast<size_t>(i)]->transform().localPosition = {-20.0f + 10.0f * i - scroll, 0.0f};
+            renderer->DrawFrame();
+            for (int i = 0; i < 3; ++i) {
+                // The shared edge between piece I and the next, and the picture's columns beside it.
+                engine::Vec2 edge = renderer->WorldToScreen({-15.0f + 10.0f * i - scroll, 0.0f});
+                int c = static_cast<int>(std::floor(edge.x + 0.5f));
+                if (c < 1 || c >= size.w) continue;
+                Color left = renderer->PixelAt(c - 1, static_cast<int>(edge.y));
+                Color right = renderer->PixelAt(c, static_cast<int>(edge.y));
+                Color before = pieces[static_cast<size_t>(i)]->color, after = pieces[static_cast<size_t>(i + 1)]->color;
+                EXPECT_TRUE(Near(left, before) && Near(right, after))
+                    << size.w << "x" << size.h << " scrolled " << scroll << ", edge " << i << " at column " << c
+                    << ": (" << left.r << "," << left.g << "," << left.b << ") then (" << right.r << "," << right.g
+                    << "," << right.b << ")";
+            }
+        }
+    }
 }
 
 TEST_F(SpriteTest, LayersAndOrdersDecideWhatIsOnTop) {

@@ -94,9 +94,14 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
     double k = std::max(w / static_cast<double>(natural.x), h / static_cast<double>(natural.y));
     int rw = std::max(1, static_cast<int>(std::lround(natural.x * k)));
     int rh = std::max(1, static_cast<int>(std::lround(natural.y * k)));
+    bool crop = false;
     if (std::abs(rw - w) <= 1 && std::abs(rh - h) <= 1) {
-        rw = w;
-        rh = h;
+        // SDL_image scales by the smaller of the two ratios, which leaves the last column or row
+        // of the picture partly empty: pieces drawn side by side then show a faint seam. Drawn
+        // one pixel larger and cut to size, the picture fills its rectangle to the edges.
+        rw = w + 1;
+        rh = h + 1;
+        crop = true;
     }
     SDL_RWops* io = SDL_RWFromConstMem(data.svgText.data(), static_cast<int>(data.svgText.size()));
     SDL_Surface* s = io ? IMG_LoadSizedSVG_RW(io, rw, rh) : nullptr;
@@ -111,6 +116,17 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
         s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (argb != s) SDL_FreeSurface(s);
     if (!argb) return nullptr;
+    if (crop && argb->w >= w && argb->h >= h) {
+        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect from{0, 0, w, h};
+        if (cut && SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE) == 0 &&
+            SDL_BlitSurface(argb, &from, cut, nullptr) == 0) {
+            SDL_FreeSurface(argb);
+            argb = cut;
+        } else if (cut) {
+            SDL_FreeSurface(cut);
+        }
+    }
     if (argb->w != w || argb->h != h) {
         SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (fitted && SDL_SoftStretchLinear(argb, nullptr, fitted, nullptr) == 0) {
