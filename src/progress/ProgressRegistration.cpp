@@ -4,23 +4,15 @@
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/Operations.h"
-#include "progress/AchievementsPanel.h"
 #include "progress/CashManager.h"
 #include "progress/GPGSIds.h"
 #include "progress/GameData.h"
-#include "progress/LeaderboardsPanel.h"
 #include "progress/PlayGamesScript.h"
 
 void RegisterProgressComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
     components.Add<GameData>("GameData");
     components.Add<CashManager>("CashManager");
     components.Add<PlayGamesScript>("PlayGamesScript");
-    components.Add<AchievementsPanel>("AchievementsPanel");
-    components.Add<LeaderboardsPanel>("LeaderboardsPanel");
-    operations.Bind<AchievementsPanel>("AchievementsPanel.Close", &AchievementsPanel::Close);
-    operations.Bind<LeaderboardsPanel>("LeaderboardsPanel.Close", &LeaderboardsPanel::Close);
-    operations.Bind<LeaderboardsPanel>("LeaderboardsPanel.Next", &LeaderboardsPanel::Next);
-    operations.Bind<LeaderboardsPanel>("LeaderboardsPanel.Previous", &LeaderboardsPanel::Previous);
     // The class-wide operations of the bridge run without a component.
     operations.Add("PlayGamesScript.SignIn", 0,
                    [](engine::Engine&, const std::vector<std::string>&) { PlayGamesScript::SignIn(); });

@@ -1,4 +1,4 @@
-#include "progress/AchievementsPanel.h"
+#include "ui/AchievementsPanel.h"
 
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"

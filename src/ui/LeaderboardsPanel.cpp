@@ -1,4 +1,4 @@
-#include "progress/LeaderboardsPanel.h"
+#include "ui/LeaderboardsPanel.h"
 
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
