@@ -4,7 +4,11 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -20,6 +24,33 @@ const char* OfferedLanguage(const std::string& name) {
     for (const char* language : Localization::kGameLanguages)
         if (SameLetters(name, language)) return language;
     return nullptr;
+}
+
+std::string Lower(const std::string& s) {
+    std::string out;
+    for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Edits (insert, delete, change, swap two neighbours) from A to B.
+size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+std::string OfferedList() {
+    std::string list;
+    for (const char* language : Localization::kGameLanguages)
+        list += (list.empty() ? "" : ", ") + std::string(language);
+    return list;
 }
 
 // The engine's table, kept as an engine service so each engine (and each test) has its own.
@@ -42,15 +73,37 @@ std::string Localization::TableLanguageFor(const std::string& deviceLanguage) {
     return LocalizationTable::kDefaultLanguage;
 }
 
+std::string Localization::LanguageOptionProblem(const std::string& option) {
+    if (OfferedLanguage(option) || OfferedLanguage(engine::Application::LanguageFromLocale(option))) return {};
+    // A language the game knows of but does not offer, by name or by code ("Portuguese", "pt_BR").
+    std::string known = engine::Application::LanguageFromLocale(option);
+    for (const auto& [code, name] : engine::Application::LanguageCodes())
+        if (SameLetters(option, name.c_str())) known = name;
+    if (!known.empty())
+        return fmt::format("--language {}: the game does not offer {}; it offers {}. English is used.", option, known,
+                           OfferedList());
+    // Otherwise a slip of the keyboard, when an offered name is a couple of letters away.
+    const char* nearest = nullptr;
+    size_t best = 3;
+    for (const char* language : kGameLanguages)
+        if (size_t d = EditDistance(Lower(option), Lower(language)); d < best) {
+            best = d;
+            nearest = language;
+        }
+    if (nearest)
+        return fmt::format("--language {}: no such language; did you mean {}? The game offers {}. English is used.",
+                           option, nearest, OfferedList());
+    return fmt::format("--language {}: no such language; the game offers {}. English is used.", option, OfferedList());
+}
+
 void Localization::Awake() {
     LocalizationTable& table = Table(engine());
     table.Read(table.DefaultFolder());
 
     std::string device = engine().app().SystemLanguage();
     std::string language = TableLanguageFor(device);
-    if (!engine().config().language.empty() && !OfferedLanguage(device) &&
-        language == LocalizationTable::kDefaultLanguage)
-        engine::Log::Warningf("--language {}: not one of the game's languages; English is used", device);
+    if (const std::string& option = engine().config().language; !option.empty())
+        if (std::string problem = LanguageOptionProblem(option); !problem.empty()) engine::Log::Warning(problem);
     engine::Log::Infof("Localization: language {} (device language {})", language, device);
     table.SetLanguage(language);
 }

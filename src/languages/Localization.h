@@ -28,6 +28,12 @@ public:
     /// regard to case, or given as a locale code such as "pl_PL"), "English" for any other.
     static std::string TableLanguageFor(const std::string& deviceLanguage);
 
+    /// What is wrong with a --language OPTION, as told on the console; empty when the game offers
+    /// it. A language the game does not offer ("Portuguese", "pt") is told apart from a name a few
+    /// letters off an offered one ("Polsih": did you mean Polish?) and from any other word; each
+    /// message lists the offered languages.
+    static std::string LanguageOptionProblem(const std::string& option);
+
     /// Reads the sheets (the table is then English), then sets the device's language. Both
     /// steps raise the table's change event.
     void Awake() override;

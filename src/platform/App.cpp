@@ -8,6 +8,7 @@
 #include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
+#include "platform/detail/SdlLocales.h"
 #include "platform/detail/SdlLoop.h"
 
 #include <nlohmann/json.hpp>
@@ -186,6 +187,8 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     Log::OpenFile(JoinPath(config.dataDir, "regolith.log"));
 
     Engine engine(config);
+    // The device's language: the system's preferred locales first, then the environment.
+    engine.app().SetPreferredLocales(detail::SdlPreferredLocales());
     std::vector<std::string> faults;
     LoadLayers(engine, faults);
     InstallPlatformSystems(engine, opt);

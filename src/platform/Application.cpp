@@ -24,15 +24,23 @@ std::string Application::LanguageFromLocale(const std::string& code) {
         if (c == '_' || c == '-' || c == '.' || c == '@' || c == ':') break;  // "pl:en" lists: the first
         lang += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    static const std::pair<const char*, const char*> table[] = {
-        {"en", "English"},   {"pl", "Polish"},     {"de", "German"},    {"fr", "French"},   {"es", "Spanish"},
-        {"it", "Italian"},   {"pt", "Portuguese"}, {"ru", "Russian"},   {"tr", "Turkish"},  {"ar", "Arabic"},
-        {"uk", "Ukrainian"}, {"cs", "Czech"},      {"nl", "Dutch"},     {"sv", "Swedish"},  {"ja", "Japanese"},
-        {"zh", "Chinese"},   {"ko", "Korean"},     {"hu", "Hungarian"}, {"ro", "Romanian"}, {"el", "Greek"},
-    };
-    for (auto& [c, name] : table)
+    for (auto& [c, name] : LanguageCodes())
         if (lang == c) return name;
     return {};
+}
+
+const std::vector<std::pair<std::string, std::string>>& Application::LanguageCodes() {
+    static const std::vector<std::pair<std::string, std::string>> table = {
+        {"en", "English"},   {"pl", "Polish"},     {"de", "German"},     {"fr", "French"},   {"es", "Spanish"},
+        {"it", "Italian"},   {"pt", "Portuguese"}, {"ru", "Russian"},    {"tr", "Turkish"},  {"ar", "Arabic"},
+        {"uk", "Ukrainian"}, {"cs", "Czech"},      {"nl", "Dutch"},      {"sv", "Swedish"},  {"ja", "Japanese"},
+        {"zh", "Chinese"},   {"ko", "Korean"},     {"hu", "Hungarian"},  {"ro", "Romanian"}, {"el", "Greek"},
+        {"he", "Hebrew"},    {"hi", "Hindi"},      {"fa", "Persian"},    {"da", "Danish"},   {"fi", "Finnish"},
+        {"nb", "Norwegian"}, {"no", "Norwegian"},  {"bg", "Bulgarian"},  {"sr", "Serbian"},  {"hr", "Croatian"},
+        {"sk", "Slovak"},    {"sl", "Slovenian"},  {"vi", "Vietnamese"}, {"th", "Thai"},     {"id", "Indonesian"},
+        {"ms", "Malay"},     {"ca", "Catalan"},    {"lt", "Lithuanian"}, {"lv", "Latvian"},  {"et", "Estonian"},
+    };
+    return table;
 }
 
 std::string Application::SystemLanguage() const {

@@ -2,6 +2,7 @@
 // The application around the game: quitting, opening addresses, the device's language.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -29,6 +30,8 @@ public:
 
     /// Maps "pl_PL.UTF-8", "pl-PL" or "pl" to "Polish"; empty when unknown.
     static std::string LanguageFromLocale(const std::string& code);
+    /// The language codes known to LanguageFromLocale with their English names ("pl", "Polish").
+    static const std::vector<std::pair<std::string, std::string>>& LanguageCodes();
 
 private:
     bool quitRequested_ = false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -89,12 +90,53 @@ TEST_F(StartUpLanguage, TheLanguageOptionStandsInForTheDevice) {
     EXPECT_EQ(Localization::Table(*e).Localize("Game.Level"), "Poziom");
 }
 
-TEST_F(StartUpLanguage, AnUnknownLanguageOptionGivesEnglishWithAWarning) {
+TEST_F(StartUpLanguage, AnUnofferedLanguageOptionGivesEnglishAndSaysSo) {
     LogCapture log;
-    auto e = Start({"de_DE"}, "Klingon");
+    auto e = Start({"de_DE"}, "Portuguese");
     EXPECT_EQ(Localization::Table(*e).language(), "English");
-    EXPECT_EQ(log.Count(LogLevel::Warning, "--language Klingon: not one of the game's languages; English is used"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "--language Portuguese: the game does not offer Portuguese; it offers "
+                        "English, French, German, Italian, Polish, Russian, Spanish, Turkish, "
+                        "Arabic. English is used."),
+              1);
 }
+
+struct OptionCase {
+    const char* option;
+    const char* said;  // a part of the message; empty when the option is fine
+};
+
+class LanguageOption : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(LanguageOption, IsToldApartAsOfferedUnofferedMisspeltOrUnknown) {
+    const std::string problem = Localization::LanguageOptionProblem(GetParam().option);
+    if (*GetParam().said == 0) {
+        EXPECT_EQ(problem, "") << GetParam().option;
+        return;
+    }
+    EXPECT_NE(problem.find(GetParam().said), std::string::npos) << problem;
+    EXPECT_NE(problem.find("offers English, French, German, Italian, Polish, Russian, Spanish, Turkish, Arabic."),
+              std::string::npos)
+        << problem;
+    EXPECT_NE(problem.find("English is used."), std::string::npos) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, LanguageOption,
+    ::testing::Values(OptionCase{"Polish", ""}, OptionCase{"arabic", ""}, OptionCase{"de_DE.UTF-8", ""},
+                      OptionCase{"tr", ""}, OptionCase{"Portuguese", "the game does not offer Portuguese"},
+                      OptionCase{"pt_BR", "the game does not offer Portuguese"},
+                      OptionCase{"japanese", "the game does not offer Japanese"},
+                      OptionCase{"Polsih", "no such language; did you mean Polish?"},
+                      OptionCase{"Germna", "did you mean German?"}, OptionCase{"Frnech", "did you mean French?"},
+                      OptionCase{"Spansh", "did you mean Spanish?"},
+                      OptionCase{"Klingon", "--language Klingon: no such language; the game offers"}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) {
+        std::string name;
+        for (const char* p = info.param.option; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
 
 TEST(LocalizationTableOfAnEngine, IsOnePerEngineAndReadsTheEngineContentFirst) {
     auto a = testing_support::MakeEngine();
@@ -116,6 +158,31 @@ TEST(LocalizationInTheGame, TheLanguageOptionPicksTheStartUpLanguage) {
     auto log = engine::ReadFile(data.File("regolith.log"));
     ASSERT_TRUE(log);
     EXPECT_NE(log->find("Localization: language Polish (device language Polish)"), std::string::npos) << *log;
+}
+
+// The whole program, as a player starts it: the language from the environment (no preferred
+// locales under a bare LANG), and an unoffered --language told on the console.
+TEST(LocalizationInTheGame, TheEnvironmentGivesTheDeviceLanguage) {
+    testing_support::TempDir data;
+    std::string command = "env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=de_DE.UTF-8 " +
+                          std::string(REGOLITH_EXECUTABLE) + " --headless --frames 2 --data-dir " + data.path() +
+                          " > " + data.File("out.txt") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << engine::ReadFile(data.File("out.txt")).value_or("");
+    auto log = engine::ReadFile(data.File("regolith.log"));
+    ASSERT_TRUE(log);
+    EXPECT_NE(log->find("Localization: language German (device language German)"), std::string::npos) << *log;
+}
+
+TEST(LocalizationInTheGame, AnUnofferedLanguageOptionIsToldOnTheConsoleAndTheGameGoesOnInEnglish) {
+    testing_support::TempDir data;
+    std::string command = std::string(REGOLITH_EXECUTABLE) + " --headless --frames 2 --data-dir " + data.path() +
+                          " --language Portuguese > " + data.File("out.txt") + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string out = engine::ReadFile(data.File("out.txt")).value_or("");
+    EXPECT_NE(out.find("--language Portuguese: the game does not offer Portuguese; it offers English, French"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"state\":\"menu\""), std::string::npos) << out;
 }
 
 }  // namespace

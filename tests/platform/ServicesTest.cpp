@@ -5,6 +5,7 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/StatusBoard.h"
+#include "platform/detail/SdlLocales.h"
 
 #include <cstdlib>
 #include <optional>
@@ -113,6 +114,20 @@ TEST(ApplicationTest, TheLanguageComesFromTheOverrideThenTheSystemThenTheEnviron
     EXPECT_EQ(engine::Application::LanguageFromLocale(""), "");
     EXPECT_EQ(engine::Application::LanguageFromLocale("pl:en"), "Polish")
         << "a LANGUAGE list names its first choice first";
+}
+
+TEST(ApplicationTest, TheSystemsPreferredLocalesComeFromSdl) {
+    ScopedEnv env;
+    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) env.Set(v, nullptr);
+    env.Set("LANG", "C.UTF-8");
+    EXPECT_TRUE(engine::detail::SdlPreferredLocales().empty()) << "a bare C locale prefers nothing";
+    env.Set("LANG", "tr_TR.UTF-8");
+    std::vector<std::string> locales = engine::detail::SdlPreferredLocales();
+    ASSERT_FALSE(locales.empty());
+    EXPECT_EQ(locales.front(), "tr_TR");
+    engine::Application app;
+    app.SetPreferredLocales(locales);
+    EXPECT_EQ(app.SystemLanguage(), "Turkish");
 }
 
 TEST(ApplicationTest, OpeningAnAddressIsLoggedAndHandedToTheOpener) {
