@@ -2,6 +2,7 @@
 
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
+#include "platform/ArabicShaper.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -33,7 +34,10 @@ void LocalizedLabel::Localize() {
     LocalizationTable& table = Localization::Table(engine());
     std::string s = table.Localize(LocalizationKey);
     if (!s.empty()) {
-        if (FixArabicLabel* shaper = fix.get(); shaper && LanguageManager::CursorIsRightToLeft())
+        // Arabic is shaped also while the cursor is elsewhere (an Arabic device starts with the
+        // cursor on English): unshaped, it would show unjoined and backwards.
+        if (FixArabicLabel* shaper = fix.get();
+            shaper && (LanguageManager::CursorIsRightToLeft() || engine::ArabicShaper::HasArabic(s)))
             s = shaper->FixArabicText(s);
         label->SetText(std::move(s));
         return;

@@ -76,7 +76,8 @@ std::string StagePanel::Localize(const std::string& localizationKey) {
     LocalizationTable& table = Localization::Table(engine());
     std::string s = table.Localize(localizationKey);
     if (s.empty()) return table.GetDefaultTranslation(localizationKey);
-    if (!CursorLanguageIsRightToLeft()) return s;
+    // Arabic is shaped whatever the cursor says: unshaped it would read unjoined and backwards.
+    if (!CursorLanguageIsRightToLeft() && !engine::ArabicShaper::HasArabic(s)) return s;
     if (FixArabicLabel* shaper = fix.get()) return shaper->FixArabicText(s);
     // A panel without its shaping component still shows Arabic joined and right to left.
     return engine::ArabicShaper::Shape(s);

@@ -72,7 +72,8 @@ public:
     void SetStageData(const std::string& milestonePoint, int milestoneTime, int milestoneAverageTime,
                       int milestoneTopRecord, int milestoneBonus);
     /// The key's text in the current language, shaped by `fix` while the language under the
-    /// browser's cursor reads right to left; the English text (not shaped) when that is empty.
+    /// browser's cursor reads right to left or when the text is Arabic; the English text (not
+    /// shaped) when that is empty.
     std::string Localize(const std::string& localizationKey);
     /// The fanfare, then the tally: LevelEnd after the last stage of a level, else StageEnd.
     void OnPrintingCompleted();

@@ -91,21 +91,24 @@ TEST_F(LocalizedLabelTest, AnEmptyCellShowsTheEnglishTextLeftToRight) {
     EXPECT_FALSE(label->rtl);
 }
 
-TEST_F(LocalizedLabelTest, ArabicIsShapedOnlyWhileTheCursorIsOnARightToLeftEntry) {
-    table().SetLanguage("Arabic");  // as from an Arabic device: the cursor is still on English
+// On an Arabic device the table is Arabic from the start while the cursor is still on English:
+// the Arabic is shaped all the same, or it would read unjoined and backwards.
+TEST_F(LocalizedLabelTest, ArabicTextIsShapedFromTheStartOfAnArabicDeviceWhateverTheCursor) {
+    table().SetLanguage("Arabic");
+    ASSERT_FALSE(languages->CurrentLanguage().rtl);
     engine::TextLabel* shaped = Spawn("Menu.Play", false, /*shaped=*/true);
     engine::TextLabel* plain = Spawn("Menu.Play");
     e->RunFrames(1);
-    EXPECT_EQ(shaped->text, "العب");  // as the sheet holds it
-    BrowseToArabic();
-    table().SetLanguage("Arabic");
     // As drawn from the left: beh final, ain medial, lam initial, alef isolated (it never joins
     // the letter after it).
     EXPECT_EQ(shaped->text, "\uFE90\uFECC\uFEDF\uFE8D");
     EXPECT_EQ(plain->text, "العب");  // no shaping component on its object
-    languages->NextLanguage();       // back to English, nothing applied
+    BrowseToArabic();
     table().SetLanguage("Arabic");
-    EXPECT_EQ(shaped->text, "العب");
+    EXPECT_EQ(shaped->text, "\uFE90\uFECC\uFEDF\uFE8D");
+    languages->NextLanguage();  // back to English, nothing applied
+    table().SetLanguage("Arabic");
+    EXPECT_EQ(shaped->text, "\uFE90\uFECC\uFEDF\uFE8D");
 }
 
 TEST_F(LocalizedLabelTest, ShapedTextsKeepTheirDiacriticsAndShowArabicIndicDigits) {
