@@ -5,6 +5,8 @@
 // a small window, for looking at.
 #include "UITestWorld.h"
 
+#include "ads/GDPR.h"
+
 #include "platform/Canvas.h"
 #include "platform/Font.h"
 #include "platform/Renderer.h"
@@ -41,6 +43,7 @@ void FillHud(UIWorld& w) {
 
 const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = {
+        {"consent", [](UIWorld&) {}},  // the first start asks before anything else
         {"menu", [](UIWorld&) {}},
         {"countdown",
          [](UIWorld& w) {
@@ -169,6 +172,11 @@ TEST_P(LayoutTest, TextsFitTheirBoxesAndBoxesTheirPanels) {
     const Screen& s = Screens()[static_cast<size_t>(std::get<0>(GetParam()))];
     const std::string language = Localization::kGameLanguages[static_cast<size_t>(std::get<1>(GetParam()))];
     Apply(language);
+    if (std::string(s.name) != "consent") {
+        GDPR* consent = e->FindObjectOfType<GDPR>();
+        ASSERT_NE(consent, nullptr);
+        consent->Accept();
+    }
     s.show(*this);
     e->RunFrames(1);               // the labels of panels just shown take their texts on their first frame
     renderer->Resize(1920, 1080);  // one canvas unit is one pixel
