@@ -1,6 +1,8 @@
 // The whole game, headless, on the real content: a frame of play (logic and physics, nothing
 // drawn), a drawn frame of a busy stage in the software renderer, the start-up to the first drawn
-// menu frame, and the resident memory during play (reported as a counter, in MB).
+// menu frame, and the resident memory during play (reported as a counter, in MB). The frame of
+// play and the drawn frame are also measured with each vehicle of the catalogue at the wheel
+// (argument: its index), the longest and the one with the most parts included.
 #include "game/Game.h"
 #include "platform/App.h"
 #include "platform/CommandLine.h"
@@ -8,6 +10,7 @@
 #include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
+#include "vehicle/VehicleManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -110,6 +113,45 @@ void BM_StartUpToTheFirstDrawnMenuFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(game.engine.get());
     }
 }
+/// Into a game with vehicle INDEX selected (bought for the occasion), past the count-down.
+bool PlayWithVehicle(Game& game, int index, int framesIntoPlay) {
+    if (!game.ok()) return false;
+    game.engine->RunFrames(2);
+    VehicleManager* vehicles = VehicleManager::instance;
+    if (!vehicles || index >= static_cast<int>(vehicles->vehicles.size())) return false;
+    vehicles->vehicles[static_cast<size_t>(index)].unlocked = true;
+    vehicles->index = index;
+    vehicles->SetVehicleToPlay();
+    game.engine->RunFrames(118);
+    game.engine->operations().Invoke(*game.engine, "GameManager.NewGame");
+    game.engine->RunFrames(framesIntoPlay);
+    return vehicles->GetVehicleToPlayIndex() == index;
+}
+
+void BM_GameFrameDuringPlayByVehicle(benchmark::State& state) {
+    Game game(true);
+    if (!PlayWithVehicle(game, static_cast<int>(state.range(0)), 240)) {
+        state.SkipWithError("the game scene does not load or the vehicle cannot be selected");
+        return;
+    }
+    for (auto _ : state) game.engine->Frame(engine::Engine::kHeadlessFrameTime);
+}
+BENCHMARK(BM_GameFrameDuringPlayByVehicle)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawnFrameOfAStageByVehicle(benchmark::State& state) {
+    Game game(true);
+    auto* renderer = game.ok() ? game.engine->GetSystem<engine::Renderer>() : nullptr;
+    if (!renderer || !PlayWithVehicle(game, static_cast<int>(state.range(0)), 600)) {
+        state.SkipWithError("no scene, no renderer or the vehicle cannot be selected");
+        return;
+    }
+    for (auto _ : state) {
+        game.engine->Frame(engine::Engine::kHeadlessFrameTime);
+        renderer->DrawFrame();
+    }
+}
+BENCHMARK(BM_DrawnFrameOfAStageByVehicle)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_StartUpToTheFirstDrawnMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
