@@ -395,6 +395,13 @@ void GameManager::OnPlayerDeath() {
 
 void GameManager::OnBonusVideoCompleted() {
     engine::Log::Info("OnBonusVideoCompleted stage=" + std::to_string(stage));
+    // The reward comes a frame or two after the video: a player who left the summary meanwhile
+    // gets no stage started under another screen.
+    if (ResumeState() != FlowState::Summary) {
+        engine::Log::Warningf("The bonus video's reward came in state {}, not at a stage end: nothing is granted",
+                              StateName(ResumeState()));
+        return;
+    }
     // The display adds the last award (the stage bonus) once more; the score itself is unchanged.
     scoreChangedEvent.Raise(lastScoreChange);
     NewStage();
@@ -402,6 +409,15 @@ void GameManager::OnBonusVideoCompleted() {
 
 void GameManager::OnExtraLifeVideoCompleted() {
     engine::Log::Info("OnExtraLifeVideoCompleted");
+    // As above: after a return to the menu (Escape, or jump, in the frames between the video's
+    // end and its reward) no stage restarts over the menu.
+    if (ResumeState() != FlowState::GameOver || !extraLife) {
+        engine::Log::Warningf(
+            "The extra-life video's reward came in state {}, not at a game over that offers it: "
+            "nothing is granted",
+            StateName(ResumeState()));
+        return;
+    }
     scoreChangedEvent.Raise(lastScoreChange);
     extraLife = false;
     lives = lives + 1;
