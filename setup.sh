@@ -12,9 +12,10 @@ packages=(
   python3
 )
 
-# CI also checks the desktop files and the Debian package: `setup.sh --ci` adds its tools.
+# CI also checks the desktop files and the Debian package, and fuzzes the loaders with clang's
+# libFuzzer: `setup.sh --ci` adds those tools.
 if [ "${1:-}" = "--ci" ]; then
-  packages+=(desktop-file-utils appstream)
+  packages+=(desktop-file-utils appstream clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

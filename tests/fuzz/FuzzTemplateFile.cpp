@@ -1,0 +1,20 @@
+// The template and scene reader: any file is read into a template or refused with faults that
+// name the file.
+#include "FuzzSupport.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/ObjectTemplate.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz_support::EnsureGame();
+    static engine::Engine engine;  // the content context: registries, layers, template library
+    std::vector<std::string> faults;
+    auto t = engine::ObjectTemplate::Parse(std::string(fuzz_support::Text(data, size)), "fuzz.json",
+                                           engine.Content(), faults);
+    if (!t && faults.empty()) std::abort();  // a refusal always says why
+    for (const auto& f : faults)
+        if (f.rfind("fuzz.json", 0) != 0) std::abort();
+    return 0;
+}
