@@ -151,6 +151,7 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     config.language = opt.language;
     config.autoplay = opt.autoplay;
     config.servicesFile = opt.servicesFile;
+    config.undead = opt.undead;
     if (opt.seed) config.seed = *opt.seed;
 
     if (opt.checkContent) {

@@ -17,7 +17,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 std::string Usage() {
     return "usage: regolith [--headless] [--frames N] [--status-every N] [--data-dir DIR] [--language NAME]\n"
-           "                [--seed N] [--autoplay] [--input-script FILE] [--screenshot FILE]\n"
+           "                [--seed N] [--autoplay [--undead]] [--input-script FILE] [--screenshot FILE]\n"
            "                [--window WxH] [--fullscreen] [--services FILE] [--check-content] [--help]\n"
            "\n"
            "  --headless           no window and no audio device; frames have a fixed length of 1/60 s\n"
@@ -27,6 +27,8 @@ std::string Usage() {
            "  --language NAME      the interface language, e.g. English, Polish, Arabic\n"
            "  --seed N             the first seed of the shared random generator (0 to 4294967295)\n"
            "  --autoplay           the game drives the vehicle itself and plays on through every screen\n"
+           "  --undead             with --autoplay: the vehicle cannot die, so the game drives on through\n"
+           "                       every stage and level (a soak test)\n"
            "  --input-script FILE  feed input from FILE: lines 'FRAME ACTION ARGS' (press, release, axis,\n"
            "                       click, call, screenshot)\n"
            "  --screenshot FILE    write a PNG of the last frame (also headless)\n"
@@ -56,6 +58,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
             out.headless = true;
         else if (a == "--autoplay")
             out.autoplay = true;
+        else if (a == "--undead")
+            out.undead = true;
         else if (a == "--fullscreen")
             out.fullscreen = true;
         else if (a == "--check-content")
@@ -128,6 +132,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (out.undead && !out.autoplay) {
+        error = "--undead: only with --autoplay (a player's own vehicle keeps its lives)";
+        return false;
     }
     return true;
 }

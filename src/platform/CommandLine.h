@@ -14,6 +14,7 @@ struct CommandLineOptions {
     std::string language;             ///< overrides the device language
     std::optional<std::uint32_t> seed;
     bool autoplay = false;
+    bool undead = false;  ///< with autoplay: the vehicle cannot die (soak runs)
     std::string inputScript;
     std::string screenshot;
     int windowWidth = 1280;

@@ -38,6 +38,7 @@ struct EngineConfig {
     bool autoplay = false;   ///< the game plays itself (read by the game)
     /// The game-services store (--services); empty: the stored setting or the default file.
     std::string servicesFile;
+    bool undead = false;  ///< with autoplay: the driven vehicle cannot die
 };
 
 class Engine {

@@ -30,6 +30,8 @@ bool Autoplay::DriveVehicle() {
     if (engine::GameObject* sensor = vehicle.FindChild("Sensor")) sensor->SetActive(true);
     ai->m_AISensor = vehicle.GetComponentInChildren<AISensor>();
     ai->SetEnabled(true);
+    // A soak drives through every stage and level: the hidden invincibility keeps it alive.
+    if (engine().config().undead) player->undead = true;
     return true;
 }
 

@@ -32,7 +32,7 @@ std::string FreshFolder() {
     // In memory when the system has it: every save flushes to disk, which would slow the run.
     static const std::string folder =
         ((std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                     : std::filesystem::temp_directory_path()) /
+                                                    : std::filesystem::temp_directory_path()) /
          ("regolith-fuzz-" + std::to_string(::getpid())))
             .string();
     std::error_code ec;
@@ -42,14 +42,15 @@ std::string FreshFolder() {
 }
 
 engine::Engine& RunningGame() {
-    static std::unique_ptr<engine::Engine> game;
+    // Kept to the end of the process and never destroyed: the engine's own statics may go first.
+    static engine::Engine* game = nullptr;
     if (game) return *game;
     EnsureGame();
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     engine::EngineConfig config;
     config.headless = true;
-    game = std::make_unique<engine::Engine>(config);
+    game = new engine::Engine(config);
     std::vector<std::string> faults;
     engine::LoadLayers(*game, faults);
     engine::CommandLineOptions options;

@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Engine& game = fuzz_support::RunningGame();
     std::vector<std::string> faults;
-    auto t = engine::ObjectTemplate::Parse(std::string(fuzz_support::Text(data, size)), "fuzz.json", game.Content(),
-                                           faults);
+    auto t =
+        engine::ObjectTemplate::Parse(std::string(fuzz_support::Text(data, size)), "fuzz.json", game.Content(), faults);
     if (!t) return 0;
     engine::GameObject* copy = game.Spawn(t.get(), engine::Vec3{0, 0, 0}, 0.0f);
     game.RunFrames(3);

@@ -68,6 +68,24 @@ TEST(ClassicRunTest, TheSelfDrivingGameReachesTheSummaryOfStageOneAndThenOfStage
     EXPECT_GT(r.lines[static_cast<size_t>(first)].value("score", 0), 0);
 }
 
+// The soak's vehicle cannot die, so the self-driving game goes through all five stages and on
+// into the next level, where a mortal one rarely gets past the first tank.
+TEST(ClassicRunTest, AnUndeadSelfDrivingGameFinishesTheLevelAndGoesOn) {
+    testing_support::TempDir data;
+    GameRun r = RunGame({"--headless", "--autoplay", "--undead", "--seed", "3", "--frames", "36000", "--status-every",
+                         "600", "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << Tail(r.out);
+    ASSERT_FALSE(r.lines.empty()) << Tail(r.out);
+    int lives = r.lines.front().value("lives", 0);
+    bool nextLevel = false;
+    for (const auto& line : r.lines) {
+        EXPECT_NE(line.value("state", ""), "dead") << "an undead vehicle never dies";
+        EXPECT_GE(line.value("lives", 0), lives) << "no life is ever lost";
+        nextLevel = nextLevel || (line.value("level", 0) >= 1 && line.value("state", "") == "play");
+    }
+    EXPECT_TRUE(nextLevel) << "level 1 never began\n" << Tail(r.out);
+}
+
 /// A data folder in which every vehicle is bought and VEHICLE is the one selected.
 void PrepareVehicle(const testing_support::TempDir& data, int vehicle) {
     // A first run writes the default records and takes in the cloud copy; they are then edited

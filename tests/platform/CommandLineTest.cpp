@@ -36,6 +36,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.servicesFile, "shared.sqlite");
     EXPECT_FALSE(o.checkContent);
+    EXPECT_FALSE(o.undead);
+    ASSERT_TRUE(engine::ParseCommandLine({"--undead", "--autoplay"}, o, error)) << error;
+    EXPECT_TRUE(o.undead);
 }
 
 TEST(CommandLineTest, AWrongOptionOrValueIsNamed) {
@@ -45,6 +48,7 @@ TEST(CommandLineTest, AWrongOptionOrValueIsNamed) {
     };
     const std::vector<Case> cases = {
         {{"--bogus"}, "--bogus"},
+        {{"--headless", "--undead"}, "--undead"},
         {{"headless"}, "headless"},
         {{"--frames", "x"}, "--frames"},
         {{"--frames", "-5"}, "--frames"},
