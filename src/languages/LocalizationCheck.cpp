@@ -143,8 +143,8 @@ void CheckLanguageEntries(const engine::ObjectTemplate& tmpl, LocalizationTable&
         for (const auto& p : def.prototypes) {
             auto* manager = dynamic_cast<LanguageManager*>(p.get());
             if (!manager) continue;
-            const std::string where =
-                tmpl.File() + ": " + (def.path.empty() ? std::string(".") : def.path) + ": LanguageManager.languages";
+            const std::string where = tmpl.File() + ": " + (def.path.empty() ? std::string("(root)") : def.path) +
+                                      ": LanguageManager.languages";
             if (manager->languages.empty()) faults.push_back(where + ": no language is offered");
             for (size_t i = 0; i < manager->languages.size(); ++i) {
                 const Language& l = manager->languages[i];

@@ -149,7 +149,7 @@ TEST_F(LocalizationContentCheck, OfferedLanguagesMustBeTheGamesWithArabicAloneRi
             {"language": "Arabic", "name": "العربية", "font": "European"},
             {"language": "Polish", "flag": "flag.svg", "name": "Polski \u4E2D", "font": "European"}]}]}})");
     auto faults = Check();
-    const std::string at = dir.File("templates/scene/Languages.json") + ": .: LanguageManager.languages";
+    const std::string at = dir.File("templates/scene/Languages.json") + ": (root): LanguageManager.languages";
     EXPECT_TRUE(Has(faults, at + "[1].language: \"Klingon\" is not one of the game's languages"));
     EXPECT_TRUE(Has(faults, at + "[2].rtl: set for German; only Arabic reads right to left"));
     EXPECT_TRUE(Has(faults, at + "[3].rtl: not set for Arabic"));
