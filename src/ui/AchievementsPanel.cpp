@@ -75,8 +75,14 @@ bool AchievementsPanel::IsOpen() const {
 std::string AchievementsPanel::Localize(const std::string& key) {
     LocalizationTable& table = Localization::Table(engine());
     std::string s = table.Localize(key);
-    if (s.empty()) return table.GetDefaultTranslation(key);
-    return LanguageManager::CursorIsRightToLeft() ? engine::ArabicShaper::Shape(s) : s;
+    return s.empty() ? table.GetDefaultTranslation(key) : s;
+}
+
+std::string AchievementsPanel::Shown(const std::string& text) {
+    // Arabic is shaped whatever the language browser's cursor, like every other label; a line is
+    // shaped whole, once its numbers and names are in.
+    if (!LanguageManager::CursorIsRightToLeft() && !engine::ArabicShaper::HasArabic(text)) return text;
+    return engine::ArabicShaper::Shape(text);
 }
 
 void AchievementsPanel::Show(const std::vector<engine::AchievementState>& achievements) {
@@ -111,8 +117,8 @@ void AchievementsPanel::Show(const std::vector<engine::AchievementState>& achiev
         unlocked += achievements[i].unlocked ? 1 : 0;
     }
     if (engine::TextLabel* s = summary.get())
-        s->SetText(Localize("Services.Unlocked") + ": " + std::to_string(unlocked) + " / " +
-                   std::to_string(achievements.size()));
+        s->SetText(Shown(Localize("Services.Unlocked") + ": " + std::to_string(unlocked) + " / " +
+                         std::to_string(achievements.size())));
     screen.get()->SetActive(true);
     engine::GameServicesOf(engine()).screenOpen = true;
 }
@@ -126,8 +132,8 @@ void AchievementsPanel::FillRow(engine::GameObject& row, const engine::Achieveme
             for (int i = 0; i < maps->RecordCount(); ++i)
                 if (maps->RecordAchievementName(i) == name) value = Localize(maps->RecordNameKey(i));
     }
-    SetText(row, "Name", Replace(Localize("Services." + name), value), a.unlocked ? kWhite : kLockedName, false);
-    SetText(row, "Description", Replace(Localize("Services." + name + ".Description"), value));
+    SetText(row, "Name", Shown(Replace(Localize("Services." + name), value)), a.unlocked ? kWhite : kLockedName, false);
+    SetText(row, "Description", Shown(Replace(Localize("Services." + name + ".Description"), value)));
     if (engine::GameObject* icon = Child(row, "Icon"))
         if (auto* image = icon->GetComponent<engine::UIImage>()) image->color = a.unlocked ? kWhite : kLockedIcon;
     const bool showBar = a.incremental && !a.unlocked;
@@ -143,7 +149,7 @@ void AchievementsPanel::FillRow(engine::GameObject& row, const engine::Achieveme
         }
     }
     SetText(row, "Steps", a.incremental ? std::to_string(a.currentSteps) + " / " + std::to_string(a.totalSteps) : "");
-    SetText(row, "Mark", a.unlocked ? Localize("Services.Unlocked") : "");
+    SetText(row, "Mark", a.unlocked ? Shown(Localize("Services.Unlocked")) : "");
 }
 
 void AchievementsPanel::Close() {

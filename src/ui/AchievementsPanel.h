@@ -47,7 +47,10 @@ public:
     size_t RowCount() const { return rows_.size(); }
 
 private:
+    /// The key's text in the current language (English when it has none), as the sheets hold it.
     std::string Localize(const std::string& key);
+    /// TEXT as a label shows it: Arabic shaped into display order.
+    std::string Shown(const std::string& text);
     void FillRow(engine::GameObject& row, const engine::AchievementState& a);
 
     std::vector<engine::Ref<engine::GameObject>> rows_;

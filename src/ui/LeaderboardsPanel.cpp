@@ -59,8 +59,14 @@ bool LeaderboardsPanel::IsOpen() const {
 std::string LeaderboardsPanel::Localize(const std::string& key) {
     LocalizationTable& table = Localization::Table(engine());
     std::string s = table.Localize(key);
-    if (s.empty()) return table.GetDefaultTranslation(key);
-    return LanguageManager::CursorIsRightToLeft() ? engine::ArabicShaper::Shape(s) : s;
+    return s.empty() ? table.GetDefaultTranslation(key) : s;
+}
+
+std::string LeaderboardsPanel::Shown(const std::string& text) {
+    // Arabic is shaped whatever the language browser's cursor, like every other label; a line is
+    // shaped whole, once its numbers and names are in.
+    if (!LanguageManager::CursorIsRightToLeft() && !engine::ArabicShaper::HasArabic(text)) return text;
+    return engine::ArabicShaper::Shape(text);
 }
 
 void LeaderboardsPanel::Show(const std::vector<engine::LeaderboardScores>& list) {
@@ -81,14 +87,15 @@ void LeaderboardsPanel::Show(const std::vector<engine::LeaderboardScores>& list)
             if (id.empty()) continue;
             if (i == maps->RecordToPlay()) current_ = static_cast<int>(boards_.size());
             boards_.push_back(
-                {id, Localize("Services.MapBoard") + ": " + Localize(maps->RecordNameKey(i)), scoresOf(id)});
+                {id, Shown(Localize("Services.MapBoard") + ": " + Localize(maps->RecordNameKey(i))), scoresOf(id)});
         }
     if (RecordCatalogue* vehicles = RecordCatalogue::Find(engine(), RecordCatalogue::Records::Vehicles))
         for (int i = 0; i < vehicles->RecordCount(); ++i) {
             const std::string id = vehicles->RecordLeaderboardId(i);
             if (id.empty()) continue;
-            boards_.push_back(
-                {id, Localize("Services.VehicleBoard") + ": " + Localize(vehicles->RecordNameKey(i)), scoresOf(id)});
+            boards_.push_back({id,
+                               Shown(Localize("Services.VehicleBoard") + ": " + Localize(vehicles->RecordNameKey(i))),
+                               scoresOf(id)});
         }
     // Without the catalogues every board the services know is shown under its identifier.
     if (boards_.empty())
@@ -127,16 +134,16 @@ void LeaderboardsPanel::ShowBoard() {
         if (auto* image = line->GetComponent<engine::UIImage>()) image->color = mine ? kOwnLine : kLine;
         const engine::Color color = mine ? kGold : kWhite;
         SetLine(*line, "Rank", std::to_string(s.rank), color);
-        SetLine(*line, "Player", s.player, color);
+        SetLine(*line, "Player", Shown(s.player), color);
         SetLine(*line, "Score", std::to_string(s.score), color);
     }
     if (engine::TextLabel* l = yourRank.get()) {
         if (board && board->scores.mine)
-            l->SetText(Localize("Services.YourRank") + ": " + std::to_string(board->scores.mine->rank) + " / " +
-                       std::to_string(board->scores.players) + "   (" + std::to_string(board->scores.mine->score) +
-                       ")");
+            l->SetText(Shown(Localize("Services.YourRank") + ": " + std::to_string(board->scores.mine->rank) + " / " +
+                             std::to_string(board->scores.players) + "   (" +
+                             std::to_string(board->scores.mine->score) + ")"));
         else
-            l->SetText(Localize("Services.NoScore"));
+            l->SetText(Shown(Localize("Services.NoScore")));
     }
 }
 

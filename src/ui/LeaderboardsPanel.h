@@ -49,7 +49,10 @@ public:
     int Current() const { return current_; }
 
 private:
+    /// The key's text in the current language (English when it has none), as the sheets hold it.
     std::string Localize(const std::string& key);
+    /// TEXT as a label shows it: Arabic shaped into display order.
+    std::string Shown(const std::string& text);
     void ShowBoard();
 
     std::vector<Board> boards_;
