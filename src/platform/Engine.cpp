@@ -23,7 +23,16 @@ class LinkResolver final : public IgnoringFieldVisitor {
 public:
     explicit LinkResolver(const std::vector<GameObject*>& made) : made_(made) {}
     void Visit(std::string_view, ObjectLink& v) override {
-        v.object = (v.defIndex >= 0 && static_cast<size_t>(v.defIndex) < made_.size()) ? made_[v.defIndex] : nullptr;
+        GameObject* o =
+            (v.defIndex >= 0 && static_cast<size_t>(v.defIndex) < made_.size()) ? made_[v.defIndex] : nullptr;
+        // Into a copy of another template: down its children by name.
+        for (size_t start = 0; o && !v.subPath.empty() && start <= v.subPath.size();) {
+            size_t end = v.subPath.find('/', start);
+            if (end == std::string::npos) end = v.subPath.size();
+            o = o->FindChild(v.subPath.substr(start, end - start));
+            start = end + 1;
+        }
+        v.object = o;
     }
     using IgnoringFieldVisitor::Visit;
     bool ResolvingOnly() const override { return true; }

@@ -184,6 +184,7 @@ public:
             }
             v.path = j->get<std::string>();
             v.defIndex = -1;
+            v.subPath.clear();
             if (!v.path.empty()) links_.push_back({&v, Where(name)});
         }
     }
@@ -576,6 +577,36 @@ int ObjectTemplate::FindPath(const std::string& path) const {
     return -1;
 }
 
+bool ObjectTemplate::HasPath(const std::string& path, int depth) const {
+    if (FindPath(path) >= 0) return true;
+    int copy = -1;
+    std::string rest;
+    return FindInCopy(path, copy, rest, depth);
+}
+
+bool ObjectTemplate::FindInCopy(const std::string& path, int& copy, std::string& rest, int depth) const {
+    // A template that copies itself is reported where it is spawned; here the search just stops.
+    if (depth > 16) return false;
+    for (size_t i = 0; i < defs_.size(); ++i) {
+        const ObjectDef& d = defs_[i];
+        if (d.instanceOf.empty() || path.size() <= d.path.size() + 1) continue;
+        if (path.compare(0, d.path.size(), d.path) != 0 || path[d.path.size()] != '/') continue;
+        const std::string inside = path.substr(d.path.size() + 1);
+        // Loading the copied template may parse it, and its own links may lead back here.
+        static thread_local int loading = 0;
+        if (loading > 16) return false;
+        ++loading;
+        const ObjectTemplate* sub = d.instanceOf.get();
+        const bool found = sub && sub->HasPath(inside, depth + 1);
+        --loading;
+        if (!found) continue;
+        copy = static_cast<int>(i);
+        rest = inside;
+        return true;
+    }
+    return false;
+}
+
 std::shared_ptr<ObjectTemplate> ObjectTemplate::FromJson(const json& j, const std::string& file,
                                                          const ContentContext& ctx, std::vector<std::string>& errors) {
     auto t = std::make_shared<ObjectTemplate>();
@@ -607,10 +638,11 @@ std::shared_ptr<ObjectTemplate> ObjectTemplate::FromJson(const json& j, const st
     }
     for (auto& l : parser.links) {
         int target = t->FindPath(l.link->path);
-        if (target < 0)
-            errors.push_back(fmt::format("{}: {}: no object at path \"{}\"", file, l.where, l.link->path));
-        else
+        if (target >= 0) {
             l.link->defIndex = target;
+        } else if (!t->FindInCopy(l.link->path, l.link->defIndex, l.link->subPath)) {
+            errors.push_back(fmt::format("{}: {}: no object at path \"{}\"", file, l.where, l.link->path));
+        }
     }
     if (errors.size() != before) return nullptr;
     return t;

@@ -82,6 +82,11 @@ public:
     const std::vector<int>& Roots() const { return roots_; }
     /// Index of the definition at PATH, -1 when none.
     int FindPath(const std::string& path) const;
+    /// Whether PATH names an object of this template, also one inside a copy of another template.
+    bool HasPath(const std::string& path, int depth = 0) const;
+    /// PATH inside a copy of another template: COPY is the copy's definition and REST the path
+    /// from the copied template's root. False when PATH leads into no copy.
+    bool FindInCopy(const std::string& path, int& copy, std::string& rest, int depth = 0) const;
 
 private:
     std::string file_;

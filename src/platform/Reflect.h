@@ -22,10 +22,12 @@ class TemplateLibrary;
 
 /// A reference to another object of the same template or scene file, written as a path from
 /// the file's root ("." is the root, "GroundCheck" a child, "Body/Muzzle" a grandchild). In a
-/// template it holds the path; in a spawned copy it points at the copied object.
+/// template it holds the path; in a spawned copy it points at the copied object. A path may lead
+/// into a copy of another template ("SettingsPanel/Screens", where SettingsPanel is a copy).
 struct ObjectLink {
-    std::string path;   ///< as written in the file; empty for none
-    int defIndex = -1;  ///< the object's place in its template, -1 for none
+    std::string path;     ///< as written in the file; empty for none
+    int defIndex = -1;    ///< the object's place in its template, -1 for none
+    std::string subPath;  ///< when defIndex is a copy of another template: the rest of the path inside it
     Ref<GameObject> object;
 
     GameObject* get() const { return object.get(); }

@@ -21,7 +21,7 @@ public:
                               owner != nullptr});
     }
     void ClearProviders() { providers_.clear(); }
-    /// The line for FRAME: "frame", then state, map, level, stage, score, lives, distance, coins,
+    /// The line for FRAME: "frame", then state, map, level, stage, score, lives, distance, coins, vehicle,
     /// then any other fields in the order providers wrote them.
     std::string Line(long long frame) const;
 

@@ -4,8 +4,10 @@
 #include "platform/Engine.h"
 #include "platform/Operations.h"
 #include "ui/AchievementsPanel.h"
+#include "ui/CreditsPanel.h"
 #include "ui/LeaderboardsPanel.h"
 #include "ui/MultiTextLetterByLetter.h"
+#include "ui/SettingsPanel.h"
 #include "ui/StagePanel.h"
 #include "ui/UIManager.h"
 
@@ -20,5 +22,27 @@ void RegisterUIComponents(engine::ComponentRegistry& components, engine::Operati
     operations.Bind<LeaderboardsPanel>("LeaderboardsPanel.Previous", &LeaderboardsPanel::Previous);
     components.Add<Regolith::StagePanel>("StagePanel");
     components.Add<MultiTextLetterByLetter>("MultiTextLetterByLetter");
-    (void)operations;
+    components.Add<Regolith::SettingsPanel>("SettingsPanel");
+    components.Add<CreditsPanel>("CreditsPanel");
+
+    using Regolith::SettingsPanel;
+    operations.Bind<SettingsPanel>("SettingsPanel.ShowMenuPanel", &SettingsPanel::ShowMenuPanel);
+    operations.Bind<SettingsPanel>("SettingsPanel.ShowMapPanel", &SettingsPanel::ShowMapPanel);
+    operations.Bind<SettingsPanel>("SettingsPanel.ShowMapNamePanel", &SettingsPanel::ShowMapNamePanel);
+    operations.Bind<SettingsPanel>("SettingsPanel.ShowVehiclePanel", &SettingsPanel::ShowVehiclePanel);
+    operations.Bind<SettingsPanel>("SettingsPanel.ShowAudioPanel", &SettingsPanel::ShowAudioPanel);
+    operations.Bind<SettingsPanel>("SettingsPanel.ShowCreatorsPanel", &SettingsPanel::ShowCreatorsPanel);
+    operations.Bind<SettingsPanel>("SettingsPanel.NextMap", &SettingsPanel::NextMap);
+    operations.Bind<SettingsPanel>("SettingsPanel.PreviousMap", &SettingsPanel::PreviousMap);
+    operations.Bind<SettingsPanel>("SettingsPanel.NextDifficulty", &SettingsPanel::NextDifficulty);
+    operations.Bind<SettingsPanel>("SettingsPanel.PrevDifficulty", &SettingsPanel::PrevDifficulty);
+    operations.Bind<SettingsPanel>("SettingsPanel.BuyMap", &SettingsPanel::BuyMap);
+    operations.Bind<SettingsPanel>("SettingsPanel.SelectMap", &SettingsPanel::SelectMap);
+    operations.Bind<SettingsPanel>("SettingsPanel.NextVehicle", &SettingsPanel::NextVehicle);
+    operations.Bind<SettingsPanel>("SettingsPanel.PreviousVehicle", &SettingsPanel::PreviousVehicle);
+    operations.Bind<SettingsPanel>("SettingsPanel.BuyVehicle", &SettingsPanel::BuyVehicle);
+    operations.Bind<SettingsPanel>("SettingsPanel.SelectVehicle", &SettingsPanel::SelectVehicle);
+    operations.Bind<SettingsPanel>("SettingsPanel.SignIn", &SettingsPanel::SignIn);
+    operations.Bind<SettingsPanel>("SettingsPanel.ShowAchievementsUI", &SettingsPanel::ShowAchievementsUI);
+    operations.Bind<SettingsPanel>("SettingsPanel.ShowLeaderboardUI", &SettingsPanel::ShowLeaderboardUI);
 }

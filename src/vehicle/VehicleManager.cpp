@@ -88,6 +88,7 @@ void VehicleManager::Awake() {
             "VehicleManager: no vehicle in the catalogue; a default vehicle without templates stands in");
         vehicles.emplace_back();
     }
+    engine().status().AddProvider([this](nlohmann::ordered_json& line) { line["vehicle"] = vehicleToPlayIndex; }, this);
 }
 
 void VehicleManager::Start() {

@@ -257,6 +257,28 @@ TEST_F(TemplateTest, TemplateCopiesNestWithTheirOwnLinksAndOverrides) {
     EXPECT_EQ(Journal::Count("wheel.Awake"), 2);
 }
 
+TEST_F(TemplateTest, ALinkMayLeadIntoNestedCopiesAndAPathTheyDoNotHaveIsAFault) {
+    engine->templates().Put("test/Wheel", Template(R"({"version": 1, "root": {"name": "Wheel",
+      "children": [{"name": "Hub", "children": [{"name": "Bolt"}]}]}})"));
+    engine->templates().Put("test/Axle", Template(R"({"version": 1, "root": {"name": "Axle",
+      "children": [{"template": "test/Wheel", "name": "Left"}, {"template": "test/Wheel", "name": "Right"}]}})"));
+    auto car = Template(R"({"version": 1, "root": {"name": "Car",
+      "components": [{"type": "TestCounter", "peer": "Front/Right/Hub/Bolt"}],
+      "children": [{"template": "test/Axle", "name": "Front"}]}})");
+    ASSERT_NE(car, nullptr);
+    engine::GameObject* root = engine->Spawn(car.get(), engine::Vec3{}, 0.0f);
+    ASSERT_NE(root, nullptr);
+    engine::GameObject* bolt = root->FindChild("Front")->FindChild("Right")->FindChild("Hub")->FindChild("Bolt");
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_EQ(root->GetComponent<TestCounter>()->peer.get(), bolt);
+
+    auto errors = ParseErrors(R"({"version": 1, "root": {"name": "Car",
+      "components": [{"type": "TestCounter", "peer": "Front/Right/Nut"}],
+      "children": [{"template": "test/Axle", "name": "Front"}]}})");
+    ASSERT_EQ(errors.size(), 1u) << Join(errors);
+    EXPECT_NE(errors[0].find("Front/Right/Nut"), std::string::npos) << errors[0];
+}
+
 TEST_F(TemplateTest, ATemplateCopyCannotAddComponentsOrChildren) {
     engine->templates().Put("test/Wheel", Template(R"({"version": 1, "root": {"name": "Wheel"}})"));
     auto errors = ParseErrors(R"({"version": 1, "root": {"name": "Car", "children": [

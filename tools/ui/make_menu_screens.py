@@ -1,0 +1,449 @@
+#!/usr/bin/env python3
+"""Writes the templates of the screens behind the main menu into content/templates/ui/.
+
+    python3 tools/ui/make_menu_screens.py
+
+The settings panel (SettingsPanel.json) holds the settings root and a copy of each other screen:
+MapPanel.json, MapNamePanel.json, VehiclePanel.json, AudioPanel.json and CreditsPanel.json. The
+screens share one look with the main menu: a dimmed backdrop, a dark plate under the framed box,
+orange buttons with an icon and a caption. Writing them from code keeps the buttons, the sizes and
+the two mirrored layouts of the vehicle statistics (left to right and right to left) in step.
+
+Coordinates are reference pixels of the 1920 x 1080 canvas, y up; a box's children are placed from
+the box's centre.
+"""
+
+import json
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+FOLDER = ROOT / "content" / "templates" / "ui"
+
+WHITE = "#ffffff"
+CYAN = "#8fe6ff"
+GOLD = "#ffd45a"
+INK = "#1b1d2a"
+DIM = "#05081aa6"
+PLATE = "#121838"
+FIELD = "#0a0f2a"
+
+
+# ---------------------------------------------------------------- building blocks
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=None, stretch=False):
+    if stretch:
+        return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                "anchoredPosition": [pos[0], pos[1]], "sizeDelta": [size[0], size[1]]}
+    p = pivot if pivot is not None else anchor
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(p),
+            "anchoredPosition": [pos[0], pos[1]], "sizeDelta": [size[0], size[1]]}
+
+
+def obj(name, components, children=None, active=None):
+    o = {"name": name}
+    if active is not None:
+        o["active"] = active
+    o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(sprite=None, color=None, slice_border=None, aspect=False, raycast=False):
+    c = {"type": "UIImage"}
+    if sprite:
+        c["sprite"] = sprite
+    if color:
+        c["color"] = color
+    if slice_border:
+        c["sliceBorder"] = slice_border
+    if aspect:
+        c["preserveAspect"] = True
+    c["raycastTarget"] = raycast
+    return c
+
+
+def label(size, color=WHITE, align="Center", text=None, wrap=None):
+    c = {"type": "TextLabel", "fontSize": size, "color": color, "alignment": align}
+    if text is not None:
+        c["text"] = text
+    if wrap is not None:
+        c["wordWrap"] = wrap
+    return c
+
+
+def localized(key):
+    return {"type": "LocalizedLabel", "LocalizationKey": key}
+
+
+def text(name, pos, size, font, key=None, color=WHITE, align="Center", value=None, wrap=None, anchor=(0.5, 0.5)):
+    comps = [rect(pos, size, anchor), label(font, color, align, value if key is None else None, wrap)]
+    if key:
+        comps.append(localized(key))
+    return obj(name, comps)
+
+
+def button(name, pos, size, on_click, icon=None, key=None, font=40, extra=None, caption=None):
+    """An orange button: an icon at its left and a caption, both lifted above the button's lip."""
+    w, h = size
+    lift = round(0.1 * h, 1)
+    comps = [rect(pos, size), image("ui/button.svg", slice_border=34, raycast=True),
+             {"type": "UIButton", "normalSprite": "ui/button.svg", "hoverSprite": "ui/button_hover.svg",
+              "pressedSprite": "ui/button_pressed.svg", "onClick": on_click}]
+    children = []
+    left, right = 26, 26
+    if icon:
+        s = round(0.62 * h, 1)
+        children.append(obj(name + "Icon", [rect((26, lift), (s, s), (0, 0.5), (0, 0.5)),
+                                            image(icon, aspect=True)]))
+        left = 26 + s + 14
+    bottom, top = round(0.23 * h, 1), round(0.03 * h, 1)
+    if key or caption is not None:
+        comps_text = [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                       "anchoredPosition": [round((left - right) / 2, 1), round((bottom - top) / 2, 1)],
+                       "sizeDelta": [-(left + right), -(bottom + top)]},
+                      label(font, INK, "Center", caption if key is None else None)]
+        if key:
+            comps_text.append(localized(key))
+        children.append(obj(name + "Text", comps_text))
+    if extra:
+        children.extend(extra)
+    return obj(name, comps, children)
+
+
+def arrow_button(name, pos, side, on_click, size=112):
+    lift = round(0.1 * size, 1)
+    s = round(0.6 * size, 1)
+    return obj(name, [rect(pos, (size, size)), image("ui/button.svg", slice_border=34, raycast=True),
+                      {"type": "UIButton", "normalSprite": "ui/button.svg", "hoverSprite": "ui/button_hover.svg",
+                       "pressedSprite": "ui/button_pressed.svg", "onClick": on_click}],
+               [obj(name + "Icon", [rect((0, lift), (s, s)), image(f"ui/arrow_{side}.svg", aspect=True)])])
+
+
+def boxed_screen(name, size, children, title_key, active=None, components=None, extra_before=None):
+    """A screen: the framed box and its plate, centred."""
+    w, h = size
+    kids = list(extra_before or [])
+    kids.append(obj(name + "Plate", [rect((0, 0), (w - 28, h - 28)), image(color=PLATE)]))
+    title = text(name + "Title", (0, h / 2 - 90), (w - 560, 100), 68, title_key)
+    kids.append(obj(name + "Box", [rect((0, 0), (w, h)), image("ui/panel.svg", slice_border=30)],
+                    [title] + children))
+    comps = [rect(stretch=True, size=(0, 0))] + (components or [])
+    return obj(name, comps, kids, active)
+
+
+def coins(name, pos, label_name):
+    """The coin balance: the coin and the number, at the top right of a box."""
+    return obj(name, [rect(pos, (250, 80)), image(color="#0a0f2ac0", raycast=False)], [
+        obj(name + "Icon", [rect((12, 0), (60, 60), (0, 0.5), (0, 0.5)), image("ui/icon_coin.svg", aspect=True)]),
+        obj(label_name, [rect((84, 0), (156, 70), (0, 0.5), (0, 0.5)), label(44, GOLD, "Left", "0", False)]),
+    ])
+
+
+# ---------------------------------------------------------------- the screens
+
+BOX = (1400, 900)
+BACK_POS = (340, -320)
+ACTION_POS = (-340, -320)
+BUTTON = (520, 130)
+
+
+def back_button(name, on_click):
+    return button(name, BACK_POS, BUTTON, on_click, "ui/icon_menu.svg", "Settings.Back", 44)
+
+
+def settings_root():
+    cols, rows = (-310, 310), (-20, -170, -320)
+    buttons = [
+        button("SignInButton", (cols[0], rows[0]), (560, 124), ["SettingsPanel.SignIn"], "ui/icon_play.svg",
+               "Settings.SignIn", 40),
+        button("AchievementsButton", (cols[1], rows[0]), (560, 124), ["SettingsPanel.ShowAchievementsUI"],
+               "ui/icon_trophy.svg", "Settings.Achievements", 40),
+        button("LeaderboardsButton", (cols[0], rows[1]), (560, 124), ["SettingsPanel.ShowLeaderboardUI"],
+               "ui/icon_trophy.svg", "Settings.Leaderboards", 40),
+        button("SoundButton", (cols[1], rows[1]), (560, 124), ["SettingsPanel.ShowAudioPanel"],
+               "ui/icon_settings.svg", "Settings.Sound", 40),
+        button("CreditsButton", (cols[0], rows[2]), (560, 124), ["SettingsPanel.ShowCreatorsPanel"],
+               "ui/icon_play.svg", "Settings.Credits", 40),
+        button("SettingsBackButton", (cols[1], rows[2]), (560, 124), ["GameManager.Menu"], "ui/icon_menu.svg",
+               "Settings.MainMenu", 40),
+    ]
+    info = []
+    for i, (cap, key, value_name) in enumerate([("CurrentMapCaption", "Settings.CurrentMap", "CurrentMap"),
+                                                ("CurrentVehicleCaption", "Settings.CurrentVehicle",
+                                                 "CurrentVehicle")]):
+        x = -420 + i * 420
+        info.append(text(cap, (x, 290), (380, 44), 30, key, CYAN))
+        info.append(text(value_name, (x, 240), (380, 60), 42, None, WHITE, value="", wrap=False))
+    info.append(text("SettingsCoinsCaption", (420, 290), (300, 44), 30, "Settings.Coins", CYAN))
+    info.append(obj("SettingsCoins", [rect((420, 240), (260, 64))], [
+        obj("SettingsCoinsIcon", [rect((0, 0), (56, 56), (0, 0.5), (0, 0.5)), image("ui/icon_coin.svg", aspect=True)]),
+        obj("SettingsCash", [rect((70, 0), (190, 64), (0, 0.5), (0, 0.5)), label(44, GOLD, "Left", "0", False)]),
+    ]))
+    language = [
+        text("LanguageCaption", (-420, 120), (380, 60), 36, "Settings.Language", CYAN, "Right"),
+    ]
+    return obj("SettingsMenu", [rect(stretch=True, size=(0, 0))], [
+        obj("SettingsMenuPlate", [rect((0, 0), (BOX[0] - 28, BOX[1] - 28)), image(color=PLATE)]),
+        obj("SettingsMenuBox", [rect((0, 0), BOX), image("ui/panel.svg", slice_border=30)],
+            [text("SettingsTitle", (0, BOX[1] / 2 - 90), (840, 100), 68, "Settings.Title")] + info + language + buttons),
+    ])
+
+
+def map_panel():
+    buy_extra = [
+        obj("MapBuyLock", [rect((26, 13), (80, 80), (0, 0.5), (0, 0.5)), image("ui/icon_lock.svg", aspect=True)]),
+        obj("MapPriceIcon", [rect((-190, 13), (64, 64), (1, 0.5), (1, 0.5)), image("ui/icon_coin.svg", aspect=True)]),
+        obj("MapPrice", [rect((-26, 13), (156, 80), (1, 0.5), (1, 0.5)), label(42, INK, "Left", "", False)]),
+    ]
+    buy = button("MapBuyButton", ACTION_POS, BUTTON, ["SettingsPanel.BuyMap"], None, None, 44, buy_extra)
+    buy["children"].insert(0, obj("MapBuyText", [rect((26, 13), (250, 90), (0, 0.5), (0, 0.5)),
+                                                 label(44, INK, "Center"), localized("Maps.Buy")]))
+    select = button("MapSelectButton", ACTION_POS, BUTTON, ["SettingsPanel.SelectMap"], "ui/icon_play.svg",
+                    "Maps.Select", 44)
+    children = [
+        coins("MapCoins", (545, 360), "MapCash"),
+        arrow_button("MapPreviousButton", (-560, 140), "left", ["SettingsPanel.PreviousMap"], 120),
+        obj("MapImageFrame", [rect((0, 140), (560, 300)), image(color=FIELD)], [
+            obj("MapImage", [rect((0, 0), (540, 280)), image("ui/map_icon_classic.svg", aspect=True)])]),
+        arrow_button("MapNextButton", (560, 140), "right", ["SettingsPanel.NextMap"], 120),
+        text("MapName", (0, -50), (900, 80), 56, None, WHITE, value="", wrap=False),
+        arrow_button("MapPrevDifficultyButton", (-330, -140), "left", ["SettingsPanel.PrevDifficulty"], 96),
+        text("MapDifficulty", (0, -140), (480, 80), 50, None, GOLD, value="", wrap=False),
+        arrow_button("MapNextDifficultyButton", (330, -140), "right", ["SettingsPanel.NextDifficulty"], 96),
+        text("MapLockedText", (0, -225), (1200, 50), 30, "Maps.Locked", CYAN),
+        buy,
+        select,
+        back_button("MapBackButton", ["GameManager.Menu"]),
+    ]
+    return boxed_screen("MapPanel", BOX, children, "Maps.Title", active=False)
+
+
+KEY_ROWS = ["QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"]
+
+
+def map_name_panel():
+    keys = []
+    size, gap = 92, 10
+    for r, row in enumerate(KEY_ROWS):
+        width = len(row) * size + (len(row) - 1) * gap
+        for i, letter in enumerate(row):
+            x = -width / 2 + size / 2 + i * (size + gap)
+            y = 40 - r * (size + gap)
+            keys.append(button(f"Key{letter}", (round(x, 1), y), (size, size),
+                               [f"MapNamePanel.KeyPressed({ord(letter.lower())})"], None, None, 44, caption=letter))
+    y = 40 - 3 * (size + gap)
+    keys.append(button("KeySpace", (-110, y), (420, size), ["MapNamePanel.KeyPressed(32)"], None, "MapName.Space", 38))
+    keys.append(button("KeyDelete", (230, y), (240, size), ["MapNamePanel.KeyPressed(8)"], None, "MapName.Delete", 38))
+    children = [
+        obj("MapNameImage", [rect((-560, 400), (180, 100)), image("ui/map_icon_classic.svg", aspect=True)]),
+        text("MapNameInMap", (-560, 320), (240, 50), 36, None, GOLD, value="", wrap=False),
+        text("MapNameHint", (0, 285), (1000, 60), 32, "MapName.Hint", CYAN),
+        obj("MapNameField", [rect((0, 180), (900, 110)), image(color=FIELD)], [
+            text("MapNameSEED", (0, 0), (860, 100), 64, None, WHITE, value="________", wrap=False)]),
+    ] + keys + [
+        button("MapNameBackButton", (-340, -395), (420, 110), ["SettingsPanel.ShowMapPanel"], "ui/icon_menu.svg",
+               "Settings.Back", 40),
+        button("MapNamePlayButton", (340, -395), (420, 110), ["GameManager.NewGame"], "ui/icon_play.svg",
+               "Menu.Play", 44),
+    ]
+    return boxed_screen("MapNamePanel", (1400, 1000), children, "MapName.Title", active=False,
+                        components=[{"type": "MapNamePanel", "mapNameSEED": "MapNamePanelBox/MapNameField/MapNameSEED",
+                                     "maxSize": 16}])
+
+
+STATS = [("Speed", "Vehicles.Speed"), ("Jump", "Vehicles.Jump"), ("FireRange", "Vehicles.FireRange"),
+         ("FireRate", "Vehicles.FireRate")]
+STAT_ROWS = [230, 130, 30, -70]
+TRACK_X = 380
+TRACK = (320, 40)
+VEHICLE_BOX = (1600, 900)
+
+
+def vehicle_panel():
+    tracks = []
+    for (name, _), y in zip(STATS, STAT_ROWS):
+        tracks.append(obj(f"Vehicle{name}Track", [rect((TRACK_X, y), TRACK), image("ui/bar_frame.svg", slice_border=15)], [
+            obj(f"Vehicle{name}", [rect((-145, 0), (300, 24), (0.5, 0.5), (0, 0.5)),
+                                   image("ui/bar_fill.svg", slice_border=12)])]))
+
+    def captions(side):
+        kids = []
+        for (name, key), y in zip(STATS, STAT_ROWS):
+            x = TRACK_X - TRACK[0] / 2 - 15 - 100 if side == "ltr" else TRACK_X + TRACK[0] / 2 + 15 + 100
+            align = "Right" if side == "ltr" else "Left"
+            kids.append(text(f"Vehicle{name}Caption{side.upper()}", (x, y), (200, 76), 30, key, CYAN, align))
+        return obj("LeftToRight" if side == "ltr" else "RightToLeft", [rect(stretch=True, size=(0, 0))], kids,
+                   active=(side == "ltr"))
+
+    buy_extra = [
+        obj("VehiclePriceIcon", [rect((-190, 13), (64, 64), (1, 0.5), (1, 0.5)), image("ui/icon_coin.svg", aspect=True)]),
+        obj("VehiclePrice", [rect((-26, 13), (156, 80), (1, 0.5), (1, 0.5)), label(42, INK, "Left", "", False)]),
+    ]
+    buy = button("VehicleBuyButton", ACTION_POS, BUTTON, ["SettingsPanel.BuyVehicle"], None, None, 44, buy_extra)
+    buy["children"].insert(0, obj("VehicleBuyText", [rect((26, 13), (250, 90), (0, 0.5), (0, 0.5)),
+                                                     label(44, INK, "Center"), localized("Vehicles.Buy")]))
+    children = [
+        coins("VehicleCoins", (VEHICLE_BOX[0] / 2 - 155, 360), "VehicleCash"),
+        arrow_button("VehiclePreviousButton", (-690, 110), "left", ["SettingsPanel.PreviousVehicle"], 104),
+        obj("VehicleImageFrame", [rect((-430, 140), (380, 280)), image(color=FIELD)], [
+            obj("VehicleImage", [rect((0, 0), (350, 250)), image("vehicle/icon_vehicle_1.svg", aspect=True)])]),
+        arrow_button("VehicleNextButton", (-170, 110), "right", ["SettingsPanel.NextVehicle"], 104),
+        text("VehicleName", (-430, -70), (600, 76), 50, None, WHITE, value="", wrap=False),
+        captions("ltr"),
+        captions("rtl"),
+    ] + tracks + [
+        buy,
+        button("VehicleSelectButton", ACTION_POS, BUTTON, ["SettingsPanel.SelectVehicle"], "ui/icon_play.svg",
+               "Vehicles.Select", 44),
+        back_button("VehicleBackButton", ["GameManager.Menu"]),
+    ]
+    return boxed_screen("VehiclePanel", VEHICLE_BOX, children, "Vehicles.Title", active=False)
+
+
+SLIDERS = [("Master", "Sound.Master", "AudioManager.SetMasterVolume"),
+           ("Music", "Sound.Music", "AudioManager.SetMusicVolume"),
+           ("Effects", "Sound.Effects", "AudioManager.SetSFXVolume")]
+
+
+def audio_panel():
+    rows = []
+    for i, (name, key, setter) in enumerate(SLIDERS):
+        y = 180 - i * 150
+        rows.append(text(f"{name}VolumeCaption", (-380, y), (360, 80), 42, key, CYAN, "Right"))
+        rows.append(obj(f"{name}Volume", [rect((190, y), (640, 64)), image("ui/bar_frame.svg", slice_border=15, raycast=True),
+                                           {"type": "UISlider", "minValue": -40, "maxValue": 0, "value": 0,
+                                            "wholeNumbers": True, "fillRect": f"AudioPanelBox/{name}Volume/{name}VolumeFill",
+                                            "handleRect": f"AudioPanelBox/{name}Volume/{name}VolumeHandle",
+                                            "onValueChanged": [setter]}], [
+            obj(f"{name}VolumeFill", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                       "pivot": [0, 0.5], "anchoredPosition": [6, 0], "sizeDelta": [-12, -16]},
+                                      image("ui/bar_fill.svg", slice_border=12)]),
+            obj(f"{name}VolumeHandle", [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
+                                         "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [56, 96]},
+                                        image("ui/button.svg", slice_border=20)]),
+        ]))
+    children = rows + [
+        button("AudioBackButton", (0, -290), BUTTON, ["SettingsPanel.ShowMenuPanel"], "ui/icon_menu.svg",
+               "Settings.Back", 44),
+    ]
+    return boxed_screen("AudioPanel", (1300, 820), children, "Sound.Title", active=False)
+
+
+CREDITS = [
+    ("Game design", ["The Regolith team"]),
+    ("Programming", ["The Regolith team"]),
+    ("Art and animation", ["The Regolith team"]),
+    ("Sound and music", ["The Regolith team"]),
+    ("Translations", ["The Regolith team"]),
+    ("Built with free software", [
+        "SDL2 (zlib licence)",
+        "SDL2_image, SDL2_mixer, SDL2_ttf (zlib licence)",
+        "FreeType (FreeType licence)",
+        "Box2D (MIT licence)",
+        "nlohmann-json (MIT licence)",
+        "GNU FriBidi (LGPL 2.1 or later)",
+        "SQLite (public domain)",
+        "spdlog (MIT licence)",
+        "{fmt} (MIT licence)",
+        "DejaVu fonts (Bitstream Vera licence)",
+        "Noto fonts (SIL Open Font License 1.1)",
+    ]),
+    ("Thank you for playing!", ["Regolith"]),
+]
+
+
+def credits_panel():
+    items = [{"title": t, "names": n} for t, n in CREDITS]
+    children = [
+        text("CreditsRollTitle", (0, 120), (1300, 90), 56, None, GOLD, value="", wrap=False),
+        text("CreditsRollName", (0, -10), (1300, 110), 52, None, WHITE, value="", wrap=False),
+        button("CreditsBackButton", (0, -220), BUTTON, ["SettingsPanel.ShowMenuPanel"], "ui/icon_menu.svg",
+               "Settings.Back", 44),
+    ]
+    comps = [{"type": "CreditsPanel", "items": items, "title": "CreditsPanelBox/CreditsRollTitle",
+              "name": "CreditsPanelBox/CreditsRollName"}]
+    return boxed_screen("CreditsPanel", (1400, 640), children, "Credits.Title", active=False, components=comps)
+
+
+def settings_panel():
+    screens = obj("Screens", [rect(stretch=True, size=(0, 0))], [
+        obj("SettingsBackground", [rect(stretch=True, size=(0, 0)), image(color=DIM, raycast=True)]),
+        settings_root(),
+        {"name": "MapPanel", "template": "ui/MapPanel", "active": False},
+        {"name": "MapNamePanel", "template": "ui/MapNamePanel", "active": False},
+        {"name": "VehiclePanel", "template": "ui/VehiclePanel", "active": False},
+        {"name": "AudioPanel", "template": "ui/AudioPanel", "active": False},
+        {"name": "CreditsPanel", "template": "ui/CreditsPanel", "active": False},
+    ], active=False)
+    m, v, s = "Screens/MapPanel/MapPanelBox/", "Screens/VehiclePanel/VehiclePanelBox/", "Screens/SettingsMenu/SettingsMenuBox/"
+    n = "Screens/MapNamePanel/MapNamePanelBox/"
+    panel = {"type": "SettingsPanel",
+             "background": "Screens/SettingsBackground", "settingsMenuPanel": "Screens/SettingsMenu",
+             "currentMap": s + "CurrentMap", "currentVehicle": s + "CurrentVehicle",
+             "cashInMenuPanel": s + "SettingsCoins/SettingsCash",
+             "mapPanel": "Screens/MapPanel", "mapName": m + "MapName", "mapImage": m + "MapImageFrame/MapImage",
+             "mapDifficulty": m + "MapDifficulty", "mapPrice": m + "MapBuyButton/MapPrice",
+             "cashInMapPanel": m + "MapCoins/MapCash", "mapBuyButton": m + "MapBuyButton",
+             "mapBuyText": m + "MapBuyButton/MapBuyText", "mapLockedText": m + "MapLockedText",
+             "mapLockedIcon": m + "MapBuyButton/MapBuyLock", "mapSelectButton": m + "MapSelectButton",
+             "mapSelectText": m + "MapSelectButton/MapSelectButtonText",
+             "mapNamePanel": "Screens/MapNamePanel", "mapNameSEED": n + "MapNameField/MapNameSEED",
+             "mapNameInMap": n + "MapNameInMap", "mapNameImage": n + "MapNameImage",
+             "vehiclePanel": "Screens/VehiclePanel", "vehicleName": v + "VehicleName",
+             "vehicleImage": v + "VehicleImageFrame/VehicleImage",
+             "vehicleSpeed": v + "VehicleSpeedTrack/VehicleSpeed", "vehicleJump": v + "VehicleJumpTrack/VehicleJump",
+             "vehicleFireRange": v + "VehicleFireRangeTrack/VehicleFireRange",
+             "vehicleFireRate": v + "VehicleFireRateTrack/VehicleFireRate",
+             "vehiclePrice": v + "VehicleBuyButton/VehiclePrice", "cashInVehiclePanel": v + "VehicleCoins/VehicleCash",
+             "vehicleBuyButton": v + "VehicleBuyButton", "vehicleSelectButton": v + "VehicleSelectButton",
+             "rtl": v + "RightToLeft", "ltr": v + "LeftToRight",
+             "audioPanel": "Screens/AudioPanel",
+             "masterVolume": "Screens/AudioPanel/AudioPanelBox/MasterVolume",
+             "musicVolume": "Screens/AudioPanel/AudioPanelBox/MusicVolume",
+             "sfxVolume": "Screens/AudioPanel/AudioPanelBox/EffectsVolume",
+             "achievementsButtonText": s + "AchievementsButton/AchievementsButtonText",
+             "leaderboardButtonText": s + "LeaderboardsButton/LeaderboardsButtonText",
+             "signInButtonText": s + "SignInButton/SignInButtonText",
+             "audioButtonText": s + "SoundButton/SoundButtonText",
+             "creditsText": s + "CreditsButton/CreditsButtonText",
+             "backText": s + "SettingsBackButton/SettingsBackButtonText",
+             "creditsPanel": "Screens/CreditsPanel",
+             "fontAssetEuropean": "European", "fontAssetArabic": "Arabic"}
+    return obj("SettingsPanel", [rect(stretch=True, size=(0, 0)), panel], [screens])
+
+
+# ---------------------------------------------------------------- writing
+
+def dump_object(o, indent):
+    pad = " " * indent
+    head = {k: v for k, v in o.items() if k not in ("components", "children")}
+    s = json.dumps(head)[:-1]
+    if "template" in o:
+        return pad + s + "}"
+    s = pad + s + ', "components": [\n'
+    s += ",\n".join(pad + "   " + json.dumps(c) for c in o["components"])
+    s += "\n" + pad + "  ]"
+    if o.get("children"):
+        s += ', "children": [\n' + ",\n".join(dump_object(c, indent + 4) for c in o["children"])
+        s += "\n" + pad + "  ]"
+    return s + "}"
+
+
+def write(name, root):
+    text = '{"version": 1, "root":\n' + dump_object(root, 2) + "\n}\n"
+    (FOLDER / f"{name}.json").write_text(text)
+
+
+def main():
+    write("SettingsPanel", settings_panel())
+    write("MapPanel", map_panel())
+    write("MapNamePanel", map_name_panel())
+    write("VehiclePanel", vehicle_panel())
+    write("AudioPanel", audio_panel())
+    write("CreditsPanel", credits_panel())
+    print(f"menu screens written to {FOLDER}")
+
+
+if __name__ == "__main__":
+    main()
