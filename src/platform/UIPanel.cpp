@@ -10,6 +10,7 @@ void UIPanel::Reflect(FieldVisitor& v) {
     Field(v, "defaultButton", defaultButton);
     Field(v, "cancelButton", cancelButton);
     Field(v, "inputDelay", inputDelay);
+    Field(v, "typesText", typesText);
 }
 
 void UIPanel::OnEnable() {

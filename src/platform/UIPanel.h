@@ -29,6 +29,9 @@ public:
     /// Real seconds after the panel comes up during which keys and gamepad do nothing on it (a
     /// player still hammering fire at a stage end does not skip the summary unseen).
     float inputDelay = 0.25f;
+    /// Keys type text on this panel (a name entry): Space does not press the focus there, so it
+    /// reaches the panel's own code as a key; Return and gamepad A still press it.
+    bool typesText = false;
 
     void Reflect(FieldVisitor& v) override;
     void OnEnable() override;

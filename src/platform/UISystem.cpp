@@ -358,7 +358,8 @@ void UISystem::BeginFrame() {
             input.ConsumeNav(static_cast<UINav>(nav));
             if (UIButton* next = Neighbour(buttons, nav)) SetFocus(next);
         }
-        if (input.GetNavDown(UINav::Submit)) {
+        const bool typedSpace = panel->typesText && input.GetKeyDown(Key::Space) && !input.GetKeyDown(Key::Return);
+        if (input.GetNavDown(UINav::Submit) && !typedSpace) {
             input.ConsumeNav(UINav::Submit);
             press = focus_.get();
         }

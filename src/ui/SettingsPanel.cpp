@@ -2,6 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "flow/GameManager.h"
+#include "languages/Language.h"
+#include "languages/LanguageManager.h"
 #include "languages/Localization.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
@@ -325,6 +327,7 @@ void SettingsPanel::ShowMenuPanel() {
     WriteCurrentChoices();
     SetText(cashInMenuPanel, std::to_string(Cash()));
     WriteSignInColours();
+    ShowCursorLanguage();
 }
 
 void SettingsPanel::ShowMapPanel() {
@@ -491,6 +494,44 @@ void SettingsPanel::BuyVehicle() {
 void SettingsPanel::SelectVehicle() {
     if (VehicleManager::instance) VehicleManager::instance->SetVehicleToPlay();
     if (GameManager* gm = gameManager.get()) gm->Menu();
+}
+
+// ---------------------------------------------------------------- sound
+
+void SettingsPanel::StepVolume(int channel, int step) {
+    const engine::ComponentLink<engine::UISlider>* sliders[] = {&masterVolume, &musicVolume, &sfxVolume};
+    if (channel < 0 || channel > 2) {
+        engine::Log::Errorf("SettingsPanel: no volume channel {} (0 master, 1 music, 2 effects)", channel);
+        return;
+    }
+    if (engine::UISlider* s = sliders[channel]->get()) s->SetValue(s->value + static_cast<float>(step));
+}
+
+// ---------------------------------------------------------------- languages
+
+void SettingsPanel::ShowCursorLanguage() {
+    LanguageManager* languages = LanguageManager::instance;
+    if (!languages) return;
+    const Language entry = languages->CurrentLanguage();
+    if (engine::UIImage* flag = languageFlag.get()) flag->SetSprite(entry.flag);
+    if (engine::TextLabel* t = languageText.get()) {
+        t->font = entry.font;
+        t->SetText(entry.rtl ? FixArabicText(entry.name) : entry.name);
+    }
+}
+
+void SettingsPanel::NextLanguage() {
+    if (LanguageManager::instance) LanguageManager::instance->NextLanguage();
+    ShowCursorLanguage();
+}
+
+void SettingsPanel::PrevLanguage() {
+    if (LanguageManager::instance) LanguageManager::instance->PrevLanguage();
+    ShowCursorLanguage();
+}
+
+void SettingsPanel::ChangeLanguage() {
+    if (LanguageManager::instance) LanguageManager::instance->ChamgeLanguage();
 }
 
 // ---------------------------------------------------------------- game services

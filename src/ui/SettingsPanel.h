@@ -173,6 +173,19 @@ public:
     /// Chooses the browsed vehicle (when unlocked) and goes back to the main menu.
     void SelectVehicle();
 
+    // ---- sound ----
+    /// Moves the slider of CHANNEL (AudioManager::AudioChannel: 0 master, 1 music, 2 effects) by
+    /// STEP decibels, as dragging it would (the slider's binding sets and stores the volume).
+    void StepVolume(int channel, int step);
+
+    // ---- languages ----
+    /// Move the language cursor (wrapping around) and show the language under it: its flag, and
+    /// its own name in its own font. The language applied does not change.
+    void NextLanguage();
+    void PrevLanguage();
+    /// Applies the language under the cursor; every label follows the table's change event.
+    void ChangeLanguage();
+
     // ---- game services ----
     void SignIn();
     void ShowAchievementsUI();
@@ -191,6 +204,8 @@ private:
     void SetPanels(int background, int settings, int map, int mapName, int vehicle, int audio, int credits, int menu);
     void WriteCurrentChoices();
     void WriteSignInColours();
+    /// The flag, name and font of the language under the cursor.
+    void ShowCursorLanguage();
     /// Runs the shaper over the label's text (the callers that shape a second time).
     void Shape(engine::TextLabel* text);
     int Cash() const;

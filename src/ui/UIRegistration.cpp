@@ -42,6 +42,10 @@ void RegisterUIComponents(engine::ComponentRegistry& components, engine::Operati
     operations.Bind<SettingsPanel>("SettingsPanel.PreviousVehicle", &SettingsPanel::PreviousVehicle);
     operations.Bind<SettingsPanel>("SettingsPanel.BuyVehicle", &SettingsPanel::BuyVehicle);
     operations.Bind<SettingsPanel>("SettingsPanel.SelectVehicle", &SettingsPanel::SelectVehicle);
+    operations.Bind<SettingsPanel>("SettingsPanel.StepVolume", &SettingsPanel::StepVolume);
+    operations.Bind<SettingsPanel>("SettingsPanel.NextLanguage", &SettingsPanel::NextLanguage);
+    operations.Bind<SettingsPanel>("SettingsPanel.PrevLanguage", &SettingsPanel::PrevLanguage);
+    operations.Bind<SettingsPanel>("SettingsPanel.ChangeLanguage", &SettingsPanel::ChangeLanguage);
     operations.Bind<SettingsPanel>("SettingsPanel.SignIn", &SettingsPanel::SignIn);
     operations.Bind<SettingsPanel>("SettingsPanel.ShowAchievementsUI", &SettingsPanel::ShowAchievementsUI);
     operations.Bind<SettingsPanel>("SettingsPanel.ShowLeaderboardUI", &SettingsPanel::ShowLeaderboardUI);

@@ -1,5 +1,6 @@
 #include "world/MapNamePanel.h"
 
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/TextLabel.h"
 #include "world/Map.h"
@@ -15,6 +16,14 @@ void MapNamePanel::OnEnable() {
     if (!label || !MapManager::instance) return;
     const std::string& name = MapManager::instance->GetMap().seed;
     label->SetText(name.empty() ? kPlaceholder : name);
+}
+
+void MapNamePanel::Update() {
+    const engine::Input& in = input();
+    for (int i = 0; i < 26; ++i)
+        if (in.GetKeyDown(static_cast<engine::Key>(static_cast<int>(engine::Key::A) + i))) KeyPressed('a' + i);
+    if (in.GetKeyDown(engine::Key::Space)) KeyPressed(32);
+    if (in.GetKeyDown(engine::Key::Backspace)) KeyPressed(8);
 }
 
 void MapNamePanel::KeyPressed(int key) {

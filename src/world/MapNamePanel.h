@@ -22,6 +22,8 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
     /// Shows the browsed map's name, or the placeholder when it has none.
     void OnEnable() override;
+    /// The keyboard types as the on-screen keys do: the letters, Space and Backspace.
+    void Update() override;
     /// One key of the on-screen keyboard by character code: 97 to 122 add the capital letter,
     /// 32 a space (both up to maxSize characters), 8 removes the last character; the browsed
     /// map's name becomes what the label shows. Any other code changes nothing more.

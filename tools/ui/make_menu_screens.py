@@ -120,6 +120,14 @@ def arrow_button(name, pos, side, on_click, size=112):
                [obj(name + "Icon", [rect((0, lift), (s, s)), image(f"ui/arrow_{side}.svg", aspect=True)])])
 
 
+def focus(default, cancel, types_text=False):
+    """Keyboard and gamepad reach the screen's buttons; Escape and gamepad B press CANCEL."""
+    c = {"type": "UIPanel", "defaultButton": default, "cancelButton": cancel}
+    if types_text:
+        c["typesText"] = True
+    return c
+
+
 def boxed_screen(name, size, children, title_key, active=None, components=None, extra_before=None):
     """A screen: the framed box and its plate, centred."""
     w, h = size
@@ -181,9 +189,17 @@ def settings_root():
         obj("SettingsCash", [rect((70, 0), (190, 64), (0, 0.5), (0, 0.5)), label(44, GOLD, "Left", "0", False)]),
     ]))
     language = [
-        text("LanguageCaption", (-420, 120), (380, 60), 36, "Settings.Language", CYAN, "Right"),
+        text("LanguageCaption", (-450, 120), (360, 60), 36, "Settings.Language", CYAN, "Right"),
+        arrow_button("LanguagePreviousButton", (-200, 120), "left", ["SettingsPanel.PrevLanguage"], 96),
+        obj("LanguageFlag", [rect((-85, 120), (100, 68)), image("ui/flags/english.svg", aspect=True)]),
+        text("LanguageText", (70, 120), (200, 60), 36, None, WHITE, value="English", wrap=False),
+        arrow_button("LanguageNextButton", (230, 120), "right", ["SettingsPanel.NextLanguage"], 96),
+        button("LanguageApplyButton", (470, 120), (320, 110), ["SettingsPanel.ChangeLanguage"], None,
+               "Settings.ApplyLanguage", 40),
     ]
-    return obj("SettingsMenu", [rect(stretch=True, size=(0, 0))], [
+    return obj("SettingsMenu", [rect(stretch=True, size=(0, 0)),
+                                focus("Screens/SettingsMenu/SettingsMenuBox/SoundButton",
+                                      "Screens/SettingsMenu/SettingsMenuBox/SettingsBackButton")], [
         obj("SettingsMenuPlate", [rect((0, 0), (BOX[0] - 28, BOX[1] - 28)), image(color=PLATE)]),
         obj("SettingsMenuBox", [rect((0, 0), BOX), image("ui/panel.svg", slice_border=30)],
             [text("SettingsTitle", (0, BOX[1] / 2 - 90), (840, 100), 68, "Settings.Title")] + info + language + buttons),
@@ -216,7 +232,8 @@ def map_panel():
         select,
         back_button("MapBackButton", ["GameManager.Menu"]),
     ]
-    return boxed_screen("MapPanel", BOX, children, "Maps.Title", active=False)
+    return boxed_screen("MapPanel", BOX, children, "Maps.Title", active=False,
+                        components=[focus("MapPanelBox/MapSelectButton", "MapPanelBox/MapBackButton")])
 
 
 KEY_ROWS = ["QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"]
@@ -249,7 +266,9 @@ def map_name_panel():
     ]
     return boxed_screen("MapNamePanel", (1400, 1000), children, "MapName.Title", active=False,
                         components=[{"type": "MapNamePanel", "mapNameSEED": "MapNamePanelBox/MapNameField/MapNameSEED",
-                                     "maxSize": 16}])
+                                     "maxSize": 16},
+                                    focus("MapNamePanelBox/MapNamePlayButton", "MapNamePanelBox/MapNameBackButton",
+                                          types_text=True)])
 
 
 STATS = [("Speed", "Vehicles.Speed"), ("Jump", "Vehicles.Jump"), ("FireRange", "Vehicles.FireRange"),
@@ -298,7 +317,8 @@ def vehicle_panel():
                "Vehicles.Select", 44),
         back_button("VehicleBackButton", ["GameManager.Menu"]),
     ]
-    return boxed_screen("VehiclePanel", VEHICLE_BOX, children, "Vehicles.Title", active=False)
+    return boxed_screen("VehiclePanel", VEHICLE_BOX, children, "Vehicles.Title", active=False,
+                        components=[focus("VehiclePanelBox/VehicleSelectButton", "VehiclePanelBox/VehicleBackButton")])
 
 
 SLIDERS = [("Master", "Sound.Master", "AudioManager.SetMasterVolume"),
@@ -310,8 +330,12 @@ def audio_panel():
     rows = []
     for i, (name, key, setter) in enumerate(SLIDERS):
         y = 180 - i * 150
-        rows.append(text(f"{name}VolumeCaption", (-380, y), (360, 80), 42, key, CYAN, "Right"))
-        rows.append(obj(f"{name}Volume", [rect((190, y), (640, 64)), image("ui/bar_frame.svg", slice_border=15, raycast=True),
+        rows.append(text(f"{name}VolumeCaption", (-420, y), (320, 80), 42, key, CYAN, "Right"))
+        rows.append(button(f"{name}VolumeDown", (-190, y), (96, 96), [f"SettingsPanel.StepVolume({i}, -5)"], None,
+                           None, 52, caption="\u2212"))
+        rows.append(button(f"{name}VolumeUp", (450, y), (96, 96), [f"SettingsPanel.StepVolume({i}, 5)"], None, None,
+                           52, caption="+"))
+        rows.append(obj(f"{name}Volume", [rect((130, y), (460, 64)), image("ui/bar_frame.svg", slice_border=15, raycast=True),
                                            {"type": "UISlider", "minValue": -40, "maxValue": 0, "value": 0,
                                             "wholeNumbers": True, "fillRect": f"AudioPanelBox/{name}Volume/{name}VolumeFill",
                                             "handleRect": f"AudioPanelBox/{name}Volume/{name}VolumeHandle",
@@ -327,7 +351,8 @@ def audio_panel():
         button("AudioBackButton", (0, -290), BUTTON, ["SettingsPanel.ShowMenuPanel"], "ui/icon_menu.svg",
                "Settings.Back", 44),
     ]
-    return boxed_screen("AudioPanel", (1300, 820), children, "Sound.Title", active=False)
+    return boxed_screen("AudioPanel", (1300, 820), children, "Sound.Title", active=False,
+                        components=[focus("AudioPanelBox/MusicVolumeUp", "AudioPanelBox/AudioBackButton")])
 
 
 CREDITS = [
@@ -362,7 +387,8 @@ def credits_panel():
                "Settings.Back", 44),
     ]
     comps = [{"type": "CreditsPanel", "items": items, "title": "CreditsPanelBox/CreditsRollTitle",
-              "name": "CreditsPanelBox/CreditsRollName"}]
+              "name": "CreditsPanelBox/CreditsRollName"},
+             focus("CreditsPanelBox/CreditsBackButton", "CreditsPanelBox/CreditsBackButton")]
     return boxed_screen("CreditsPanel", (1400, 640), children, "Credits.Title", active=False, components=comps)
 
 
@@ -408,6 +434,7 @@ def settings_panel():
              "audioButtonText": s + "SoundButton/SoundButtonText",
              "creditsText": s + "CreditsButton/CreditsButtonText",
              "backText": s + "SettingsBackButton/SettingsBackButtonText",
+             "languageText": s + "LanguageText", "languageFlag": s + "LanguageFlag",
              "creditsPanel": "Screens/CreditsPanel",
              "fontAssetEuropean": "European", "fontAssetArabic": "Arabic"}
     return obj("SettingsPanel", [rect(stretch=True, size=(0, 0)), panel], [screens])
