@@ -2,9 +2,11 @@
 
 #include "audio/AudioManager.h"
 #include "flow/GameManager.h"
+#include "languages/FixArabicLabel.h"
 #include "languages/Language.h"
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
+#include "platform/ArabicShaper.h"
 #include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -49,8 +51,9 @@ void Play(const std::string& name) {
     if (AudioManager* audio = AudioManager::instance; audio && !name.empty()) audio->Play(name);
 }
 
-// Right-to-left shaping is not in the game yet: texts pass through unchanged.
-std::string FixArabicText(std::string text) { return text; }
+// The second pass some labels take after Localize: diacritics shown, Western digits, for every
+// language.
+std::string ShapeAgain(const std::string& text) { return engine::ArabicShaper::Shape(text, true, false); }
 
 // The figures of a vehicle's player template, read from its controller's prototype (nothing is
 // spawned for it).
@@ -160,6 +163,7 @@ void SettingsPanel::FindOuterReferences() {
 }
 
 void SettingsPanel::Start() {
+    fix = GetComponent<FixArabicLabel>();
     FindOuterReferences();
     if (PlayGamesScript* services = PlayGamesScript::Instance)
         services->signInEvent.Subscribe(this, &SettingsPanel::OnSignIn);
@@ -223,7 +227,12 @@ void SettingsPanel::Localize(engine::TextLabel* text, const std::string& localiz
 }
 
 void SettingsPanel::Shape(engine::TextLabel* text) {
-    if (text) text->SetText(FixArabicText(text->text));
+    if (text) text->SetText(ShapeAgain(text->text));
+}
+
+std::string SettingsPanel::FixArabicText(const std::string& text) const {
+    if (const FixArabicLabel* shaper = fix.get()) return shaper->FixArabicText(text);
+    return engine::ArabicShaper::Shape(text);
 }
 
 int SettingsPanel::Cash() const { return CashManager::instance ? CashManager::instance->GetCash() : 0; }

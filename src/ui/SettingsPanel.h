@@ -21,6 +21,7 @@
 #include <array>
 #include <string>
 
+class FixArabicLabel;
 struct Map;
 
 namespace engine {
@@ -113,6 +114,7 @@ public:
 
     // ---- state ----
     engine::Ref<GameManager> gameManager;  ///< found on the first frame
+    engine::Ref<FixArabicLabel> fix;       ///< the shaping options on this object
     /// Localisation keys of the difficulty names, by level.
     std::array<std::string, 5> difficultyStrings;
     std::string language;  ///< the language the fonts and layout were last switched for
@@ -208,6 +210,8 @@ private:
     void ShowCursorLanguage();
     /// Runs the shaper over the label's text (the callers that shape a second time).
     void Shape(engine::TextLabel* text);
+    /// Right-to-left text in display order, with the options of `fix`.
+    std::string FixArabicText(const std::string& text) const;
     int Cash() const;
     /// The refusal a player sees: LABEL's colour flashes and the refusal sound plays.
     void RefusePurchase(const engine::ComponentLink<engine::TextLabel>& label);

@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
+#include "platform/ArabicShaper.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -443,7 +444,9 @@ TEST_F(SettingsPanelTest, MovingTheLanguageCursorChangesNoLanguageOnlyApplyingDo
     ASSERT_GE(arabic, 1);
     for (int i = 0; i < arabic; ++i) panel->NextLanguage();
     EXPECT_EQ(table.language(), "English");
-    EXPECT_EQ(panel->languageText.get()->text, languages->languages[static_cast<size_t>(arabic)].name);
+    EXPECT_EQ(panel->languageText.get()->text,
+              engine::ArabicShaper::Shape(languages->languages[static_cast<size_t>(arabic)].name))
+        << "a right-to-left name is shaped";
     EXPECT_EQ(panel->languageText.get()->font.path, "Arabic") << "each language's name in its own font";
     EXPECT_EQ(panel->languageFlag.get()->sprite.path, languages->languages[static_cast<size_t>(arabic)].flag.path);
     EXPECT_FALSE(Shown(panel->rtl));

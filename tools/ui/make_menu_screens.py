@@ -76,10 +76,14 @@ def localized(key):
     return {"type": "LocalizedLabel", "LocalizationKey": key}
 
 
+# Each localised label shapes its right-to-left texts with the options of its own FixArabicLabel.
+SHAPER = {"type": "FixArabicLabel"}
+
+
 def text(name, pos, size, font, key=None, color=WHITE, align="Center", value=None, wrap=None, anchor=(0.5, 0.5)):
     comps = [rect(pos, size, anchor), label(font, color, align, value if key is None else None, wrap)]
     if key:
-        comps.append(localized(key))
+        comps += [localized(key), SHAPER]
     return obj(name, comps)
 
 
@@ -104,7 +108,7 @@ def button(name, pos, size, on_click, icon=None, key=None, font=40, extra=None, 
                        "sizeDelta": [-(left + right), -(bottom + top)]},
                       label(font, INK, "Center", caption if key is None else None)]
         if key:
-            comps_text.append(localized(key))
+            comps_text += [localized(key), SHAPER]
         children.append(obj(name + "Text", comps_text))
     if extra:
         children.extend(extra)
@@ -214,7 +218,7 @@ def map_panel():
     ]
     buy = button("MapBuyButton", ACTION_POS, BUTTON, ["SettingsPanel.BuyMap"], None, None, 44, buy_extra)
     buy["children"].insert(0, obj("MapBuyText", [rect((26, 13), (250, 90), (0, 0.5), (0, 0.5)),
-                                                 label(44, INK, "Center"), localized("Maps.Buy")]))
+                                                 label(44, INK, "Center"), localized("Maps.Buy"), SHAPER]))
     select = button("MapSelectButton", ACTION_POS, BUTTON, ["SettingsPanel.SelectMap"], "ui/icon_play.svg",
                     "Maps.Select", 44)
     children = [
@@ -301,7 +305,7 @@ def vehicle_panel():
     ]
     buy = button("VehicleBuyButton", ACTION_POS, BUTTON, ["SettingsPanel.BuyVehicle"], None, None, 44, buy_extra)
     buy["children"].insert(0, obj("VehicleBuyText", [rect((26, 13), (250, 90), (0, 0.5), (0, 0.5)),
-                                                     label(44, INK, "Center"), localized("Vehicles.Buy")]))
+                                                     label(44, INK, "Center"), localized("Vehicles.Buy"), SHAPER]))
     children = [
         coins("VehicleCoins", (VEHICLE_BOX[0] / 2 - 155, 360), "VehicleCash"),
         arrow_button("VehiclePreviousButton", (-690, 110), "left", ["SettingsPanel.PreviousVehicle"], 104),
@@ -437,7 +441,7 @@ def settings_panel():
              "languageText": s + "LanguageText", "languageFlag": s + "LanguageFlag",
              "creditsPanel": "Screens/CreditsPanel",
              "fontAssetEuropean": "European", "fontAssetArabic": "Arabic"}
-    return obj("SettingsPanel", [rect(stretch=True, size=(0, 0)), panel], [screens])
+    return obj("SettingsPanel", [rect(stretch=True, size=(0, 0)), panel, SHAPER], [screens])
 
 
 # ---------------------------------------------------------------- writing
