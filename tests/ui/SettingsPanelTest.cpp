@@ -19,6 +19,7 @@
 #include "platform/UIImage.h"
 #include "platform/UISlider.h"
 #include "progress/CashManager.h"
+#include "progress/PlayGamesScript.h"
 #include "support/TestEngine.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
@@ -49,8 +50,9 @@ protected:
         scene = engine::ObjectTemplate::Parse(*text, file, e->Content(), errors);
         for (const auto& err : errors) ADD_FAILURE() << err;
         ASSERT_TRUE(scene);
+        if (offline) e->settings().SetInt(PlayGamesScript::kOfflineSetting, 1);
         e->LoadScene(*scene);
-        e->RunFrames(1);
+        e->RunFrames(30);  // the game services answer the sign-in and the progress is merged
         gm = Regolith::GameManager::Instance;
         panel = e->FindObjectOfType<SettingsPanel>();
         maps = MapManager::instance;
@@ -108,6 +110,7 @@ protected:
         return row;
     }
 
+    bool offline = false;  ///< the game-services profile is offline: sign-in fails (set before SetUp)
     testing_support::TempDir data;
     std::unique_ptr<engine::Engine> e;
     std::shared_ptr<engine::ObjectTemplate> scene;
@@ -470,12 +473,34 @@ TEST_F(SettingsPanelTest, AnEmptyTranslationShowsTheEnglishTextLeftToRight) {
     EXPECT_FALSE(label->rtl);
 }
 
-TEST_F(SettingsPanelTest, WithoutASignInTheServicesCaptionsAreGrey) {
+TEST_F(SettingsPanelTest, SignedInTheServicesCaptionsAreRed) {
+    ASSERT_TRUE(PlayGamesScript::IsAuthenticated());
+    gm->Settings(0);
+    EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedInColor);
+    EXPECT_EQ(panel->leaderboardButtonText.get()->color, SettingsPanel::kSignedInColor);
+    // The sign-in event recolours them whenever an attempt succeeds.
+    panel->achievementsButtonText.get()->color = SettingsPanel::kSignedOutColor;
+    PlayGamesScript::Instance->signInEvent.Raise();
+    EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedInColor);
+}
+
+class OfflineSettingsPanelTest : public SettingsPanelTest {
+public:
+    void SetUp() override {
+        offline = true;
+        SettingsPanelTest::SetUp();
+    }
+};
+
+TEST_F(OfflineSettingsPanelTest, AFailedSignInLeavesTheServicesCaptionsGrey) {
+    ASSERT_FALSE(PlayGamesScript::IsAuthenticated());
     gm->Settings(0);
     EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedOutColor);
     EXPECT_EQ(panel->leaderboardButtonText.get()->color, SettingsPanel::kSignedOutColor);
-    panel->SignIn();  // no game-services client answers yes here
+    panel->SignIn();
+    e->RunFrames(30);  // the answer comes in a later frame
     EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedOutColor);
+    EXPECT_EQ(panel->leaderboardButtonText.get()->color, SettingsPanel::kSignedOutColor);
 }
 
 TEST_F(SettingsPanelTest, TheSettingsRootShowsTheChoicesAndTheBalance) {
