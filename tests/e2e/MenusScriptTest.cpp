@@ -28,8 +28,8 @@ protected:
         engine::MakeDirectories(dir.File("data"));
         ASSERT_TRUE(engine::WriteFileAtomic(dir.File("data/GameData.json"), record.ToText()));
         // A returning player: the first sign-in is behind them, so the local record is kept.
-        ASSERT_TRUE(engine::WriteFileAtomic(dir.File("data/settings.json"),
-                                            R"({"version": 1, "values": {"IsFirstTime": 0}})"));
+        ASSERT_TRUE(
+            engine::WriteFileAtomic(dir.File("data/settings.json"), R"({"version": 1, "values": {"IsFirstTime": 0}})"));
     }
 
     /// Runs the game headless for FRAMES frames with SCRIPT (none when empty); the status lines.
