@@ -27,9 +27,10 @@ protected:
         record.updated = 5;
         engine::MakeDirectories(dir.File("data"));
         ASSERT_TRUE(engine::WriteFileAtomic(dir.File("data/GameData.json"), record.ToText()));
-        // A returning player: the first sign-in is behind them, so the local record is kept.
-        ASSERT_TRUE(
-            engine::WriteFileAtomic(dir.File("data/settings.json"), R"({"version": 1, "values": {"IsFirstTime": 0}})"));
+        // A returning player: the first sign-in and the advertising consent are behind them, so
+        // the local record is kept and the main menu comes up first.
+        ASSERT_TRUE(engine::WriteFileAtomic(dir.File("data/settings.json"),
+                                            R"({"version": 1, "values": {"IsFirstTime": 0, "GDPR": 0}})"));
     }
 
     /// Runs the game headless for FRAMES frames with SCRIPT (none when empty); the status lines.

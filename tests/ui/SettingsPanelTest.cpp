@@ -51,6 +51,7 @@ protected:
         for (const auto& err : errors) ADD_FAILURE() << err;
         ASSERT_TRUE(scene);
         if (offline) e->settings().SetInt(PlayGamesScript::kOfflineSetting, 1);
+        e->settings().SetInt("GDPR", 0);  // the consent was given on an earlier start
         e->LoadScene(*scene);
         e->RunFrames(30);  // the game services answer the sign-in and the progress is merged
         gm = Regolith::GameManager::Instance;
