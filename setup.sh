@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfribidi-dev libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libvorbis-dev
   fonts-dejavu-core fonts-noto-core
   python3
 )

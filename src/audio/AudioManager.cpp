@@ -18,6 +18,11 @@ constexpr std::array<const char*, 3> kChannelNames{"MASTER", "MUSIC", "SFX"};
 
 std::span<const char* const> EnumNames(AudioManager::AudioChannel) { return kChannelNames; }
 
+void MapClip::Reflect(engine::FieldVisitor& v) {
+    engine::Field(v, "map", map);
+    engine::Field(v, "clip", clip);
+}
+
 void Sound::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "name", name);
     engine::Field(v, "clip", clip);
@@ -25,6 +30,13 @@ void Sound::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "volume", volume);
     engine::Field(v, "pitch", pitch);
     engine::Field(v, "loop", loop);
+    engine::Field(v, "mapClips", mapClips);
+}
+
+const std::string& Sound::ClipFor(const std::string& map) const {
+    for (const MapClip& c : mapClips)
+        if (c.map == map) return c.clip;
+    return clip;
 }
 
 AudioManager::AudioManager() = default;
@@ -86,6 +98,14 @@ void AudioManager::ReadCatalogue(engine::Engine& engine, const std::string& file
         engine::ReadRecord(list[i], s, path, where, ctx, errors);
         if (s.name.empty()) errors.push_back(path + ": " + where + ".name: a sound needs a name");
         if (s.clip.empty()) errors.push_back(path + ": " + where + ".clip: a sound needs a clip");
+        for (size_t k = 0; k < s.mapClips.size(); ++k) {
+            const std::string at = path + ": " + where + ".mapClips[" + std::to_string(k) + "]";
+            if (s.mapClips[k].map.empty()) errors.push_back(at + ".map: a map's clip needs the map's name");
+            if (s.mapClips[k].clip.empty()) errors.push_back(at + ".clip: a map's clip needs a clip");
+            for (size_t e = 0; e < k; ++e)
+                if (s.mapClips[e].map == s.mapClips[k].map)
+                    errors.push_back(at + ".map: \"" + s.mapClips[k].map + "\" has a clip already");
+        }
         if (!(s.volume >= 0.0f && s.volume <= 1.0f))
             errors.push_back(path + ": " + where + ".volume: " + std::to_string(s.volume) + " is outside 0 to 1");
         if (!(s.pitch >= 0.1f && s.pitch <= 3.0f))
@@ -97,6 +117,13 @@ void AudioManager::ReadCatalogue(engine::Engine& engine, const std::string& file
             std::string clipFile = engine::AudioSystem::ClipPath(engine.config(), s.clip);
             if (!engine::FileExists(clipFile))
                 errors.push_back(path + ": " + where + ".clip: no sound file " + clipFile);
+            for (size_t k = 0; k < s.mapClips.size(); ++k) {
+                if (s.mapClips[k].clip.empty()) continue;
+                clipFile = engine::AudioSystem::ClipPath(engine.config(), s.mapClips[k].clip);
+                if (!engine::FileExists(clipFile))
+                    errors.push_back(path + ": " + where + ".mapClips[" + std::to_string(k) + "].clip: no sound file " +
+                                     clipFile);
+            }
         }
         if (errors.size() == before) out.push_back(std::move(s));
     }
@@ -129,6 +156,13 @@ void AudioManager::Awake() {
         voice->pitch = s.pitch;
         voice->loop = s.loop;
         s.source = voice;
+        // Every clip the voice may play is made ready now: the first frame that plays one finds
+        // it loaded (a streamed one open), and no frame waits for a file.
+        if (audio) {
+            for (const MapClip& c : s.mapClips)
+                audio->LoadClip(c.clip, s.pitch, voice->outputAudioMixerGroup == engine::AudioGroup::Music);
+            voice->Preload();
+        }
     }
 }
 
@@ -166,6 +200,20 @@ void AudioManager::Stop(std::string name) {
         return;
     }
     voice->Stop();
+}
+
+void AudioManager::SetClipSet(const std::string& map) {
+    if (map == clipSet_) return;
+    clipSet_ = map;
+    for (Sound& s : sounds) {
+        engine::AudioSource* voice = s.source.get();
+        if (!voice) continue;
+        const std::string& clip = s.ClipFor(map);
+        if (voice->clip == clip) continue;
+        const bool playing = voice->isPlaying();
+        voice->clip = clip;
+        if (playing) voice->Play();
+    }
 }
 
 void AudioManager::SetVolume(const char* parameter, float volume) {

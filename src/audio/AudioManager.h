@@ -7,7 +7,13 @@
 // otherwise; an empty name reads no file):
 //   {"version": 1, "sounds": [{"name": "Theme1", "clip": "Theme1", "audioChannel": "MUSIC",
 //                              "volume": 0.5, "pitch": 1.0, "loop": true}, ...]}
-// A clip names generated/sounds/<clip>.wav (or a .wav path under content/).
+// A clip names generated/sounds/<clip>.ogg or .wav (or a .wav or .ogg path under content/).
+//
+// Each map may have clips of its own for a name: an entry's "mapClips" lists them,
+//   {"name": "Theme1", "clip": "Theme1", "mapClips": [{"map": "City", "clip": "Theme1City"}, ...]}
+// and the sound plays the clip of the map chosen with SetClipSet (the ground scroller chooses
+// the map it shows), or its own clip on a map the list does not name. Every clip of the
+// catalogue is loaded (a streamed one opened) when the manager wakes, before any can play.
 #include "platform/Audio.h"
 #include "platform/Component.h"
 #include "platform/EngineInstance.h"
@@ -55,6 +61,12 @@ public:
     /// Stops the first sound named NAME; the same warning when there is none.
     void Stop(std::string name);
 
+    /// Plays every sound with the clip the map named MAP (a map record's name, "City") has for
+    /// it, or its own clip; a sound that is playing goes on with the new clip from its start.
+    void SetClipSet(const std::string& map);
+    /// The map whose clips are chosen (empty: every sound's own).
+    const std::string& ClipSet() const { return clipSet_; }
+
     /// Sets the mixer's "MasterVolume" (decibels, used as given) and stores it.
     void SetMasterVolume(float volume);
     void SetMusicVolume(float volume);
@@ -79,9 +91,18 @@ private:
     std::vector<engine::AudioGroup> audioMixerGroups{engine::AudioGroup::Master, engine::AudioGroup::Music,
                                                      engine::AudioGroup::SFX};
     bool duplicate_ = false;  // a second copy that removes itself
+    std::string clipSet_;
 };
 
 std::span<const char* const> EnumNames(AudioManager::AudioChannel);
+
+/// A map's own clip for a sound of the catalogue.
+struct MapClip {
+    std::string map;   ///< the map record's name ("City")
+    std::string clip;  ///< the clip played on that map
+
+    void Reflect(engine::FieldVisitor& v);
+};
 
 /// One catalogue entry.
 struct Sound {
@@ -92,6 +113,10 @@ struct Sound {
     float pitch = 1.0f;                       ///< 0.1 to 3
     engine::Ref<engine::AudioSource> source;  ///< its voice, made by the manager on creation
     bool loop = false;
+    std::vector<MapClip> mapClips;  ///< other clips for some maps
+
+    /// The clip played on MAP.
+    const std::string& ClipFor(const std::string& map) const;
 
     void Reflect(engine::FieldVisitor& v);
 };

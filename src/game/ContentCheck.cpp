@@ -305,6 +305,7 @@ void ContentCheck::CheckSounds(engine::Engine& engine, std::vector<std::string>&
             if (!wav && !engine::FileExists(engine::JoinPath(recipes, s.clip + ".sfx")))
                 faults.push_back(engine::JoinPath(content, file) + ": sound " + Quoted(s.name) + ".clip: " +
                                  Quoted(s.clip) + " has no recipe " + engine::JoinPath(recipes, s.clip + ".sfx"));
+            CheckMapClips(engine, engine::JoinPath(content, file), s, faults);
         }
     }
 
@@ -335,6 +336,25 @@ void ContentCheck::CheckSounds(engine::Engine& engine, std::vector<std::string>&
                 faults.push_back(site.Where() + "." + t.path + ": " + Quoted(name) + " is not in the sound catalogue");
         }
     });
+}
+
+void ContentCheck::CheckMapClips(engine::Engine& engine, const std::string& file, const Sound& sound,
+                                 std::vector<std::string>& faults) {
+    if (sound.mapClips.empty()) return;
+    std::vector<Map> maps;
+    std::vector<std::string> readFaults;  // reported by the world's check
+    MapManager::ReadCatalogue(engine, MapManager().catalogue, maps, readFaults);
+    const std::string recipes = engine::JoinPath(engine.config().contentDir, "sounds/recipes");
+    for (size_t k = 0; k < sound.mapClips.size(); ++k) {
+        const MapClip& c = sound.mapClips[k];
+        const std::string at = file + ": sound " + Quoted(sound.name) + ".mapClips[" + std::to_string(k) + "]";
+        if (std::none_of(maps.begin(), maps.end(), [&](const Map& m) { return m.name == c.map; }))
+            faults.push_back(at + ".map: " + Quoted(c.map) + " is not a map of the catalogue");
+        const bool named = c.clip.size() > 4 && (c.clip.ends_with(".wav") || c.clip.ends_with(".ogg"));
+        if (!c.clip.empty() && !named && !engine::FileExists(engine::JoinPath(recipes, c.clip + ".sfx")))
+            faults.push_back(at + ".clip: " + Quoted(c.clip) + " has no recipe " +
+                             engine::JoinPath(recipes, c.clip + ".sfx"));
+    }
 }
 
 void ContentCheck::CheckServiceNames(engine::Engine& engine, std::vector<std::string>& faults) {

@@ -19,6 +19,8 @@ class Engine;
 }
 struct Map;
 
+struct Sound;
+
 class ContentCheck {
 public:
     /// Every check below, in order.
@@ -30,6 +32,9 @@ public:
     static void CheckStages(const Map& map, const std::string& file, std::vector<std::string>& faults);
     /// Sound names against the catalogue, and the catalogue's clips against the recipes.
     static void CheckSounds(engine::Engine& engine, std::vector<std::string>& faults);
+    /// A sound's clips for some maps: each names a map of the catalogue and a clip with a recipe.
+    static void CheckMapClips(engine::Engine& engine, const std::string& file, const Sound& sound,
+                              std::vector<std::string>& faults);
     /// Achievement names set on templates and the scene.
     static void CheckServiceNames(engine::Engine& engine, std::vector<std::string>& faults);
     /// The two templates of every vehicle record.

@@ -93,6 +93,14 @@ void AudioSource::Play() {
     audio->StartVoice(*this);
 }
 
+void AudioSource::Preload() {
+    auto* audio = SystemOf(engine());
+    if (!audio || clip.empty()) return;
+    data_ = audio->LoadClip(clip, pitch, outputAudioMixerGroup == AudioGroup::Music);
+    loadedClip_ = clip;
+    loadedPitch_ = pitch;
+}
+
 void AudioSource::Stop() {
     if (!playing_) return;
     if (auto* audio = SystemOf(engine())) audio->StopVoice(*this);
@@ -116,7 +124,8 @@ AudioSystem::AudioSystem(Engine& engine, bool headless) : engine_(engine) {
 }
 
 AudioSystem::~AudioSystem() {
-    // Chunks must go before the device closes.
+    // Chunks and streams must go before the device closes.
+    streamOwner_.reset();
     for (auto& r : voices_)
         if (auto* s = r.get()) s->data_.reset();
     clips_.clear();
@@ -125,23 +134,48 @@ AudioSystem::~AudioSystem() {
 
 bool AudioSystem::HasDevice() const { return device_ != nullptr; }
 
+namespace {
+bool EndsWith(const std::string& s, const char* end) {
+    const size_t n = std::char_traits<char>::length(end);
+    return s.size() > n && s.compare(s.size() - n, n, end) == 0;
+}
+}  // namespace
+
 std::string AudioSystem::ClipPath(const EngineConfig& config, const std::string& clip) {
-    bool isFile = clip.size() > 4 && clip.compare(clip.size() - 4, 4, ".wav") == 0;
+    bool isFile = EndsWith(clip, ".wav") || EndsWith(clip, ".ogg");
     if (isFile) return clip.front() == '/' ? clip : JoinPath(config.contentDir, clip);
-    return JoinPath(JoinPath(config.generatedDir, "sounds"), clip + ".wav");
+    const std::string folder = JoinPath(config.generatedDir, "sounds");
+    const std::string ogg = JoinPath(folder, clip + ".ogg");
+    if (FileExists(ogg)) return ogg;
+    return JoinPath(folder, clip + ".wav");
 }
 
 double AudioSystem::Length(const detail::AudioClipData& data) { return data.Seconds(); }
 
-std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& clip, float pitch) {
+std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& clip, float pitch, bool stream) {
     pitch = std::clamp(pitch, 0.1f, 3.0f);
-    auto key = std::make_pair(clip, pitch);
+    const bool ogg = EndsWith(ClipPath(engine_.config(), clip), ".ogg");
+    // A streamed clip and the same clip decoded are two entries of the cache.
+    auto key = std::make_pair(ogg && !stream ? clip + "#decoded" : clip, pitch);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
     std::string file = ClipPath(engine_.config(), clip);
     auto data = std::make_shared<detail::AudioClipData>();
     std::string why;
+    if (ogg && stream) {
+        // Streamed: one open stream serves every pitch (SDL_mixer cannot change a stream's).
+        if (!detail::OpenStream(file, device_ != nullptr, *data, why)) {
+            Log::Errorf("Audio clip \"{}\": cannot open {}: {}", clip, file, why);
+            clips_[key] = nullptr;
+            return nullptr;
+        }
+        if (pitch != 1.0f) Log::Warningf("Audio clip \"{}\" is streamed and plays at its own pitch", clip);
+        clips_[key] = data;
+        return data;
+    }
     detail::AudioFormat format = device_ ? device_->format() : detail::AudioFormat{};
-    if (!detail::LoadWav(file, pitch, format, *data, why)) {
+    const bool loaded = ogg ? detail::LoadOgg(file, pitch, format, device_ != nullptr, *data, why)
+                            : detail::LoadWav(file, pitch, format, *data, why);
+    if (!loaded) {
         Log::Errorf("Audio clip \"{}\": cannot load {}: {}", clip, file, why);
         clips_[key] = nullptr;  // reported once
         return nullptr;
@@ -156,7 +190,7 @@ std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& 
 
 void AudioSystem::StartVoice(AudioSource& source) {
     if (!source.data_ || source.loadedClip_ != source.clip || source.loadedPitch_ != source.pitch) {
-        source.data_ = LoadClip(source.clip, source.pitch);
+        source.data_ = LoadClip(source.clip, source.pitch, source.outputAudioMixerGroup == AudioGroup::Music);
         source.loadedClip_ = source.clip;
         source.loadedPitch_ = source.pitch;
     }
@@ -167,6 +201,19 @@ void AudioSystem::StartVoice(AudioSource& source) {
     if (std::find(voices_.begin(), voices_.end(), &source) == voices_.end()) voices_.push_back(&source);
     source.playing_ = true;
     source.position_ = 0.0;
+    if (source.data_->streamed) {
+        // The device has one music stream: a voice that streamed before this one stops.
+        if (AudioSource* other = streamOwner_.get(); other && other != &source) {
+            other->playing_ = false;
+            other->position_ = 0.0;
+        }
+        streamOwner_ = &source;
+        if (device_) {
+            device_->SetMusicGain(source.EffectiveGain());
+            device_->PlayMusic(source.data_->music, source.loop);
+        }
+        return;
+    }
     if (device_) {
         if (source.channel_ < 0) {
             auto freeSlot = std::find_if(channelOwners_.begin(), channelOwners_.end(),
@@ -186,6 +233,10 @@ void AudioSystem::StartVoice(AudioSource& source) {
 }
 
 void AudioSystem::StopVoice(AudioSource& source) {
+    if (streamOwner_.get() == &source) {
+        if (device_) device_->HaltMusic();
+        streamOwner_.reset();
+    }
     if (device_ && source.channel_ >= 0) device_->Halt(source.channel_);
 }
 
@@ -198,7 +249,11 @@ void AudioSystem::Forget(AudioSource& source) {
 }
 
 void AudioSystem::ApplyGain(AudioSource& source) {
-    if (device_ && source.channel_ >= 0) device_->SetGain(source.channel_, source.EffectiveGain());
+    if (!device_) return;
+    if (streamOwner_.get() == &source)
+        device_->SetMusicGain(source.EffectiveGain());
+    else if (source.channel_ >= 0)
+        device_->SetGain(source.channel_, source.EffectiveGain());
 }
 
 void AudioSystem::LateUpdate() {

@@ -4,6 +4,11 @@
 // gain being 10^(dB/20) of its exposed decibel parameter ("MasterVolume", "MusicVolume",
 // "SFXVolume"); −80 dB and below is silence.
 //
+// Clips stored as Ogg Vorbis are streamed when they play through the Music group: decoded from
+// their file while they play, through the device's one music stream, so starting one streamed
+// voice stops another that streams. Other clips (WAV, and Ogg Vorbis effects, decoded once) are
+// held in memory and play on channels of their own.
+//
 // The AudioSystem plays through SDL2_mixer when a device opens (falling back to SDL's "dummy"
 // driver when there is no sound card, so the game runs silent). Headless it keeps exactly the same
 // state with no device: voices start, run for the length of their clip and stop, loop or not.
@@ -70,9 +75,9 @@ public:
     AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
-    /// The clip: a name of a generated sound ("Theme1" is generated/sounds/Theme1.wav) or a path
-    /// ending in ".wav" under content/ (see AudioSystem::ClipPath). Changing it takes effect at
-    /// the next Play.
+    /// The clip: a name of a generated sound ("Theme1" is generated/sounds/Theme1.ogg, or .wav)
+    /// or a path ending in ".wav" or ".ogg" under content/ (see AudioSystem::ClipPath). Changing
+    /// it takes effect at the next Play.
     std::string clip;
     float volume = 1.0f;  ///< 0 to 1
     float pitch = 1.0f;   ///< 0.1 to 3: the clip is resampled once for this factor
@@ -87,6 +92,8 @@ public:
     /// Starts the clip from the beginning (restarts when already playing). A clip that cannot
     /// be loaded is logged once and nothing plays.
     void Play();
+    /// Loads (or opens, for a streamed clip) the clip now, so that a later Play finds it ready.
+    void Preload();
     /// Stops the voice; nothing happens when it is not playing.
     void Stop();
     bool isPlaying() const { return playing_; }
@@ -122,11 +129,14 @@ public:
     /// Advances the voices: ends those that ran out, applies the mixer's gains.
     void LateUpdate() override;
 
-    /// The samples of CLIP resampled for PITCH, loaded once per (clip, pitch); null (logged as an
-    /// error naming the file) when the file is missing or not a WAV.
-    std::shared_ptr<detail::AudioClipData> LoadClip(const std::string& clip, float pitch);
-    /// The file a clip name stands for: generated/sounds/<clip>.wav, or for a name ending in
-    /// ".wav" that path under content/ (an absolute path as it is).
+    /// The samples of CLIP resampled for PITCH, loaded once per (clip, pitch), or the open stream
+    /// of a streamed clip (which plays at its own pitch); null (logged as an error naming the
+    /// file) when the file is missing or not a WAV or Ogg Vorbis file. An Ogg Vorbis clip is
+    /// streamed when STREAM (the voices of the Music group), else decoded whole into memory.
+    std::shared_ptr<detail::AudioClipData> LoadClip(const std::string& clip, float pitch, bool stream = true);
+    /// The file a clip name stands for: generated/sounds/<clip>.ogg when the build made one,
+    /// else generated/sounds/<clip>.wav; for a name ending in ".wav" or ".ogg" that path under
+    /// content/ (an absolute path as it is).
     static std::string ClipPath(const EngineConfig& config, const std::string& clip);
     /// Length of loaded clip data in seconds.
     static double Length(const detail::AudioClipData& data);
@@ -144,6 +154,7 @@ private:
     std::map<std::pair<std::string, float>, std::shared_ptr<detail::AudioClipData>> clips_;
     std::vector<Ref<AudioSource>> voices_;
     std::vector<Ref<AudioSource>> channelOwners_;  // device channel -> its voice
+    Ref<AudioSource> streamOwner_;                 // the voice the music stream plays
 };
 
 }  // namespace engine

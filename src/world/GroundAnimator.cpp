@@ -1,5 +1,6 @@
 #include "world/GroundAnimator.h"
 
+#include "audio/AudioManager.h"
 #include "flow/GameFlow.h"
 #include "platform/Assert.h"
 #include "platform/Camera.h"
@@ -78,6 +79,8 @@ void GroundAnimator::SetNewMap(Map& map) {
     farBackgroundPrefabs = map.farBackgroundPrefabs;
     currentMap = &map;
     levels = &map.stages;
+    // The map's own music (the catalogue's clips for it) plays from now on.
+    if (AudioManager* audio = AudioManager::instance) audio->SetClipSet(map.name);
     const MapManager* catalogue = MapManager::instance;
     const bool inCatalogue = catalogue && !catalogue->maps.empty() && &map >= catalogue->maps.data() &&
                              &map < catalogue->maps.data() + catalogue->maps.size();

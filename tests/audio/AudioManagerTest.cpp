@@ -267,10 +267,12 @@ TEST_F(AudioManagerTest, AMissingClipIsReportedOnceAndPlaysNothing) {
         {"type": "AudioManager", "catalogue": "", "sounds": [
           {"name": "Gone", "clip": "NoSuchClip", "audioChannel": "SFX", "volume": 1, "pitch": 1, "loop": false}]}]}})";
     tmpl = testing_support::MakeTemplate(*e, json);
+    // The clip is looked for when the manager wakes (every clip is made ready before it can
+    // play), and the plays after that find it missing without a second report.
+    LogCapture log;
     e->Spawn(tmpl.get());
     e->RunFrames(1);
     AudioManager* m = AudioManager::instance;
-    LogCapture log;
     m->Play("Gone");
     m->Play("Gone");
     EXPECT_FALSE(m->sounds[0].source->isPlaying());
@@ -368,3 +370,75 @@ TEST(AudioDeviceTest, TheSilentDeviceKeepsTheSameStateAsHeadless) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- music of each map, streamed
+
+class MapMusicTest : public AudioManagerTest {
+protected:
+    // Theme1 and Theme2 with the City map's own clips, a fanfare, and an effect; all but the
+    // effect are the build's Ogg Vorbis music.
+    AudioManager* SpawnMusic(engine::Engine& e) {
+        std::string json = R"({"version": 1, "root": {"name": "Audio", "components": [
+            {"type": "AudioManager", "catalogue": "", "sounds": [
+              {"name": "Theme1", "clip": "Theme1", "audioChannel": "MUSIC", "volume": 0.5, "pitch": 1.0,
+               "loop": true, "mapClips": [{"map": "City", "clip": "Theme1City"}]},
+              {"name": "Theme2", "clip": "Theme2", "audioChannel": "MUSIC", "volume": 0.5, "pitch": 1.0,
+               "loop": true, "mapClips": [{"map": "City", "clip": "Theme2City"}]},
+              {"name": "Fanfare2", "clip": "Fanfare2", "audioChannel": "MUSIC", "volume": 0.8, "pitch": 1.0,
+               "loop": false},
+              {"name": "Jump", "clip": ")" +
+                           dir.File("short.wav") + R"(", "audioChannel": "SFX",
+               "volume": 0.8, "pitch": 1.0, "loop": false}]}]}})";
+        tmpl = testing_support::MakeTemplate(e, json);
+        e.Spawn(tmpl.get());
+        e.RunFrames(1);
+        return e.FindObjectOfType<AudioManager>();
+    }
+};
+
+TEST_F(MapMusicTest, TheMusicIsStoredCompressedAndEachMapChoosesItsOwnClips) {
+    auto e = testing_support::MakeEngine();
+    for (const char* clip : {"Theme1", "Theme1City", "Theme2City", "Fanfare2"})
+        EXPECT_TRUE(engine::AudioSystem::ClipPath(e->config(), clip).ends_with(".ogg")) << clip;
+    AudioManager* m = SpawnMusic(*e);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(Voice(*m, "Theme1")->clip, "Theme1");
+    m->SetClipSet("City");
+    EXPECT_EQ(Voice(*m, "Theme1")->clip, "Theme1City");
+    EXPECT_EQ(Voice(*m, "Theme2")->clip, "Theme2City");
+    EXPECT_EQ(Voice(*m, "Fanfare2")->clip, "Fanfare2") << "a sound with no clip for the map keeps its own";
+    m->SetClipSet("Winter");  // a map the list does not name
+    EXPECT_EQ(Voice(*m, "Theme1")->clip, "Theme1");
+}
+
+TEST_F(MapMusicTest, AThemePlayingGoesOnWithTheNewMapsClipFromItsStart) {
+    auto e = testing_support::MakeEngine();
+    AudioManager* m = SpawnMusic(*e);
+    m->Play("Theme2");
+    e->RunFrames(120);
+    EXPECT_GT(Voice(*m, "Theme2")->Position(), 1.9f);
+    m->SetClipSet("City");
+    EXPECT_TRUE(Voice(*m, "Theme2")->isPlaying());
+    EXPECT_LT(Voice(*m, "Theme2")->Position(), 0.1f);
+    EXPECT_EQ(Voice(*m, "Theme2")->clip, "Theme2City");
+}
+
+TEST_F(MapMusicTest, OneStreamPlaysAtATimeAndEffectsPlayBesideIt) {
+    auto e = testing_support::MakeEngine();
+    AudioManager* m = SpawnMusic(*e);
+    m->SetClipSet("City");
+    m->Play("Theme1");
+    m->Play("Jump");
+    e->RunFrames(10);
+    m->Play("Theme2");  // the game stops the other theme first; the stream does it anyway
+    EXPECT_FALSE(Voice(*m, "Theme1")->isPlaying());
+    EXPECT_TRUE(Voice(*m, "Theme2")->isPlaying());
+    EXPECT_TRUE(Voice(*m, "Jump")->isPlaying()) << "effects do not use the music stream";
+    // A streamed fanfare runs for the length of its file and ends.
+    m->Stop("Theme2");
+    m->Play("Fanfare2");
+    e->RunFrames(60);
+    EXPECT_TRUE(Voice(*m, "Fanfare2")->isPlaying());
+    e->RunFrames(60 * 4);
+    EXPECT_FALSE(Voice(*m, "Fanfare2")->isPlaying());
+}

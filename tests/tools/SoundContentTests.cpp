@@ -49,6 +49,16 @@ const std::set<std::string> k_Music = {"Theme1", "Theme2", "Fanfare1", "Fanfare2
 const std::set<std::string> k_Loops = {"Theme1",   "Theme2",     "UFOHum",     "SpeederHum",
                                        "VirusHum", "TankRumble", "TankEngine", "AdVideo"};
 
+/// The sound a recipe is played as: its own name, or the catalogue entry that plays it as a
+/// map's own clip (Theme1City is Theme1 on the City map).
+std::string SoundOf(const std::string& recipe) {
+    const nlohmann::json catalogue = Catalogue();
+    for (const auto& entry : catalogue.at("sounds"))
+        for (const auto& c : entry.value("mapClips", nlohmann::json::array()))
+            if (c.at("clip") == recipe) return entry.at("name");
+    return recipe;
+}
+
 class SoundRecipe : public testing::TestWithParam<std::string> {};
 
 TEST_P(SoundRecipe, BuildsCleanlyToThePeakLevel) {
@@ -61,7 +71,11 @@ TEST_P(SoundRecipe, BuildsCleanlyToThePeakLevel) {
     EXPECT_LT(*high, 32767) << name << " touches full scale";
     EXPECT_NEAR(PeakDbfs(sound.samples), recipe.peakDb, 0.05) << name;
     EXPECT_LE(recipe.peakDb, -0.5) << name << " leaves no headroom";
-    EXPECT_EQ(sound.loop, k_Loops.count(name) == 1) << name;
+    EXPECT_EQ(sound.loop, k_Loops.count(SoundOf(name)) == 1) << name;
+    // Music is stored compressed (and streamed); so are the longer effects (decoded once).
+    if (k_Music.count(SoundOf(name))) {
+        EXPECT_EQ(recipe.format, Recipe::Format::Ogg) << name;
+    }
     if (!sound.loop) {
         EXPECT_EQ(sound.samples.front(), 0) << name << " starts with a click";
     }
@@ -111,6 +125,31 @@ TEST(SoundContent, TheThemesAreDifferentTunes) {
     EXPECT_NE(LoopLengthSamples(first), LoopLengthSamples(second));
 }
 
+// Each map has a pair of themes of its own: no two of all the themes share their tempo and
+// length, and every map's pair is a loop of at least 25 seconds.
+TEST(SoundContent, EveryMapHasItsOwnPairOfThemes) {
+    std::map<std::pair<double, long long>, std::string> seen;
+    std::set<std::string> maps;
+    const nlohmann::json catalogue = Catalogue();
+    for (const auto& entry : catalogue.at("sounds")) {
+        const std::string name = entry.at("name");
+        if (name != "Theme1" && name != "Theme2") continue;
+        std::vector<std::string> clips{name};
+        for (const auto& c : entry.value("mapClips", nlohmann::json::array())) {
+            clips.push_back(c.at("clip"));
+            maps.insert(c.at("map").get<std::string>());
+        }
+        for (const std::string& clip : clips) {
+            const Recipe r = LoadRecipeFile(k_ContentDir / "recipes" / (clip + ".sfx"));
+            EXPECT_TRUE(r.loop) << clip;
+            EXPECT_GE(static_cast<double>(LoopLengthSamples(r)) / r.sampleRate, 25.0) << clip;
+            auto [it, fresh] = seen.emplace(std::make_pair(r.tempo, LoopLengthSamples(r)), clip);
+            EXPECT_TRUE(fresh) << clip << " has the tempo and length of " << it->second;
+        }
+    }
+    EXPECT_EQ(maps.size(), 6u) << "the six maps after Classic";
+}
+
 TEST(SoundContent, TheCatalogueListsEveryRecipeOnceWithValidSettings) {
     const nlohmann::json catalogue = Catalogue();
     EXPECT_EQ(catalogue.at("version"), 1);
@@ -131,6 +170,12 @@ TEST(SoundContent, TheCatalogueListsEveryRecipeOnceWithValidSettings) {
         EXPECT_GE(pitch, 0.1) << name;
         EXPECT_LE(pitch, 3.0) << name;
         EXPECT_EQ(entry.at("loop").get<bool>(), k_Loops.count(name) == 1) << name;
+        // A map's own clips of the sound.
+        for (const auto& c : entry.value("mapClips", nlohmann::json::array())) {
+            const std::string clip = c.at("clip");
+            ++seen[clip];
+            EXPECT_TRUE(std::find(recipes.begin(), recipes.end(), clip) != recipes.end()) << clip << " has no recipe";
+        }
     }
     for (const std::string& recipe : recipes) {
         EXPECT_EQ(seen[recipe], 1) << recipe << " should be in the catalogue exactly once";

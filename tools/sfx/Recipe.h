@@ -125,6 +125,11 @@ struct Recipe {
     int meter = 4;       ///< quarter notes per bar
     int bars = 0;        ///< length of the piece in bars; 0 when not given
     std::uint32_t seed = 1;
+    /// How the rendered sound is stored: a WAV file (effects, played from memory) or an Ogg
+    /// Vorbis file (music, streamed), with the encoder's quality.
+    enum class Format { Wav, Ogg };
+    Format format = Format::Wav;
+    double quality = 0.1;
     Echo echo;                  ///< echo on the whole mix
     std::vector<Sound> sounds;  ///< sounds referenced by NoteEvent::soundIndex
     std::vector<Voice> voices;

@@ -335,9 +335,21 @@ private:
         } else if (k == "echo") {
             Once(cmd);
             r.echo = ParseEcho(cmd);
+        } else if (k == "format") {
+            Once(cmd);
+            Expect(cmd, 1, 1, {"quality"});
+            if (cmd.args[0] == "wav") {
+                r.format = Recipe::Format::Wav;
+                if (Named(cmd, "quality")) Fail(cmd.line, "'format wav' takes no quality");
+            } else if (cmd.args[0] == "ogg") {
+                r.format = Recipe::Format::Ogg;
+                r.quality = NamedNumber(cmd, "quality", 0.1, -0.1, 1.0);
+            } else {
+                Fail(cmd.line, "'format' must be wav or ogg, got " + Quote(cmd.args[0]));
+            }
         } else {
             Fail(cmd.line, "unknown command " + Quote(k) +
-                               " (expected rate, peak, length, loop, tempo, meter, bars, seed, echo, "
+                               " (expected rate, peak, length, loop, tempo, meter, bars, seed, format, echo, "
                                "instrument, voice, track or pattern)");
         }
     }

@@ -1,8 +1,9 @@
-/// regolith_sfx: renders sound recipes (.sfx) to 16-bit mono WAV files.
+/// regolith_sfx: renders sound recipes (.sfx) to 16-bit mono WAV files, or to Ogg Vorbis files
+/// for recipes that say `format ogg` (music, which the game streams).
 ///
 ///   regolith_sfx [--out DIR] [--check] [--quiet] RECIPE...
 ///
-/// Each RECIPE becomes DIR/<recipe name>.wav (DIR defaults to the current directory).
+/// Each RECIPE becomes DIR/<recipe name>.wav or .ogg (DIR defaults to the current directory).
 /// --check reads and renders without writing. A bad recipe is reported as FILE:LINE: message;
 /// the other recipes are still made, an existing WAV of the bad one is left untouched, and the
 /// exit status is 1. A wrong command line prints the usage and exits with status 2.
@@ -10,6 +11,7 @@
 #include "RecipeError.h"
 #include "RecipeParser.h"
 #include "Synthesiser.h"
+#include "VorbisWriter.h"
 #include "WavWriter.h"
 
 #include <cstdio>
@@ -72,9 +74,18 @@ int main(int argc, char** argv) {
         try {
             const Recipe recipe = LoadRecipeFile(path);
             const RenderedSound sound = Render(recipe);
-            const std::filesystem::path target = outDir / (path.stem().string() + ".wav");
+            const bool ogg = recipe.format == Recipe::Format::Ogg;
+            const std::filesystem::path target = outDir / (path.stem().string() + (ogg ? ".ogg" : ".wav"));
             if (!check) {
-                WriteWavFile(target, sound.samples, sound.sampleRate);
+                if (ogg) {
+                    WriteVorbisFile(target, sound.samples, sound.sampleRate, recipe.quality);
+                } else {
+                    WriteWavFile(target, sound.samples, sound.sampleRate);
+                }
+                // A recipe that changed its format leaves no file of the other behind, which
+                // the game would otherwise still find.
+                std::error_code ignored;
+                std::filesystem::remove(outDir / (path.stem().string() + (ogg ? ".wav" : ".ogg")), ignored);
             }
             if (!quiet) {
                 char line[256];

@@ -12,6 +12,63 @@ namespace engine::detail {
 AudioClipData::~AudioClipData() {
     // Mix_FreeChunk halts every channel still playing it; the samples belong to `bytes`.
     if (chunk) Mix_FreeChunk(chunk);
+    // Mix_FreeMusic halts the stream when it is this one.
+    if (music) Mix_FreeMusic(music);
+}
+
+bool OggVorbisSeconds(const std::string& file, double& seconds, std::string& why) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) {
+        why = SDL_GetError();
+        return false;
+    }
+    const Sint64 size = SDL_RWsize(rw);
+    std::vector<Uint8> head(static_cast<size_t>(std::clamp<Sint64>(size, 0, 4096)));
+    std::vector<Uint8> tail(static_cast<size_t>(std::clamp<Sint64>(size, 0, 65536)));
+    bool read = size > 0 && SDL_RWread(rw, head.data(), 1, head.size()) == head.size() &&
+                SDL_RWseek(rw, size - static_cast<Sint64>(tail.size()), RW_SEEK_SET) >= 0 &&
+                SDL_RWread(rw, tail.data(), 1, tail.size()) == tail.size();
+    SDL_RWclose(rw);
+    // The first page: "OggS", its header (27 bytes and a segment table), then the Vorbis
+    // identification packet: 1 "vorbis", version (4), channels (1), rate (4, little-endian).
+    if (!read || head.size() < 28 || std::memcmp(head.data(), "OggS", 4) != 0) {
+        why = "not an Ogg file";
+        return false;
+    }
+    const size_t packet = 27 + head[26];
+    if (head.size() < packet + 16 || head[packet] != 1 || std::memcmp(&head[packet + 1], "vorbis", 6) != 0) {
+        why = "not an Ogg Vorbis file";
+        return false;
+    }
+    const Uint32 rate = static_cast<Uint32>(head[packet + 12]) | static_cast<Uint32>(head[packet + 13]) << 8 |
+                        static_cast<Uint32>(head[packet + 14]) << 16 | static_cast<Uint32>(head[packet + 15]) << 24;
+    // The last page's granule position is the number of samples of the whole stream.
+    for (size_t i = tail.size() >= 14 ? tail.size() - 14 : 0; i + 14 <= tail.size(); --i) {
+        if (std::memcmp(&tail[i], "OggS", 4) == 0) {
+            Uint64 granule = 0;
+            for (int b = 7; b >= 0; --b) granule = granule << 8 | tail[i + 6 + static_cast<size_t>(b)];
+            if (rate == 0) break;
+            seconds = static_cast<double>(granule) / rate;
+            return true;
+        }
+        if (i == 0) break;
+    }
+    why = "no last page";
+    return false;
+}
+
+bool OpenStream(const std::string& file, bool deviceOpen, AudioClipData& out, std::string& why) {
+    if (!OggVorbisSeconds(file, out.streamSeconds, why)) return false;
+    out.file = file;
+    out.streamed = true;
+    if (deviceOpen) {
+        out.music = Mix_LoadMUS(file.c_str());
+        if (!out.music) {
+            why = Mix_GetError();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool LoadWav(const std::string& file, float pitch, const AudioFormat& format, AudioClipData& out, std::string& why) {
@@ -57,6 +114,47 @@ bool LoadWav(const std::string& file, float pitch, const AudioFormat& format, Au
     return true;
 }
 
+bool LoadOgg(const std::string& file, float pitch, const AudioFormat& format, bool deviceOpen, AudioClipData& out,
+             std::string& why) {
+    double seconds = 0.0;
+    if (!OggVorbisSeconds(file, seconds, why)) return false;
+    out.file = file;
+    out.format = format;
+    const size_t frame = static_cast<size_t>(format.BytesPerFrame());
+    if (!deviceOpen) {
+        // Headless: the clip only needs its length.
+        out.bytes.assign(static_cast<size_t>(seconds / std::max(0.1f, pitch) * format.rate) * frame, 0);
+        return true;
+    }
+    // The decoder gives the device's own format; a pitch resamples it once more.
+    Mix_Chunk* decoded = Mix_LoadWAV(file.c_str());
+    if (!decoded) {
+        why = Mix_GetError();
+        return false;
+    }
+    std::vector<Uint8> work(decoded->abuf, decoded->abuf + decoded->alen);
+    Mix_FreeChunk(decoded);
+    if (pitch != 1.0f) {
+        SDL_AudioCVT cvt;
+        const int sourceRate = std::max(1, static_cast<int>(std::lround(format.rate * static_cast<double>(pitch))));
+        if (SDL_BuildAudioCVT(&cvt, format.format, static_cast<Uint8>(format.channels), sourceRate, format.format,
+                              static_cast<Uint8>(format.channels), format.rate) > 0) {
+            const size_t length = work.size();
+            work.resize(length * static_cast<size_t>(cvt.len_mult));
+            cvt.len = static_cast<int>(length);
+            cvt.buf = work.data();
+            if (SDL_ConvertAudio(&cvt) != 0) {
+                why = std::string("cannot convert its samples: ") + SDL_GetError();
+                return false;
+            }
+            work.resize(static_cast<size_t>(cvt.len_cvt));
+        }
+    }
+    work.resize(work.size() / frame * frame);
+    out.bytes = std::move(work);
+    return true;
+}
+
 namespace {
 bool TryOpen(std::string& why) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -68,6 +166,9 @@ bool TryOpen(std::string& why) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    // Music is stored as Ogg Vorbis.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        Log::Warningf("Audio: no Ogg Vorbis decoder ({}); the music stays silent", Mix_GetError());
     return true;
 }
 }  // namespace
@@ -100,6 +201,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open() {
 }
 
 AudioDevice::~AudioDevice() {
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -118,6 +220,17 @@ void AudioDevice::Play(int channel, Mix_Chunk* chunk, bool loop) {
 }
 
 void AudioDevice::Halt(int channel) { Mix_HaltChannel(channel); }
+
+void AudioDevice::PlayMusic(Mix_Music* music, bool loop) {
+    Mix_HaltMusic();
+    if (music) Mix_PlayMusic(music, loop ? -1 : 1);
+}
+
+void AudioDevice::HaltMusic() { Mix_HaltMusic(); }
+
+void AudioDevice::SetMusicGain(float gain) {
+    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
 
 void AudioDevice::SetGain(int channel, float gain) {
     int v = static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));

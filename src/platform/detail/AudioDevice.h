@@ -17,15 +17,34 @@ struct AudioFormat {
     int BytesPerFrame() const { return SDL_AUDIO_BITSIZE(format) / 8 * channels; }
 };
 
-/// A clip's samples in the output format, resampled for one pitch.
+/// A clip's samples in the output format, resampled for one pitch; or, for a streamed clip
+/// (an Ogg Vorbis file), the open stream, which decodes the file while it plays.
 struct AudioClipData {
     std::string file;
     AudioFormat format;
     std::vector<Uint8> bytes;
     Mix_Chunk* chunk = nullptr;  ///< set while a device is open (points into bytes)
+    bool streamed = false;       ///< played from its file through the device's music stream
+    double streamSeconds = 0.0;  ///< a streamed clip's length
+    Mix_Music* music = nullptr;  ///< a streamed clip's stream, while a device is open
     ~AudioClipData();
-    double Seconds() const { return static_cast<double>(bytes.size()) / format.BytesPerFrame() / format.rate; }
+    double Seconds() const {
+        if (streamed) return streamSeconds;
+        return static_cast<double>(bytes.size()) / format.BytesPerFrame() / format.rate;
+    }
 };
+
+/// The length in seconds of an Ogg Vorbis file: the last page's sample position over the rate
+/// of its identification header. False with a reason when the file is not one.
+bool OggVorbisSeconds(const std::string& file, double& seconds, std::string& why);
+
+/// Opens an Ogg Vorbis file to be streamed: its length always, its stream when DEVICEOPEN.
+bool OpenStream(const std::string& file, bool deviceOpen, AudioClipData& out, std::string& why);
+
+/// Decodes a whole Ogg Vorbis file into FORMAT, resampled for PITCH, as LoadWav does for a WAV
+/// file. Without a device (DEVICEOPEN false) only its length is taken: silence of that length.
+bool LoadOgg(const std::string& file, float pitch, const AudioFormat& format, bool deviceOpen, AudioClipData& out,
+             std::string& why);
 
 /// Reads a WAV file and converts it to FORMAT, resampled so that it plays PITCH times as fast.
 /// False with a reason when the file is missing or not a WAV.
@@ -44,6 +63,11 @@ public:
     void Play(int channel, Mix_Chunk* chunk, bool loop);
     void Halt(int channel);
     void SetGain(int channel, float gain);
+    /// The one music stream: starts MUSIC from its beginning (replacing what streamed), stops it,
+    /// and sets its gain.
+    void PlayMusic(Mix_Music* music, bool loop);
+    void HaltMusic();
+    void SetMusicGain(float gain);
 
 private:
     AudioFormat format_;

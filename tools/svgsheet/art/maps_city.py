@@ -135,8 +135,7 @@ def icon():
     svg.embed(far(0), "translate(0 110) scale(0.4)")
     for i in range(3):
         svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
-    for x in (-200, 199):
-        svg.embed(mc_ground("ground_flat2"), f"translate({x} 200) scale(0.4)")
+    svg.embed(mc_ground("ground_flat2"), "translate(0 200) scale(0.52)")
     svg.embed(lamp(2), "translate(300 150) scale(0.4)")
     mc.icon_frame(svg, "#ffb627")
     return svg
@@ -154,10 +153,10 @@ def mc_ground(name):
 def build(out):
     mc.ground_set(THEME, out)
     for i in range(3):
-        hill(i).save(f"{out}/maps/{NAME}/hills_{i}.svg")
-        far(i).save(f"{out}/maps/{NAME}/far_{i}.svg")
-    earth().save(f"{out}/maps/{NAME}/earth.svg")
+        mc.simplify(hill(i)).save(f"{out}/maps/{NAME}/hills_{i}.svg")
+        mc.simplify(far(i)).save(f"{out}/maps/{NAME}/far_{i}.svg")
+    mc.simplify(earth()).save(f"{out}/maps/{NAME}/earth.svg")
     for f in range(3):
-        lamp(f).save(f"{out}/maps/{NAME}/lamp_{f}.svg")
-    sign().save(f"{out}/maps/{NAME}/sign.svg")
-    icon().save(f"{out}/ui/map_icon_{NAME}.svg")
+        mc.simplify(lamp(f)).save(f"{out}/maps/{NAME}/lamp_{f}.svg")
+    mc.simplify(sign()).save(f"{out}/maps/{NAME}/sign.svg")
+    mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")

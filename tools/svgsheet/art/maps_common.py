@@ -50,6 +50,58 @@ def recolour(svg, ramp, lo=0.12, hi=1.0):
 
 
 # ---------------------------------------------------------------------------------------------
+# Size: straight-line paths are drawn with a point every few units; points that lie within a
+# unit of the line through their neighbours are dropped (Ramer-Douglas-Peucker), which keeps the
+# end points (and so the seams) and changes nothing a player can see.
+
+_NUM = r"-?[0-9]+(?:\.[0-9]+)?"
+
+
+def _rdp(points, tolerance):
+    if len(points) < 3:
+        return points
+    (x0, y0), (x1, y1) = points[0], points[-1]
+    dx, dy = x1 - x0, y1 - y0
+    norm = math.hypot(dx, dy) or 1e-9
+    worst, index = -1.0, 0
+    for i in range(1, len(points) - 1):
+        x, y = points[i]
+        d = abs(dy * (x - x0) - dx * (y - y0)) / norm if (dx or dy) else math.hypot(x - x0, y - y0)
+        if d > worst:
+            worst, index = d, i
+    if worst <= tolerance:
+        return [points[0], points[-1]]
+    return _rdp(points[:index + 1], tolerance)[:-1] + _rdp(points[index:], tolerance)
+
+
+def simplify(svg, tolerance=1.5):
+    """Drops needless points of the straight-line paths and polygons of SVG."""
+    import re
+    from svglib import fmt as f
+    line_path = re.compile(r'd="M(' + _NUM + ',' + _NUM + r'(?: L' + _NUM + ',' + _NUM + r')+)( Z)?"')
+    point_list = re.compile(r'points="([-0-9., ]+)"')
+
+    def pairs(text, sep):
+        out = []
+        for item in text.split(sep):
+            item = item.strip()
+            if item:
+                a, b = item.split(",")
+                out.append((float(a), float(b)))
+        return out
+
+    def path(m):
+        pts = _rdp(pairs(m.group(1), " L"), tolerance)
+        return 'd="M' + " L".join(f"{f(x)},{f(y)}" for x, y in pts) + (m.group(2) or "") + '"'
+
+    def poly(m):
+        pts = _rdp(pairs(m.group(1), " "), tolerance)
+        return 'points="' + " ".join(f"{f(x)},{f(y)}" for x, y in pts) + '"'
+    svg.body = [point_list.sub(poly, line_path.sub(path, b)) for b in svg.body]
+    return svg
+
+
+# ---------------------------------------------------------------------------------------------
 # Ground
 
 GROUND_KINDS = landscape.GROUND  # (file name, kind)
@@ -81,7 +133,7 @@ def ground_set(theme, out):
         recolour(svg, theme["ground_ramp"])
         rng = seeded(f"{theme['name']}_{name}_detail")
         theme["ground_detail"](svg, kind, rng)
-        svg.save(f"{out}/maps/{theme['name']}/{name}.svg")
+        simplify(svg).save(f"{out}/maps/{theme['name']}/{name}.svg")
 
 
 def band_along(svg, kind, top_depth, bottom_depth, fill, opacity=1.0, wobble=None):

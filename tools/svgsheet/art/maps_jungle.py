@@ -124,8 +124,7 @@ def icon():
     for i in range(3):
         svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
     svg.embed(tree(0), "translate(330 120) scale(0.3)")
-    svg.embed(ground("ground_flat2"), "translate(-200 200) scale(0.4)")
-    svg.embed(ground("ground_bumpy"), "translate(199 200) scale(0.4)")
+    svg.embed(ground("ground_flat2"), "translate(0 200) scale(0.52)")
     mc.virus_blob(svg, 390, 150, 16, rng=seeded("jungle_icon"))
     mc.icon_frame(svg, "#8fd86a")
     return svg
@@ -134,9 +133,9 @@ def icon():
 def build(out):
     mc.ground_set(THEME, out)
     for i in range(3):
-        hill(i).save(f"{out}/maps/{NAME}/hills_{i}.svg")
-        far(i).save(f"{out}/maps/{NAME}/far_{i}.svg")
+        mc.simplify(hill(i)).save(f"{out}/maps/{NAME}/hills_{i}.svg")
+        mc.simplify(far(i)).save(f"{out}/maps/{NAME}/far_{i}.svg")
     for v in range(2):
-        tree(v).save(f"{out}/maps/{NAME}/tree_{v}.svg")
-    fern().save(f"{out}/maps/{NAME}/fern.svg")
-    icon().save(f"{out}/ui/map_icon_{NAME}.svg")
+        mc.simplify(tree(v)).save(f"{out}/maps/{NAME}/tree_{v}.svg")
+    mc.simplify(fern()).save(f"{out}/maps/{NAME}/fern.svg")
+    mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")

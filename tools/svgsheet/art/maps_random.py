@@ -101,8 +101,7 @@ def icon():
     svg.embed(far(1), "translate(0 90) scale(0.4)")
     for i in range(3):
         svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
-    svg.embed(ground("ground_flat2"), "translate(-200 200) scale(0.4)")
-    svg.embed(ground("ground_crater"), "translate(199 200) scale(0.4)")
+    svg.embed(ground("ground_flat2"), "translate(0 200) scale(0.52)")
     # Dice: the map of chance.
     for x, y, n in ((370, 40, 5), (430, 70, 3)):
         svg.rect(x, y, 50, 50, fill="#ffffff", stroke=PINK, sw=4, rx=9)
@@ -117,9 +116,9 @@ def icon():
 def build(out):
     mc.ground_set(THEME, out)
     for i in range(3):
-        hill(i).save(f"{out}/maps/{NAME}/hills_{i}.svg")
-        far(i).save(f"{out}/maps/{NAME}/far_{i}.svg")
+        mc.simplify(hill(i)).save(f"{out}/maps/{NAME}/hills_{i}.svg")
+        mc.simplify(far(i)).save(f"{out}/maps/{NAME}/far_{i}.svg")
     for f in range(3):
-        obelisk(f).save(f"{out}/maps/{NAME}/obelisk_{f}.svg")
-    shard().save(f"{out}/maps/{NAME}/shard.svg")
-    icon().save(f"{out}/ui/map_icon_{NAME}.svg")
+        mc.simplify(obelisk(f)).save(f"{out}/maps/{NAME}/obelisk_{f}.svg")
+    mc.simplify(shard()).save(f"{out}/maps/{NAME}/shard.svg")
+    mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")

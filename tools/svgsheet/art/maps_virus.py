@@ -106,8 +106,7 @@ def icon():
     svg.embed(far(2), "translate(0 90) scale(0.4)")
     for i in range(3):
         svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
-    svg.embed(ground("ground_flat2"), "translate(-200 200) scale(0.4)")
-    svg.embed(ground("ground_bumpy"), "translate(199 200) scale(0.4)")
+    svg.embed(ground("ground_flat2"), "translate(0 200) scale(0.52)")
     mc.virus_blob(svg, 300, 80, 26, rng=seeded("virus_icon"))
     mc.virus_blob(svg, 380, 120, 16, rng=seeded("virus_icon2"))
     mc.icon_frame(svg, "#7be05a")
@@ -117,9 +116,9 @@ def icon():
 def build(out):
     mc.ground_set(THEME, out)
     for i in range(3):
-        hill(i).save(f"{out}/maps/{NAME}/hills_{i}.svg")
-        far(i).save(f"{out}/maps/{NAME}/far_{i}.svg")
+        mc.simplify(hill(i)).save(f"{out}/maps/{NAME}/hills_{i}.svg")
+        mc.simplify(far(i)).save(f"{out}/maps/{NAME}/far_{i}.svg")
     for f in range(3):
-        broken_lamp(f).save(f"{out}/maps/{NAME}/lamp_{f}.svg")
-    pod().save(f"{out}/maps/{NAME}/pod.svg")
-    icon().save(f"{out}/ui/map_icon_{NAME}.svg")
+        mc.simplify(broken_lamp(f)).save(f"{out}/maps/{NAME}/lamp_{f}.svg")
+    mc.simplify(pod()).save(f"{out}/maps/{NAME}/pod.svg")
+    mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")

@@ -154,8 +154,7 @@ def icon():
     svg.embed(far(1), "translate(0 90) scale(0.4)")
     for i in range(3):
         svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
-    svg.embed(ground("ground_flat2"), "translate(-200 200) scale(0.4)")
-    svg.embed(ground("ground_crater"), "translate(199 200) scale(0.4)")
+    svg.embed(ground("ground_flat2"), "translate(0 200) scale(0.52)")
     svg.embed(vent(2), "translate(120 205) scale(0.5)")
     mc.icon_frame(svg, "#ff7a1a")
     return svg
@@ -164,9 +163,9 @@ def icon():
 def build(out):
     mc.ground_set(THEME, out)
     for i in range(3):
-        hill(i).save(f"{out}/maps/{NAME}/hills_{i}.svg")
-        far(i).save(f"{out}/maps/{NAME}/far_{i}.svg")
+        mc.simplify(hill(i)).save(f"{out}/maps/{NAME}/hills_{i}.svg")
+        mc.simplify(far(i)).save(f"{out}/maps/{NAME}/far_{i}.svg")
     for f in range(3):
-        vent(f).save(f"{out}/maps/{NAME}/vent_{f}.svg")
-    spire().save(f"{out}/maps/{NAME}/spire.svg")
-    icon().save(f"{out}/ui/map_icon_{NAME}.svg")
+        mc.simplify(vent(f)).save(f"{out}/maps/{NAME}/vent_{f}.svg")
+    mc.simplify(spire()).save(f"{out}/maps/{NAME}/spire.svg")
+    mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")

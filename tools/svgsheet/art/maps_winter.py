@@ -70,7 +70,7 @@ def far(index):
 
 def snowfall():
     """Four frames of snow, 12.8 x 7 over the far layer (LampAnimator plays them in a loop)."""
-    return mc.snowfall_frames("winter_snow", 4, 1280, 700, 70)
+    return mc.snowfall_frames("winter_snow", 4, 1280, 700, 48)
 
 
 def snowman():
@@ -109,8 +109,7 @@ def icon():
     svg.embed(snowfall()[0], "scale(0.4)")
     for i in range(3):
         svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
-    svg.embed(ground("ground_flat2"), "translate(-200 200) scale(0.4)")
-    svg.embed(ground("ground_rise"), "translate(199 200) scale(0.4)")
+    svg.embed(ground("ground_flat2"), "translate(0 200) scale(0.52)")
     svg.embed(snowman(), "translate(380 176) scale(0.4)")
     mc.icon_frame(svg, "#bfe3ff")
     return svg
@@ -119,10 +118,10 @@ def icon():
 def build(out):
     mc.ground_set(THEME, out)
     for i in range(3):
-        hill(i).save(f"{out}/maps/{NAME}/hills_{i}.svg")
-        far(i).save(f"{out}/maps/{NAME}/far_{i}.svg")
+        mc.simplify(hill(i)).save(f"{out}/maps/{NAME}/hills_{i}.svg")
+        mc.simplify(far(i)).save(f"{out}/maps/{NAME}/far_{i}.svg")
     for k, s in enumerate(snowfall()):
-        s.save(f"{out}/maps/{NAME}/snow_{k}.svg")
-    snowman().save(f"{out}/maps/{NAME}/snowman.svg")
-    ice_crystals().save(f"{out}/maps/{NAME}/ice_crystals.svg")
-    icon().save(f"{out}/ui/map_icon_{NAME}.svg")
+        mc.simplify(s).save(f"{out}/maps/{NAME}/snow_{k}.svg")
+    mc.simplify(snowman()).save(f"{out}/maps/{NAME}/snowman.svg")
+    mc.simplify(ice_crystals()).save(f"{out}/maps/{NAME}/ice_crystals.svg")
+    mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")
