@@ -54,7 +54,7 @@ VEHICLES = [
          speed=4.05, jump=500, fire=0.35, force=48, heat=110),
     # The green armoured one: a higher jump, a stronger and faster gun.
     dict(name="LunarVehicle", model="buggy_3", body="vehicle/buggy_body_3.svg",
-         speed=3.45, jump=495, fire=0.3, force=56, heat=130),
+         speed=3.45, jump=495, fire=0.275, force=56, heat=130),
     # Tiny and light: the quickest in its band and a high hop, a pea-shooter of a gun.
     dict(name="BubbleCar", model="BubbleCar", speed=5.0, jump=525, fire=0.36, force=44, heat=100),
     # The old saloon: steady, with a roof-rack gun that carries.
