@@ -65,6 +65,7 @@ struct Game {
         std::string file = engine::JoinPath(engine->config().contentDir, "scenes/Game.json");
         auto text = engine::ReadFile(file);
         if (text) scene = engine::ObjectTemplate::Parse(*text, file, engine->Content(), errors);
+        engine->settings().SetInt("GDPR", 0);  // the consent was given: the stage is not covered
         if (scene) engine->LoadScene(*scene);
     }
     bool ok() const { return scene != nullptr; }
@@ -103,6 +104,29 @@ void BM_DrawnFrameOfAStage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawnFrameOfAStage)->Unit(benchmark::kMillisecond);
+
+// A drawn frame with the advert video on screen over a game over: the full-screen picture drifting,
+// its count-down and progress bar rewritten every frame.
+void BM_DrawnFrameOfTheAdvertVideo(benchmark::State& state) {
+    Game game(false);
+    auto* renderer = game.ok() ? game.engine->GetSystem<engine::Renderer>() : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no scene or no renderer");
+        return;
+    }
+    game.engine->RunFrames(60);
+    auto& ops = game.engine->operations();
+    ops.Invoke(*game.engine, "AdsManager.ShowExtraLifeAd");  // the run's first request: a promotion
+    game.engine->RunFrames(120);                             // its video loads meanwhile
+    ops.Invoke(*game.engine, "TarnwickAdd.Close");
+    ops.Invoke(*game.engine, "AdsManager.ShowExtraLifeAd");
+    game.engine->RunFrames(3);
+    for (auto _ : state) {
+        game.engine->Frame(engine::Engine::kHeadlessFrameTime);
+        renderer->DrawFrame();
+    }
+}
+BENCHMARK(BM_DrawnFrameOfTheAdvertVideo)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_StartUpToTheFirstDrawnMenuFrame(benchmark::State& state) {
     RegisterOnce();
