@@ -1,7 +1,7 @@
 // Saving up for the last vehicle of the catalogue and driving it, through the executable: with
-// exactly its price in coins, an input script buys it and selects it by the vehicle screen's
-// bound operations, and the next game puts it on the course. The purchase is kept in the
-// progress record, the selection in the settings, and the purchase is reported to analytics.
+// exactly its price in coins, an input script buys it and selects it, by the vehicle screen's
+// bound operations and by clicking the screen's buttons, and the next game puts it on the course. The purchase is kept
+// in the progress record, the selection in the settings, and the purchase is reported to analytics.
 #include "platform/FileIO.h"
 #include "support/TestEngine.h"
 
@@ -78,6 +78,7 @@ TEST(VehicleShopTest, TheLastVehicleIsBoughtWithExactlyItsPriceSelectedAndDriven
     ASSERT_FALSE(r.lines.empty()) << r.out;
     EXPECT_EQ(r.lines.back().value("state", ""), "play") << r.lines.back().dump();
     EXPECT_EQ(r.lines.back().value("coins", -1), 0) << "exactly its price was paid";
+    EXPECT_EQ(r.lines.back().value("vehicle", -1), last) << "the last vehicle is on the course";
     EXPECT_TRUE(std::filesystem::exists(picture));
 
     save = ReadJson(data.File("GameData.json"));
@@ -95,6 +96,47 @@ TEST(VehicleShopTest, TheLastVehicleIsBoughtWithExactlyItsPriceSelectedAndDriven
     // The next start keeps the purchase and the selection: a new game drives the last vehicle.
     GameRun again = RunGame({"--headless", "--frames", "5", "--data-dir", data.path()});
     ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_EQ(ReadJson(data.File("settings.json"))["values"]["VehicleToPlay"], last);
+}
+
+// The same through the vehicle screen itself, as a player clicks it: from the main menu into the
+// vehicles, back round to the last one, buy, select, back to the menu and play.
+TEST(VehicleShopTest, TheVehicleScreensButtonsBuyAndSelectTheLastVehicleAndPlayPutsItOnTheCourse) {
+    const json catalogue = ReadJson(std::string(REGOLITH_CONTENT_DIR) + "/vehicles.json")["vehicles"];
+    ASSERT_EQ(catalogue.size(), 11u);
+    const int last = static_cast<int>(catalogue.size()) - 1;
+
+    testing_support::TempDir data;
+    ASSERT_EQ(RunGame({"--headless", "--frames", "60", "--data-dir", data.path()}).status, 0);
+    json save = ReadJson(data.File("GameData.json"));
+    save["coins"] = catalogue[static_cast<size_t>(last)]["price"];
+    save["updated"] = save.value("updated", 0) + 10;
+    ASSERT_TRUE(engine::WriteFileAtomic(data.File("GameData.json"), save.dump(2)));
+    json settings = ReadJson(data.File("settings.json"));
+    settings["values"]["GDPR"] = 0;  // the advertising consent was given at the first start
+    ASSERT_TRUE(engine::WriteFileAtomic(data.File("settings.json"), settings.dump(2)));
+
+    const std::string picture = (std::filesystem::temp_directory_path() / "regolith-last-vehicle-clicked.png").string();
+    std::filesystem::remove(picture);
+    ASSERT_TRUE(engine::WriteFileAtomic(data.File("clicks.txt"),
+                                        "10 click VehiclesButton\n"
+                                        "20 click VehiclePreviousButton\n"
+                                        "30 click VehicleBuyButton\n"
+                                        "40 click VehicleSelectButton\n"
+                                        "50 click VehicleBackButton\n"
+                                        "60 click PlayButton\n"
+                                        "340 screenshot " +
+                                            picture + "\n"));
+    GameRun r = RunGame({"--headless", "--frames", "350", "--status-every", "10", "--input-script",
+                         data.File("clicks.txt"), "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_FALSE(r.lines.empty()) << r.out;
+    EXPECT_EQ(r.lines.back().value("state", ""), "play") << r.lines.back().dump();
+    EXPECT_EQ(r.lines.back().value("coins", -1), 0);
+    EXPECT_EQ(r.lines.back().value("vehicle", -1), last) << "the last vehicle is on the course";
+    EXPECT_TRUE(std::filesystem::exists(picture));
+    save = ReadJson(data.File("GameData.json"));
+    EXPECT_TRUE(save["vehicles"][static_cast<size_t>(last)]["unlocked"].get<bool>());
     EXPECT_EQ(ReadJson(data.File("settings.json"))["values"]["VehicleToPlay"], last);
 }
 
