@@ -26,6 +26,7 @@
 #include "world/Map.h"
 #include "world/MapManager.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -272,8 +273,11 @@ engine::Routine SettingsPanel::Flash(engine::ComponentLink<engine::TextLabel> la
 }
 
 std::array<float, 4> SettingsPanel::BarWidths(float speed, float jump, float firePower, float fireRate) {
-    return {speed / kSpeedScale * kBarWidth, jump / kJumpScale * kBarWidth, firePower / kFirePowerScale * kBarWidth,
-            (1.0f - fireRate) * kBarWidth};
+    // A figure beyond the top of its scale fills its bar and goes no further: the bar stays in
+    // its track.
+    auto fit = [](float w) { return std::clamp(w, 0.0f, kBarWidth); };
+    return {fit(speed / kSpeedScale * kBarWidth), fit(jump / kJumpScale * kBarWidth),
+            fit(firePower / kFirePowerScale * kBarWidth), fit((1.0f - fireRate) * kBarWidth)};
 }
 
 float SettingsPanel::BarX(float width, bool rightToLeft) { return rightToLeft ? kBarRightX - width : kBarLeftX; }

@@ -194,7 +194,7 @@ public:
     void ShowLeaderboardUI();
 
     /// The width of each statistics bar for a vehicle's figures, in the order speed, jump, fire
-    /// range, fire rate.
+    /// range, fire rate; a figure beyond its scale gives a full bar (0 to 300).
     static std::array<float, 4> BarWidths(float speed, float jump, float firePower, float fireRate);
     /// A bar's x for its WIDTH: growing right from a fixed left edge, or (right to left) left
     /// from a fixed right edge.

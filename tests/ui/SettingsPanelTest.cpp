@@ -395,6 +395,14 @@ TEST_F(SettingsPanelTest, TheStatisticsBarsTakeTheirWidthsAndGrowFromTheLayoutsE
     }
 }
 
+TEST(SettingsPanelBars, AFigureBeyondItsScaleFillsItsBarAndNoMore) {
+    const auto widths = SettingsPanel::BarWidths(16, 1000, 250, 1.5f);
+    for (float w : {widths[0], widths[1], widths[2]}) EXPECT_FLOAT_EQ(w, SettingsPanel::kBarWidth);
+    EXPECT_FLOAT_EQ(widths[3], 0.0f) << "more than a second between shots: an empty bar";
+    const auto half = SettingsPanel::BarWidths(4, 250, 50, 0.5f);
+    for (float w : half) EXPECT_FLOAT_EQ(w, 150.0f);
+}
+
 // ---------------------------------------------------------------- sound
 
 TEST_F(SettingsPanelTest, TheSlidersShowEachChannelsStoredVolumeAndMovingOneSetsItsChannel) {

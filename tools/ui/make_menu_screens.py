@@ -87,7 +87,7 @@ def text(name, pos, size, font, key=None, color=WHITE, align="Center", value=Non
     return obj(name, comps)
 
 
-def button(name, pos, size, on_click, icon=None, key=None, font=40, extra=None, caption=None):
+def button(name, pos, size, on_click, icon=None, key=None, font=40, extra=None, caption=None, pad=26):
     """An orange button: an icon at its left and a caption, both lifted above the button's lip."""
     w, h = size
     lift = round(0.1 * h, 1)
@@ -95,7 +95,7 @@ def button(name, pos, size, on_click, icon=None, key=None, font=40, extra=None, 
              {"type": "UIButton", "normalSprite": "ui/button.svg", "hoverSprite": "ui/button_hover.svg",
               "pressedSprite": "ui/button_pressed.svg", "onClick": on_click}]
     children = []
-    left, right = 26, 26
+    left, right = pad, pad
     if icon:
         s = round(0.62 * h, 1)
         children.append(obj(name + "Icon", [rect((26, lift), (s, s), (0, 0.5), (0, 0.5)),
@@ -146,9 +146,9 @@ def boxed_screen(name, size, children, title_key, active=None, components=None, 
 
 def coins(name, pos, label_name):
     """The coin balance: the coin and the number, at the top right of a box."""
-    return obj(name, [rect(pos, (250, 80)), image(color="#0a0f2ac0", raycast=False)], [
+    return obj(name, [rect(pos, (300, 80)), image(color="#0a0f2ac0", raycast=False)], [
         obj(name + "Icon", [rect((12, 0), (60, 60), (0, 0.5), (0, 0.5)), image("ui/icon_coin.svg", aspect=True)]),
-        obj(label_name, [rect((84, 0), (156, 70), (0, 0.5), (0, 0.5)), label(44, GOLD, "Left", "0", False)]),
+        obj(label_name, [rect((84, 0), (206, 70), (0, 0.5), (0, 0.5)), label(44, GOLD, "Left", "0", False)]),
     ])
 
 
@@ -222,7 +222,7 @@ def map_panel():
     select = button("MapSelectButton", ACTION_POS, BUTTON, ["SettingsPanel.SelectMap"], "ui/icon_play.svg",
                     "Maps.Select", 44)
     children = [
-        coins("MapCoins", (545, 360), "MapCash"),
+        coins("MapCoins", (520, 360), "MapCash"),
         arrow_button("MapPreviousButton", (-560, 140), "left", ["SettingsPanel.PreviousMap"], 120),
         obj("MapImageFrame", [rect((0, 140), (560, 300)), image(color=FIELD)], [
             obj("MapImage", [rect((0, 0), (540, 280)), image("ui/map_icon_classic.svg", aspect=True)])]),
@@ -252,16 +252,17 @@ def map_name_panel():
             x = -width / 2 + size / 2 + i * (size + gap)
             y = 40 - r * (size + gap)
             keys.append(button(f"Key{letter}", (round(x, 1), y), (size, size),
-                               [f"MapNamePanel.KeyPressed({ord(letter.lower())})"], None, None, 44, caption=letter))
+                               [f"MapNamePanel.KeyPressed({ord(letter.lower())})"], None, None, 42, caption=letter,
+                               pad=12))
     y = 40 - 3 * (size + gap)
     keys.append(button("KeySpace", (-110, y), (420, size), ["MapNamePanel.KeyPressed(32)"], None, "MapName.Space", 38))
     keys.append(button("KeyDelete", (230, y), (240, size), ["MapNamePanel.KeyPressed(8)"], None, "MapName.Delete", 38))
     children = [
         obj("MapNameImage", [rect((-560, 400), (180, 100)), image("ui/map_icon_classic.svg", aspect=True)]),
         text("MapNameInMap", (-560, 320), (240, 50), 36, None, GOLD, value="", wrap=False),
-        text("MapNameHint", (0, 285), (1000, 60), 32, "MapName.Hint", CYAN),
+        text("MapNameHint", (0, 285), (1000, 90), 30, "MapName.Hint", CYAN),
         obj("MapNameField", [rect((0, 180), (900, 110)), image(color=FIELD)], [
-            text("MapNameSEED", (0, 0), (860, 100), 64, None, WHITE, value="________", wrap=False)]),
+            text("MapNameSEED", (0, 0), (860, 100), 48, None, WHITE, value="________", wrap=False)]),
     ] + keys + [
         button("MapNameBackButton", (-340, -395), (420, 110), ["SettingsPanel.ShowMapPanel"], "ui/icon_menu.svg",
                "Settings.Back", 40),
@@ -307,7 +308,7 @@ def vehicle_panel():
     buy["children"].insert(0, obj("VehicleBuyText", [rect((26, 13), (250, 90), (0, 0.5), (0, 0.5)),
                                                      label(44, INK, "Center"), localized("Vehicles.Buy"), SHAPER]))
     children = [
-        coins("VehicleCoins", (VEHICLE_BOX[0] / 2 - 155, 360), "VehicleCash"),
+        coins("VehicleCoins", (VEHICLE_BOX[0] / 2 - 180, 360), "VehicleCash"),
         arrow_button("VehiclePreviousButton", (-690, 110), "left", ["SettingsPanel.PreviousVehicle"], 104),
         obj("VehicleImageFrame", [rect((-430, 140), (380, 280)), image(color=FIELD)], [
             obj("VehicleImage", [rect((0, 0), (350, 250)), image("vehicle/icon_vehicle_1.svg", aspect=True)])]),
@@ -339,11 +340,12 @@ def audio_panel():
                            None, 52, caption="\u2212"))
         rows.append(button(f"{name}VolumeUp", (450, y), (96, 96), [f"SettingsPanel.StepVolume({i}, 5)"], None, None,
                            52, caption="+"))
-        rows.append(obj(f"{name}Volume", [rect((130, y), (460, 64)), image("ui/bar_frame.svg", slice_border=15, raycast=True),
+        rows.append(obj(f"{name}Volume", [rect((130, y), (460, 64)),
                                            {"type": "UISlider", "minValue": -40, "maxValue": 0, "value": 0,
                                             "wholeNumbers": True, "fillRect": f"AudioPanelBox/{name}Volume/{name}VolumeFill",
                                             "handleRect": f"AudioPanelBox/{name}Volume/{name}VolumeHandle",
                                             "onValueChanged": [setter]}], [
+            obj(f"{name}VolumeFrame", [rect(stretch=True, size=(0, 0)), image("ui/bar_frame.svg", slice_border=15)]),
             obj(f"{name}VolumeFill", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                        "pivot": [0, 0.5], "anchoredPosition": [6, 0], "sizeDelta": [-12, -16]},
                                       image("ui/bar_fill.svg", slice_border=12)]),
