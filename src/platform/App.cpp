@@ -173,19 +173,29 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
         }
     }
 
-    if (!MakeDirectories(config.dataDir)) {
-        std::cerr << "regolith: --data-dir: cannot create " << config.dataDir << "\n";
-        return 2;
+    // A self-driving run plays with settings and progress of its own, in memory: its records,
+    // coins and choices never reach the player's, unless a data folder is named for it.
+    if (opt.autoplay && opt.dataDir.empty()) {
+        config.dataDir.clear();
+        Log::Info("Self-driving run: the player's progress and settings are left untouched (--data-dir keeps them)");
     }
-    // Two copies on one data directory would each write their own progress, and the last writer
-    // would win: the second copy stops instead.
-    std::string lockWhy;
-    auto dataLock = DirectoryLock::TryLock(config.dataDir, lockWhy);
-    if (!dataLock) {
-        std::cerr << "regolith: " << lockWhy << "\n";
-        return 2;
+
+    std::unique_ptr<DirectoryLock> dataLock;
+    if (!config.dataDir.empty()) {
+        if (!MakeDirectories(config.dataDir)) {
+            std::cerr << "regolith: --data-dir: cannot create " << config.dataDir << "\n";
+            return 2;
+        }
+        // Two copies on one data directory would each write their own progress, and the last
+        // writer would win: the second copy stops instead.
+        std::string lockWhy;
+        dataLock = DirectoryLock::TryLock(config.dataDir, lockWhy);
+        if (!dataLock) {
+            std::cerr << "regolith: " << lockWhy << "\n";
+            return 2;
+        }
+        Log::OpenFile(JoinPath(config.dataDir, "regolith.log"));
     }
-    Log::OpenFile(JoinPath(config.dataDir, "regolith.log"));
 
     Engine engine(config);
     // The device's language: the system's preferred locales first, then the environment.

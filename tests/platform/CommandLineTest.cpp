@@ -112,6 +112,29 @@ TEST(CommandLineTest, WithoutADisplayTheGameStopsAtOnceNamingHeadless) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST(CommandLineTest, ASelfDrivingRunWritesNothingOfThePlayersUnlessADataFolderIsGiven) {
+    testing_support::TempDir home;
+    // The player's own folder, as a real installation has it.
+    auto r = RunRegolith({"--headless", "--frames", "2"}, {{"XDG_DATA_HOME", home.path()}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string playerData = home.File("regolith/GameData.json");
+    auto before = engine::ReadFile(playerData);
+    ASSERT_TRUE(before) << "the normal run keeps the progress in " << playerData;
+    // A self-driving game that scores, converts coins and records times leaves it as it was.
+    r = RunRegolith({"--headless", "--autoplay", "--frames", "6000"}, {{"XDG_DATA_HOME", home.path()}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto status = nlohmann::json::parse(SplitLines(r.out).back(), nullptr, false);
+    EXPECT_GT(status.value("score", 0), 0) << "the run played";
+    EXPECT_EQ(engine::ReadFile(playerData), before);
+    // Given a folder, the run keeps its progress there.
+    testing_support::TempDir data;
+    r = RunRegolith({"--headless", "--autoplay", "--frames", "6000", "--data-dir", data.path()},
+                    {{"XDG_DATA_HOME", home.path()}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(engine::ReadFile(data.File("GameData.json")));
+    EXPECT_EQ(engine::ReadFile(playerData), before);
+}
+
 TEST(CommandLineTest, HelpPrintsUsageAndSucceeds) {
     auto r = RunRegolith({"--help"});
     EXPECT_EQ(r.status, 0);
