@@ -8,6 +8,7 @@
 #include "ui/LeaderboardsPanel.h"
 #include "ui/MultiTextLetterByLetter.h"
 #include "ui/SettingsPanel.h"
+#include "ui/StageBanner.h"
 #include "ui/StagePanel.h"
 #include "ui/UIManager.h"
 
@@ -49,4 +50,6 @@ void RegisterUIComponents(engine::ComponentRegistry& components, engine::Operati
     operations.Bind<SettingsPanel>("SettingsPanel.SignIn", &SettingsPanel::SignIn);
     operations.Bind<SettingsPanel>("SettingsPanel.ShowAchievementsUI", &SettingsPanel::ShowAchievementsUI);
     operations.Bind<SettingsPanel>("SettingsPanel.ShowLeaderboardUI", &SettingsPanel::ShowLeaderboardUI);
+    components.Add<StageBanner>("StageBanner");
+    (void)operations;
 }
