@@ -176,9 +176,27 @@ void PlayGamesScript::LoadGame(const engine::SavedGameMetadata& game) {
 
 void PlayGamesScript::OnSavedGameDataRead(engine::SavedGameRequestStatus status, const engine::Bytes& savedData) {
     if (status != engine::SavedGameRequestStatus::Success) return;
-    // A new cloud save has no bytes yet: it counts as a fresh default record.
+    const std::string localText = GameDataToString();
+    if (savedData.empty()) {
+        // A new cloud save holds nothing yet. On the first merge a fresh record would replace the
+        // local one, and with it everything this installation earned before it first signed in
+        // (played offline, or before the game had services): that progress is kept instead and
+        // becomes the cloud copy.
+        CustomData local;
+        std::string why;
+        engine::Settings& settings = engine().settings();
+        if (settings.GetInt("IsFirstTime", 0) == 1 && CustomData::FromText(localText, local, why) &&
+            local.updated > 0) {
+            engine::Log::Infof("First time: the cloud save is new; local data ({}) is kept", local.updated);
+            settings.SetInt("IsFirstTime", 0);
+            isCloudDataLoaded = true;
+            SaveData();
+            return;
+        }
+    }
+    // A new cloud save otherwise counts as a fresh default record.
     const std::string cloud = savedData.empty() ? CustomData().ToText() : FromAscii(savedData);
-    StringToGameData(cloud, GameDataToString());
+    StringToGameData(cloud, localText);
 }
 
 void PlayGamesScript::SaveGame(const engine::SavedGameMetadata& game) {
