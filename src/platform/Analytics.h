@@ -27,7 +27,7 @@ class Analytics {
 public:
     static constexpr const char* kFile = "analytics.jsonl";
     static constexpr const char* kRotatedFile = "analytics.1.jsonl";
-    static constexpr std::size_t kMaxBytes = 1024 * 1024;
+    static constexpr std::size_t kMaxBytes = std::size_t{1024} * 1024;
 
     /// Appends to FILE from now on (empty: memory only); rotates past MAXBYTES.
     void Configure(std::string file, std::size_t maxBytes = kMaxBytes);

@@ -14,7 +14,11 @@ public:
     LifeTracked() : life_(std::make_shared<char>(0)) {}
     // A copy is a new thing with its own life.
     LifeTracked(const LifeTracked&) : life_(std::make_shared<char>(0)) {}
-    LifeTracked& operator=(const LifeTracked&) { return *this; }
+    // Assigning copies nothing: the assigned thing keeps its own life, whatever the source.
+    LifeTracked& operator=(const LifeTracked& other) {
+        if (this == &other) return *this;
+        return *this;
+    }
     virtual ~LifeTracked() = default;
     const std::shared_ptr<char>& LifeToken() const { return life_; }
 

@@ -45,8 +45,12 @@ public:
             void await_resume() const noexcept {}
         };
         // A routine runs only once a component started it, which sets its clock. Without one
-        // (a programmer's error) a wait ends at the next look.
-        bool HasClock() const { return REGOLITH_ASSERT(clock != nullptr, "a routine runs on its component's clock"); }
+        // (a programmer's error) a wait ends at the next look. The analyzer does not follow the
+        // promise into a coroutine's frame (clang 14) and takes the member for uninitialised.
+        bool HasClock() const {
+            // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult)
+            return REGOLITH_ASSERT(clock != nullptr, "a routine runs on its component's clock");
+        }
         Awaiter await_transform(WaitForSeconds w) {
             kind = HasClock() ? WaitKind::GameTime : WaitKind::None;
             if (clock) resumeAt = clock->time + w.seconds;

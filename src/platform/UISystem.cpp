@@ -90,13 +90,13 @@ Vec2 UISystem::CanvasToScreen(Vec2 canvas, Vec2 reference) const {
 UISystem::Hit UISystem::Find(Vec2 screen) const {
     GameObject* top = nullptr;
     detail::WalkCanvases(engine_, [&](Canvas& canvas, GameObject& object) {
-        bool target = false;
-        if (auto* b = object.GetComponent<UIButton>(); b && b->enabled())
-            target = true;
-        else if (auto* s = object.GetComponent<UISlider>(); s && s->enabled())
-            target = true;
-        else if (auto* i = object.GetComponent<UIImage>(); i && i->enabled() && i->raycastTarget)
-            target = true;
+        // An enabled button or slider, or an image that takes pointer hits.
+        const bool target = [&object] {
+            if (auto* b = object.GetComponent<UIButton>(); b && b->enabled()) return true;
+            if (auto* s = object.GetComponent<UISlider>(); s && s->enabled()) return true;
+            auto* i = object.GetComponent<UIImage>();
+            return i && i->enabled() && i->raycastTarget;
+        }();
         if (!target) return;
         if (RectTransform::RectOf(object).Contains(ScreenToCanvas(screen, canvas.referenceResolution))) top = &object;
     });
