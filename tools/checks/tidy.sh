@@ -9,6 +9,7 @@
 # changed header, directly or through other headers.
 #   REGOLITH_LINT_BASE=REV  compare with REV (default: the merge base with main, else HEAD~1)
 #   REGOLITH_LINT_BASE=all  check every source
+#   REGOLITH_LINT_JOBS=N    clang-tidy processes at a time (default: one per core)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -22,13 +23,14 @@ if [ -z "$base" ]; then
     if [ -z "$base" ] || [ "$base" = "$(git rev-parse HEAD)" ]; then base=$(git rev-parse HEAD~1 2>/dev/null || echo all); fi
 fi
 
-mapfile -t units < <(python3 tools/checks/tidy_targets.py "$build" "$base")
+mapfile -t units < <(python3 tools/checks/tidy_targets.py "$build" "$base" | sed '/^$/d')
 if [ "${#units[@]}" -eq 0 ]; then
     echo "clang-tidy: no source changed against $base"
     exit 0
 fi
-echo "clang-tidy: ${#units[@]} source(s) against $base, $(nproc) at a time"
+jobs="${REGOLITH_LINT_JOBS:-$(nproc)}"
+echo "clang-tidy: ${#units[@]} source(s) against $base, $jobs at a time"
 # run-clang-tidy takes file patterns: anchor each path so it names that file only.
 patterns=()
 for u in "${units[@]}"; do patterns+=("^$(printf '%s' "$u" | sed 's/[.[\*^$+?(){}|]/\\&/g')\$"); done
-run-clang-tidy-14 -p "$build" -j "$(nproc)" -quiet "${patterns[@]}"
+run-clang-tidy-14 -p "$build" -j "$jobs" -quiet "${patterns[@]}"
