@@ -61,7 +61,8 @@ TEST(VehicleShopTest, TheLastVehicleIsBoughtWithExactlyItsPriceSelectedAndDriven
     ASSERT_TRUE(engine::WriteFileAtomic(data.File("GameData.json"), save.dump(2)));
 
     // Left in the temporary folder for a look: the last vehicle on the course.
-    const std::string picture = (std::filesystem::temp_directory_path() / "regolith-last-vehicle.png").string();
+    const std::string picture =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "regolith-last-vehicle.png").string();
     std::filesystem::remove(picture);
     // Back from the first vehicle is the last; a selection before the purchase is refused.
     ASSERT_TRUE(engine::WriteFileAtomic(data.File("script.txt"),
@@ -116,7 +117,8 @@ TEST(VehicleShopTest, TheVehicleScreensButtonsBuyAndSelectTheLastVehicleAndPlayP
     settings["values"]["GDPR"] = 0;  // the advertising consent was given at the first start
     ASSERT_TRUE(engine::WriteFileAtomic(data.File("settings.json"), settings.dump(2)));
 
-    const std::string picture = (std::filesystem::temp_directory_path() / "regolith-last-vehicle-clicked.png").string();
+    const std::string picture =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "regolith-last-vehicle-clicked.png").string();
     std::filesystem::remove(picture);
     ASSERT_TRUE(engine::WriteFileAtomic(data.File("clicks.txt"),
                                         "10 click VehiclesButton\n"

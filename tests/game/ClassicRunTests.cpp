@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, EveryVehicleRunTest, ::testing::Range(0, 11)
 // The stages one after another, each drawn some seconds after it began, with the self-driving
 // vehicle at the wheel so that it lives to see them; then each vehicle.
 TEST(ClassicRunTest, EveryStageAndEveryVehicleIsDrawn) {
-    const fs::path pictures = fs::temp_directory_path() / "regolith-classic-pictures";
+    const fs::path pictures = fs::read_symlink("/proc/self/exe").parent_path() / "regolith-classic-pictures";
     fs::create_directories(pictures);
     testing_support::TempDir data;
     // The self-driving game leaves the menu after 2 seconds and counts down for 3; stage 1 is

@@ -1,8 +1,9 @@
 // Whole runs of the game on every map, through the executable, each from a stored selection
 // (the settings' selected map and level, with the map's levels bought): the self-driving vehicle
 // finishes stage 1 of the Beginner level and reaches its summary, and every stage of every map is
-// drawn. The pictures are left in the test's folder: maps/<Map>/stageN.png, and one play picture
-// of each map side by side in maps/contact/ for a look at the seven worlds.
+// drawn. The pictures are left beside the test program, so that two builds testing at once never
+// share them: regolith-map-pictures/<Map>/stageN.png, and one play picture of each map side by
+// side in regolith-map-pictures/contact/ for a look at the seven worlds.
 #include "platform/FileIO.h"
 #include "support/GameRun.h"
 #include "support/TestEngine.h"
@@ -60,7 +61,7 @@ TEST_P(MapRunTest, TheSelfDrivingVehicleFinishesBeginnerStageOneFromAStoredSelec
 // self-driving vehicle at the wheel so that it lives to see them.
 TEST_P(MapRunTest, EveryStageIsDrawn) {
     const MapCase m = GetParam();
-    const fs::path pictures = fs::temp_directory_path() / "regolith-map-pictures";
+    const fs::path pictures = fs::read_symlink("/proc/self/exe").parent_path() / "regolith-map-pictures";
     const fs::path folder = pictures / m.name;
     fs::create_directories(folder);
     fs::create_directories(pictures / "contact");
