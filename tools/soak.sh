@@ -30,7 +30,8 @@ while kill -0 "$pid" 2>/dev/null; do
   rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
   [ -n "$rss" ] && samples+=("$((now - start)) $rss")
   if [ $((now - start)) -ge "$seconds" ]; then
-    kill -INT "$pid" 2>/dev/null || true
+    # A background job of a script ignores SIGINT, so the run is ended with SIGTERM.
+    kill -TERM "$pid" 2>/dev/null || true
     break
   fi
   sleep 5
