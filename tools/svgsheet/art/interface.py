@@ -356,6 +356,7 @@ def build(out):
     arrow("right").save(f"{out}/ui/arrow_right.svg")
     touch_button("jump").save(f"{out}/ui/button_jump.svg")
     touch_button("fire").save(f"{out}/ui/button_fire.svg")
-    map_icon_classic().save(f"{out}/ui/map_icon_classic.svg")
+    import maps_common  # the same point thinning as the other maps' icons
+    maps_common.simplify(map_icon_classic(), tolerance=0.5).save(f"{out}/ui/map_icon_classic.svg")
     logo().save(f"{out}/ui/logo.svg")
     app_icon().save(f"{out}/ui/app_icon.svg")

@@ -416,11 +416,19 @@ def stars():
     return svg
 
 
+def _thin(svg):
+    """Drops the points of straight-line paths that lie within half a unit of the line through
+    their neighbours (a hundredth of a pixel row at 1080 lines): the files shrink by half and look
+    the same; the end points, and so the seams, stay."""
+    import maps_common
+    return maps_common.simplify(svg, tolerance=0.5)
+
+
 def build(out):
     for name, kind in GROUND:
-        ground_piece(name, kind).save(f"{out}/ground/{name}.svg")
+        _thin(ground_piece(name, kind)).save(f"{out}/ground/{name}.svg")
     for i in range(3):
-        hill_piece(i).save(f"{out}/background/hills_{i}.svg")
-        far_piece(i).save(f"{out}/farbackground/far_mountains_{i}.svg")
+        _thin(hill_piece(i)).save(f"{out}/background/hills_{i}.svg")
+        _thin(far_piece(i)).save(f"{out}/farbackground/far_mountains_{i}.svg")
     far_planet().save(f"{out}/farbackground/far_planet.svg")
     stars().save(f"{out}/farbackground/stars.svg")
