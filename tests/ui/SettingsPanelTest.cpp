@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,22 +167,22 @@ TEST_F(SettingsPanelTest, EveryReferenceOfTheSceneIsSet) {
 
 struct ScreenCase {
     const char* what;
-    void (SettingsPanel::*show)();
+    std::function<void(SettingsPanel&)> show;
     const char* row;  // backdrop, root, map, map-name, vehicle, sound, credits, main menu
 };
 
 TEST_F(SettingsPanelTest, EachScreenOperationShowsItsScreenAlone) {
     const std::vector<ScreenCase> cases = {
-        {"settings root", &SettingsPanel::ShowMenuPanel, "11000000"},
-        {"map browser", &SettingsPanel::ShowMapPanel, "10100000"},
-        {"map-name screen", &SettingsPanel::ShowMapNamePanel, "10010000"},
-        {"vehicle browser", &SettingsPanel::ShowVehiclePanel, "10001000"},
-        {"sound", &SettingsPanel::ShowAudioPanel, "10000100"},
-        {"credits", &SettingsPanel::ShowCreatorsPanel, "00000010"},
+        {"settings root", [](SettingsPanel& p) { p.ShowMenuPanel(); }, "11000000"},
+        {"map browser", [](SettingsPanel& p) { p.ShowMapPanel(); }, "10100000"},
+        {"map-name screen", [](SettingsPanel& p) { p.ShowMapNamePanel(); }, "10010000"},
+        {"vehicle browser", [](SettingsPanel& p) { p.ShowVehiclePanel(); }, "10001000"},
+        {"sound", [](SettingsPanel& p) { p.ShowAudioPanel(); }, "10000100"},
+        {"credits", [](SettingsPanel& p) { p.ShowCreatorsPanel(); }, "00000010"},
     };
     for (const auto& c : cases) {
         gm->Settings(0);  // the main menu is hidden by the display whenever a settings screen opens
-        (panel->*c.show)();
+        c.show(*panel);
         EXPECT_EQ(Screens(), c.row) << c.what;
     }
 }
