@@ -57,7 +57,8 @@ inline GameRun RunGame(const std::vector<std::string>& args) {
 }
 
 /// Writes the default records into DATA with a short first run, then owns every level of every
-/// map and stores MAP at LEVEL as the selection, as a player's menu choice would.
+/// map and stores MAP at LEVEL as the selection, as a player's menu choice would (a player who
+/// has accepted the consent panel, so the pictures show the course).
 /// False (with the reason in WHY) when a step fails.
 inline bool SelectMap(const TempDir& data, int map, int level, std::string& why) {
     GameRun first = RunGame({"--headless", "--frames", "2", "--data-dir", data.path()});
@@ -77,6 +78,7 @@ inline bool SelectMap(const TempDir& data, int map, int level, std::string& why)
     nlohmann::json stored = nlohmann::json::parse(*settings);
     stored["values"]["MapToPlay"] = map;
     stored["values"]["MapLevelToPlay"] = level;
+    stored["values"]["GDPR"] = 0;  // a returning player: the consent panel was accepted
     if (!engine::WriteFileAtomic(data.File("GameData.json"), progress.dump(2)) ||
         !engine::WriteFileAtomic(data.File("settings.json"), stored.dump(2))) {
         why = "the records cannot be written";
