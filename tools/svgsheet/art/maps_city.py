@@ -126,15 +126,12 @@ def sign():
 
 
 def icon():
-    svg = Svg(512, 288, prefix="ci")
-    sky = svg.linear(0, 0, 0, 288, [(0, "#050816"), (1, "#1d2748")], name="sky")
-    svg.rect(0, 0, 512, 288, fill=sky)
+    svg = mc.icon_sky("ci", "#050816", "#1d2748")
     import landscape
     svg.embed(landscape.stars(), "scale(0.4)")
     svg.embed(earth(), "translate(360 16) scale(0.28)")
     svg.embed(far(0), "translate(0 110) scale(0.4)")
-    for i in range(3):
-        svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
+    mc.icon_hills(svg, hill)
     svg.embed(mc_ground("ground_flat2"), "translate(0 200) scale(0.52)")
     svg.embed(lamp(2), "translate(300 150) scale(0.4)")
     mc.icon_frame(svg, "#ffb627")

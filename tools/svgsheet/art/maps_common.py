@@ -102,6 +102,33 @@ def simplify(svg, tolerance=1.5):
 
 
 # ---------------------------------------------------------------------------------------------
+# Pieces every map draws the same way
+
+def themed_ground(map_name, name, ramp, detail):
+    """Ground piece NAME of the map MAP_NAME: Classic's piece of that kind recoloured to RAMP,
+    with DETAIL(svg, kind, rng) drawn over it from a generator seeded by the piece's name."""
+    kind = dict(landscape.GROUND)[name]
+    s = landscape.ground_piece(f"{map_name}_{name}", kind)
+    recolour(s, ramp)
+    detail(s, kind, seeded(f"{map_name}_{name}_detail"))
+    return s
+
+
+def icon_sky(prefix, top, bottom):
+    """A map browser icon (512 x 288) with its sky drawn: a gradient from TOP to BOTTOM."""
+    svg = Svg(512, 288, prefix=prefix)
+    sky = svg.linear(0, 0, 0, 288, [(0, top), (1, bottom)], name="sky")
+    svg.rect(0, 0, 512, 288, fill=sky)
+    return svg
+
+
+def icon_hills(svg, hill):
+    """The three hill pieces HILL(i) across an icon's middle."""
+    for i in range(3):
+        svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
+
+
+# ---------------------------------------------------------------------------------------------
 # Ground
 
 GROUND_KINDS = landscape.GROUND  # (file name, kind)

@@ -108,21 +108,13 @@ def fern():
 
 
 def ground(name):
-    import landscape
-    kind = dict(landscape.GROUND)[name]
-    s = landscape.ground_piece(f"{NAME}_{name}", kind)
-    mc.recolour(s, THEME["ground_ramp"])
-    ground_detail(s, kind, seeded(f"{NAME}_{name}_detail"))
-    return s
+    return mc.themed_ground(NAME, name, THEME["ground_ramp"], ground_detail)
 
 
 def icon():
-    svg = Svg(512, 288, prefix="ji")
-    sky = svg.linear(0, 0, 0, 288, [(0, "#031510"), (1, "#1a4a3a")], name="sky")
-    svg.rect(0, 0, 512, 288, fill=sky)
+    svg = mc.icon_sky("ji", "#031510", "#1a4a3a")
     svg.embed(far(1), "translate(0 90) scale(0.4)")
-    for i in range(3):
-        svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
+    mc.icon_hills(svg, hill)
     svg.embed(tree(0), "translate(330 120) scale(0.3)")
     svg.embed(ground("ground_flat2"), "translate(0 200) scale(0.52)")
     mc.virus_blob(svg, 390, 150, 16, rng=seeded("jungle_icon"))

@@ -86,21 +86,13 @@ def shard():
 
 
 def ground(name):
-    import landscape
-    kind = dict(landscape.GROUND)[name]
-    s = landscape.ground_piece(f"{NAME}_{name}", kind)
-    mc.recolour(s, THEME["ground_ramp"])
-    ground_detail(s, kind, seeded(f"{NAME}_{name}_detail"))
-    return s
+    return mc.themed_ground(NAME, name, THEME["ground_ramp"], ground_detail)
 
 
 def icon():
-    svg = Svg(512, 288, prefix="ri")
-    sky = svg.linear(0, 0, 0, 288, [(0, "#0a0420"), (1, "#3a1a6a")], name="sky")
-    svg.rect(0, 0, 512, 288, fill=sky)
+    svg = mc.icon_sky("ri", "#0a0420", "#3a1a6a")
     svg.embed(far(1), "translate(0 90) scale(0.4)")
-    for i in range(3):
-        svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
+    mc.icon_hills(svg, hill)
     svg.embed(ground("ground_flat2"), "translate(0 200) scale(0.52)")
     # Dice: the map of chance.
     for x, y, n in ((370, 40, 5), (430, 70, 3)):

@@ -91,21 +91,13 @@ def pod():
 
 
 def ground(name):
-    import landscape
-    kind = dict(landscape.GROUND)[name]
-    s = landscape.ground_piece(f"{NAME}_{name}", kind)
-    mc.recolour(s, THEME["ground_ramp"])
-    ground_detail(s, kind, seeded(f"{NAME}_{name}_detail"))
-    return s
+    return mc.themed_ground(NAME, name, THEME["ground_ramp"], ground_detail)
 
 
 def icon():
-    svg = Svg(512, 288, prefix="xi")
-    sky = svg.linear(0, 0, 0, 288, [(0, "#040a05"), (1, "#1f3f1c")], name="sky")
-    svg.rect(0, 0, 512, 288, fill=sky)
+    svg = mc.icon_sky("xi", "#040a05", "#1f3f1c")
     svg.embed(far(2), "translate(0 90) scale(0.4)")
-    for i in range(3):
-        svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
+    mc.icon_hills(svg, hill)
     svg.embed(ground("ground_flat2"), "translate(0 200) scale(0.52)")
     mc.virus_blob(svg, 300, 80, 26, rng=seeded("virus_icon"))
     mc.virus_blob(svg, 380, 120, 16, rng=seeded("virus_icon2"))

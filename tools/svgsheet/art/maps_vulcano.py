@@ -139,21 +139,13 @@ def spire():
 
 
 def ground(name):
-    import landscape
-    kind = dict(landscape.GROUND)[name]
-    s = landscape.ground_piece(f"{NAME}_{name}", kind)
-    mc.recolour(s, THEME["ground_ramp"])
-    ground_detail(s, kind, seeded(f"{NAME}_{name}_detail"))
-    return s
+    return mc.themed_ground(NAME, name, THEME["ground_ramp"], ground_detail)
 
 
 def icon():
-    svg = Svg(512, 288, prefix="vi")
-    sky = svg.linear(0, 0, 0, 288, [(0, "#1a0504"), (1, "#6a1a0c")], name="sky")
-    svg.rect(0, 0, 512, 288, fill=sky)
+    svg = mc.icon_sky("vi", "#1a0504", "#6a1a0c")
     svg.embed(far(1), "translate(0 90) scale(0.4)")
-    for i in range(3):
-        svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
+    mc.icon_hills(svg, hill)
     svg.embed(ground("ground_flat2"), "translate(0 200) scale(0.52)")
     svg.embed(vent(2), "translate(120 205) scale(0.5)")
     mc.icon_frame(svg, "#ff7a1a")

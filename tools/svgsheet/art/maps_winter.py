@@ -93,22 +93,14 @@ def ice_crystals():
 
 
 def ground(name):
-    import landscape
-    kind = dict(landscape.GROUND)[name]
-    s = landscape.ground_piece(f"{NAME}_{name}", kind)
-    mc.recolour(s, THEME["ground_ramp"])
-    ground_detail(s, kind, seeded(f"{NAME}_{name}_detail"))
-    return s
+    return mc.themed_ground(NAME, name, THEME["ground_ramp"], ground_detail)
 
 
 def icon():
-    svg = Svg(512, 288, prefix="wi")
-    sky = svg.linear(0, 0, 0, 288, [(0, "#1a2a52"), (1, "#5f7fb8")], name="sky")
-    svg.rect(0, 0, 512, 288, fill=sky)
+    svg = mc.icon_sky("wi", "#1a2a52", "#5f7fb8")
     svg.embed(far(1), "translate(0 90) scale(0.4)")
     svg.embed(snowfall()[0], "scale(0.4)")
-    for i in range(3):
-        svg.embed(hill(i), f"translate({i * 186} 140) scale(0.3)")
+    mc.icon_hills(svg, hill)
     svg.embed(ground("ground_flat2"), "translate(0 200) scale(0.52)")
     svg.embed(snowman(), "translate(380 176) scale(0.4)")
     mc.icon_frame(svg, "#bfe3ff")
