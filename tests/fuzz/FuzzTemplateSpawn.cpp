@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ObjectTemplate.h"
+#include "platform/Ref.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Engine& game = fuzz_support::RunningGame();
@@ -11,9 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto t =
         engine::ObjectTemplate::Parse(std::string(fuzz_support::Text(data, size)), "fuzz.json", game.Content(), faults);
     if (!t) return 0;
-    engine::GameObject* copy = game.Spawn(t.get(), engine::Vec3{0, 0, 0}, 0.0f);
+    // The copy may destroy itself while it plays (an explosion, a timed pick-up): hold it weakly.
+    engine::Ref<engine::GameObject> copy = game.Spawn(t.get(), engine::Vec3{0, 0, 0}, 0.0f);
     game.RunFrames(3);
-    if (copy) game.Destroy(copy);
+    if (copy) game.Destroy(copy.get());
     game.RunFrames(1);
     return 0;
 }
