@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -349,34 +350,50 @@ TEST(FileIOTest, AKillAtAnyMomentOfAWriteLeavesAWholeOldOrNewFile) {
     const std::string file = dir.File("GameData.json");
     const Records records;
     ASSERT_TRUE(engine::WriteFileAtomic(file, records.Make(0)));
+    // The kills land anywhere in the first three writes, however fast this machine writes: the
+    // delays are measured in writes, not in fixed microseconds, and count from the moment the
+    // child starts writing, not from the fork.
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(engine::WriteFileAtomic(file, records.Make(0)));
+    const auto perWrite =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 3;
+    const int span = static_cast<int>(std::clamp<long long>(3 * perWrite.count(), 50, 2000000));
     engine::RandomGenerator delays(20240607);
     long long last = 0;
-    int kills = 0, progressed = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    for (; kills < 200 && std::chrono::steady_clock::now() < deadline; ++kills) {
+    int progressed = 0;
+    constexpr int kKills = 150;
+    for (int round = 0; round < kKills; ++round) {
         const long long from = last + 1;
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             engine::Log::SetConsoleEnabled(false);
+            ::close(ready[0]);
+            const char go = 1;
+            if (::write(ready[1], &go, 1) != 1) ::_exit(1);
             for (long long n = from; n < from + 100000; ++n) engine::WriteFileAtomic(file, records.Make(n));
             ::_exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(delays.Next(5001)));
+        ::close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(::read(ready[0], &go, 1), 1) << "the writing child did not start";
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delays.Next(span + 1)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
 
         auto text = engine::ReadFile(file);
-        ASSERT_TRUE(text.has_value()) << "after kill " << kills << " the file is gone";
+        ASSERT_TRUE(text.has_value()) << "after kill " << round << " the file is gone";
         long long n = records.Check(*text);
-        ASSERT_GE(n, 0) << "after kill " << kills << " the file is torn (" << text->size() << " bytes)";
+        ASSERT_GE(n, 0) << "after kill " << round << " the file is torn (" << text->size() << " bytes)";
         ASSERT_GE(n, last) << "an older record came back";
         if (n > last) ++progressed;
         last = n;
     }
-    EXPECT_GE(kills, 100) << "too few kills in the time allowed";
-    EXPECT_GT(progressed, kills / 10) << "the writer rarely finished a record: the kills did not test much";
+    EXPECT_GT(progressed, kKills / 10) << "the writer rarely finished a record: the kills did not test much";
     // A kill in the middle of a write leaves its temporary file (never the record) behind.
     int leftovers = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
