@@ -63,7 +63,13 @@ public:
         Push(std::string(name));
         return true;
     }
-    void BeginElement(size_t index) override { Push("[" + std::to_string(index) + "]"); }
+    void BeginElement(size_t index) override {
+        // Appended step by step: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
+        std::string step = "[";
+        step += std::to_string(index);
+        step += ']';
+        Push(std::move(step));
+    }
     void EndElement() override { Pop(); }
     void EndList() override { Pop(); }
 

@@ -48,10 +48,20 @@ AnalyticsField Analytics::Text(std::string name, const std::string& value) {
 AnalyticsField Analytics::Number(std::string name, long long value) { return {std::move(name), std::to_string(value)}; }
 
 void Analytics::Record(const std::string& event, const std::vector<AnalyticsField>& fields, long long frame) {
-    std::string line =
-        "{\"event\":" + Text("", event).json + ",\"time\":\"" + UtcNow() + "\",\"frame\":" + std::to_string(frame);
-    for (const auto& f : fields) line += "," + Text("", f.name).json + ":" + f.json;
-    line += "}";
+    // Appended step by step: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string.
+    std::string line = "{\"event\":";
+    line += Text("", event).json;
+    line += ",\"time\":\"";
+    line += UtcNow();
+    line += "\",\"frame\":";
+    line += std::to_string(frame);
+    for (const auto& f : fields) {
+        line += ',';
+        line += Text("", f.name).json;
+        line += ':';
+        line += f.json;
+    }
+    line += '}';
     lines_.push_back(line);
     if (lines_.size() > kKeptLines) lines_.erase(lines_.begin());
     if (!file_.empty()) Append(line + "\n");
