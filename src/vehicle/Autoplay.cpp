@@ -3,6 +3,7 @@
 #include "flow/GameFlow.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "vehicle/AIControl.h"
 #include "vehicle/AISensor.h"
@@ -38,9 +39,27 @@ bool Autoplay::DriveVehicle() {
 void Autoplay::Update() {
     if (!engine().config().autoplay) return;
     Regolith::GameFlow* game = Regolith::GameFlow::Current();
-    if (game) FollowFlow(*game);
+    if (input().IsCaptured() || submitHeld_)
+        AnswerPanel();
+    else if (game)
+        FollowFlow(*game);
     // After the flow's step: a vehicle spawned by it is driven from its first physics step on.
     DriveVehicle();
+}
+
+void Autoplay::AnswerPanel() {
+    // Pressed for one frame, then let go; again every half second while a panel still waits
+    // (a house promotion's close button shows only after a delay).
+    constexpr int kPressEvery = 30;
+    if (submitHeld_) {
+        input().SetNav(engine::UINav::Submit, false, engine::InputSource::Script);
+        submitHeld_ = false;
+        return;
+    }
+    if (++answerFrames_ < kPressEvery) return;
+    answerFrames_ = 0;
+    input().SetNav(engine::UINav::Submit, true, engine::InputSource::Script);
+    submitHeld_ = true;
 }
 
 void Autoplay::FollowFlow(Regolith::GameFlow& game) {

@@ -3,6 +3,8 @@
 // instead of the player's keys, and the game goes on through every screen: from the main menu
 // into a new game, from each stage summary into the next stage once its tally is done, from a
 // death into the same stage again, and after a game over back to the menu and into a new game.
+// A panel that must be answered first (the consent panel of a fresh start, a house promotion)
+// is answered as a player answers it, by pressing its focused button; nothing goes on under it.
 // Without --autoplay it does nothing.
 #include "platform/Component.h"
 #include "platform/Reflect.h"
@@ -30,7 +32,10 @@ public:
 
 private:
     void FollowFlow(Regolith::GameFlow& game);
+    void AnswerPanel();
 
     std::string state_;
     float since_ = 0.0f;
+    int answerFrames_ = 0;  // frames since the panel's button was last pressed
+    bool submitHeld_ = false;
 };

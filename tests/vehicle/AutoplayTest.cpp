@@ -1,5 +1,6 @@
 // --autoplay in the game's own scene: the player's vehicle drives itself through stage 1, jumping
 // the craters, and the game goes on by itself through deaths and stage ends.
+#include "ads/GDPR.h"
 #include "flow/GameManager.h"
 #include "hazards/CollisionHandler.h"
 #include "platform/Engine.h"
@@ -42,6 +43,28 @@ protected:
     std::unique_ptr<engine::Engine> engine;
     std::shared_ptr<engine::ObjectTemplate> scene;
 };
+
+// A fresh installation starts with the consent panel over the menu. The self-driving game answers
+// it as a player would, with the focused button, and never starts a game beneath it.
+TEST_F(AutoplayTest, OnAFreshStartTheConsentIsAnsweredBeforeAnyGame) {
+    auto* game = Regolith::GameManager::Instance.get();
+    GDPR* consent = engine->FindObjectOfType<GDPR>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(consent, nullptr);
+    engine->RunFrames(1);
+    engine::GameObject* panel = consent->GdprWindow.get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->activeInHierarchy()) << "a fresh installation shows the consent panel";
+    bool played = false;
+    for (int frame = 0; frame < 60 * 20 && !played; ++frame) {
+        engine->RunFrames(1);
+        if (panel->activeInHierarchy()) EXPECT_EQ(game->StateName(), "menu") << "frame " << frame;
+        played = game->StateName() == "play";
+    }
+    ASSERT_TRUE(played) << "the game never started";
+    EXPECT_FALSE(panel->activeInHierarchy());
+    EXPECT_EQ(engine->settings().GetInt(GDPR::kKey, 1), 0) << "the consent was given by its own button";
+}
 
 TEST_F(AutoplayTest, TheVehicleDrivesItselfAndJumpsTheCraters) {
     auto* game = Regolith::GameManager::Instance.get();
