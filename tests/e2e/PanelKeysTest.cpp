@@ -39,12 +39,7 @@ protected:
         options.dataDir = data.path();
         options.language = "English";
         e = testing_support::MakeEngine(options);
-        const std::string file = engine::JoinPath(e->config().contentDir, "scenes/Game.json");
-        auto text = engine::ReadFile(file);
-        ASSERT_TRUE(text) << file;
-        std::vector<std::string> errors;
-        scene = engine::ObjectTemplate::Parse(*text, file, e->Content(), errors);
-        for (const auto& err : errors) ADD_FAILURE() << err;
+        scene = testing_support::ContentTemplate(*e, "scenes/Game.json");
         ASSERT_TRUE(scene);
         if (GetParam() == Device::Gamepad) {
             ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();

@@ -87,10 +87,7 @@ protected:
         options.autoplay = autoplay;
         e = testing_support::MakeEngine(options);
         e->settings().SetInt("GDPR", 0);  // the consent was given on an earlier start
-        const std::string file = engine::JoinPath(e->config().contentDir, "scenes/Game.json");
-        std::vector<std::string> errors;
-        scene = engine::ObjectTemplate::Parse(engine::ReadFile(file).value_or(""), file, e->Content(), errors);
-        for (const auto& err : errors) ADD_FAILURE() << err;
+        scene = testing_support::ContentTemplate(*e, "scenes/Game.json");
         ASSERT_TRUE(scene);
         e->LoadScene(*scene);
         e->RunFrames(6);

@@ -130,9 +130,8 @@ Drive DriveCourse(int mapIndex, const std::string& name, std::uint32_t seed) {
     o.autoplay = true;
     o.seed = seed;
     auto engine = testing_support::MakeEngine(o);
-    auto text = engine::ReadFile(engine::JoinPath(engine->config().contentDir, "scenes/Game.json"));
-    EXPECT_TRUE(text);
-    auto scene = testing_support::MakeTemplate(*engine, *text, "scenes/Game.json");
+    auto scene = testing_support::ContentTemplate(*engine, "scenes/Game.json");
+    if (!scene) return {};
     engine->LoadScene(*scene);
     engine->RunFrames(1);
     Drive d;

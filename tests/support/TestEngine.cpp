@@ -66,4 +66,14 @@ std::shared_ptr<engine::ObjectTemplate> MakeTemplate(engine::Engine& engine, con
     return t;
 }
 
+std::shared_ptr<engine::ObjectTemplate> ContentTemplate(engine::Engine& engine, const std::string& file) {
+    const std::string path = engine::JoinPath(engine.config().contentDir, file);
+    auto text = engine::ReadFile(path);
+    if (!text) {
+        ADD_FAILURE() << "cannot read " << path;
+        return nullptr;
+    }
+    return MakeTemplate(engine, *text, path);
+}
+
 }  // namespace testing_support

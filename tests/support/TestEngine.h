@@ -44,4 +44,8 @@ std::unique_ptr<engine::Engine> MakeEngine(const TestEngineOptions& options = {}
 std::shared_ptr<engine::ObjectTemplate> MakeTemplate(engine::Engine& engine, const std::string& jsonText,
                                                      const std::string& file = "test.json");
 
+/// Reads and parses the template FILE of the engine's content folder (e.g. "scenes/Game.json");
+/// a missing file or a fault in it fails the test. Null when it could not be read.
+std::shared_ptr<engine::ObjectTemplate> ContentTemplate(engine::Engine& engine, const std::string& file);
+
 }  // namespace testing_support

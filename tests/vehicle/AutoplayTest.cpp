@@ -32,9 +32,8 @@ protected:
         o.autoplay = true;
         engine = testing_support::MakeEngine(o);
         engine::Log::SetConsoleEnabled(false);
-        auto text = engine::ReadFile(engine::JoinPath(engine->config().contentDir, "scenes/Game.json"));
-        ASSERT_TRUE(text);
-        scene = testing_support::MakeTemplate(*engine, *text, "scenes/Game.json");
+        scene = testing_support::ContentTemplate(*engine, "scenes/Game.json");
+        ASSERT_TRUE(scene);
         engine->LoadScene(*scene);
     }
     void TearDown() override { engine::Log::SetConsoleEnabled(true); }

@@ -23,11 +23,7 @@ TEST(BandTest, TheSelfDrivingVehicleStaysInItsBandOverTheFirstTwoStages) {
     options.dataDir = data.path();
     options.autoplay = true;
     auto e = testing_support::MakeEngine(options);
-    const std::string file = engine::JoinPath(e->config().contentDir, "scenes/Game.json");
-    auto text = engine::ReadFile(file);
-    ASSERT_TRUE(text) << file;
-    std::vector<std::string> errors;
-    auto scene = engine::ObjectTemplate::Parse(*text, file, e->Content(), errors);
+    auto scene = testing_support::ContentTemplate(*e, "scenes/Game.json");
     ASSERT_TRUE(scene);
     e->LoadScene(*scene);
     float worst = 0.0f;
