@@ -21,6 +21,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -42,6 +43,9 @@ Viewport LetterboxViewport(int width, int height) {
 }
 
 namespace {
+
+// Taken when the program is loaded, for the time to the first frame shown.
+const auto kProgramStart = std::chrono::steady_clock::now();
 
 void SetIcon(SDL_Window* window, const std::string& contentDir) {
     std::string file = JoinPath(contentDir, "sprites/ui/app_icon.svg");
@@ -249,7 +253,14 @@ void Renderer::Render() {
     if (!state_->renderer) return;
     if (options_.headless && !options_.drawEveryFrame) return;
     DrawFrame();
-    if (state_->window) SDL_RenderPresent(state_->renderer);
+    if (!state_->window) return;
+    SDL_RenderPresent(state_->renderer);
+    if (!state_->shownFrame) {
+        state_->shownFrame = true;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
+        Log::Infof("First frame shown {} ms after the start", ms.count());
+    }
 }
 
 void Renderer::DrawFrame() {

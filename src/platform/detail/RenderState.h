@@ -21,7 +21,8 @@ struct RenderState {
     SDL_Surface* surface = nullptr;  ///< headless target
     SDL_Rect clip{};                 ///< the picture's rectangle while a frame is drawn
     bool videoStarted = false;
-    bool vsync = false;  // the window's renderer waits for the display when it shows a frame
+    bool vsync = false;       // the window's renderer waits for the display when it shows a frame
+    bool shownFrame = false;  // a frame was shown in the window (its time is logged once)
     std::unique_ptr<SpriteCache> sprites;
     std::unique_ptr<TextRenderer> text;
     std::vector<Ref<SpriteRenderer>> spriteRenderers;
