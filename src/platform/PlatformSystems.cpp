@@ -12,7 +12,11 @@ namespace engine {
 
 void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options) {
     engine.AddSystem(std::make_unique<AudioSystem>(engine, options.headless));
-    RendererOptions drawing{options.headless, options.windowWidth, options.windowHeight, options.fullscreen};
+    RendererOptions drawing;
+    drawing.headless = options.headless;
+    drawing.width = options.windowWidth;
+    drawing.height = options.windowHeight;
+    drawing.fullscreen = options.fullscreen;
     drawing.windowSizeGiven = options.windowSizeGiven;
     engine.AddSystem(std::make_unique<Renderer>(engine, drawing));
     engine.AddSystem(std::make_unique<UISystem>(engine));

@@ -19,10 +19,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+#ifdef REGOLITH_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 
@@ -73,6 +79,68 @@ bool BlitFast(detail::RenderState& s, detail::SpriteData::Sized* entry, int flip
     return SDL_BlitSurface(src, nullptr, s.surface, &d) == 0;
 }
 
+// What the display offers the window, asked once when it opens.
+struct DisplayFacts {
+    bool windowManager = true;    // fullscreen requests are answered
+    bool directRendering = true;  // OpenGL can draw on a graphics card
+};
+
+bool HasRenderNode() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+DisplayFacts AskDisplay(SDL_Window* window) {
+    DisplayFacts facts;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name == "dummy" || name == "offscreen") {
+        facts.directRendering = false;  // nothing is shown; SDL's own fullscreen works there
+        return facts;
+    }
+#ifdef REGOLITH_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (name == "x11" && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        // A window manager names its check window on the root window (as SDL itself looks).
+        facts.windowManager = false;
+        Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+        if (check != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                   &items, &after, &data) == Success &&
+                type == XA_WINDOW && items == 1)
+                facts.windowManager = true;
+            if (data) XFree(data);
+        }
+        int opcode = 0, event = 0, error = 0;
+        facts.directRendering = XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+                                XQueryExtension(display, "DRI2", &opcode, &event, &error) ||
+                                XQueryExtension(display, "NV-GLX", &opcode, &event, &error);
+        return facts;
+    }
+#else
+    (void)window;
+#endif
+    facts.directRendering = HasRenderNode();
+    return facts;
+}
+
+// The name of the OpenGL implementation behind an "opengl" renderer (its context is current).
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 bool Untinted(Color c) { return c.r >= 1.0f && c.g >= 1.0f && c.b >= 1.0f && c.a >= 1.0f; }
 
 SDL_Color ToSdl(Color c) { return SDL_Color{Color::To8(c.r), Color::To8(c.g), Color::To8(c.b), Color::To8(c.a)}; }
@@ -97,6 +165,15 @@ struct CanvasMap {
 };
 
 }  // namespace
+
+PresentMode ChoosePresentMode(const char* asked, bool directRendering, std::string& note) {
+    const std::string a = asked ? asked : "";
+    if (a == "accelerated") return PresentMode::Accelerated;
+    if (a == "software") return PresentMode::Software;
+    if (!a.empty() && a != "auto")
+        note = "REGOLITH_RENDERER=\"" + a + "\" is not one of auto, accelerated, software: taken as auto";
+    return directRendering ? PresentMode::Accelerated : PresentMode::Software;
+}
 
 bool UsableVideoDevice(std::string& why) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
@@ -131,31 +208,64 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
             Log::Errorf("Cannot open a window: {} (try --headless)", SDL_GetError());
         } else {
             s.videoStarted = true;
-            s.window =
-                detail::OpenPlacedWindow(engine_.settings(), options_.width, options_.height, options_.windowSizeGiven,
-                                         options_.fullscreen, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            if (!s.window) {
-                Log::Errorf("Cannot open a window: {} (try --headless)", SDL_GetError());
-            } else {
-                SetIcon(s.window, engine_.config().contentDir);
-                s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-                if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-                if (!s.renderer) Log::Errorf("Cannot draw in the window: {}", SDL_GetError());
-                SDL_RendererInfo info{};
-                if (s.renderer && SDL_GetRendererInfo(s.renderer, &info) == 0) {
-                    s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-                    Log::Infof("Drawing with SDL's {} renderer on the {} video driver, {}", info.name,
-                               SDL_GetCurrentVideoDriver(), s.vsync ? "in step with the display" : "frame rate capped");
-                }
-            }
+            OpenWindow();
         }
     }
     if (s.renderer) {
         SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
         s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"),
-                                                          s.surface != nullptr);
+                                                          s.surface != nullptr || s.windowSurface);
         s.text = std::make_unique<detail::TextRenderer>(s.renderer);
         engine_.screenshot = [this](const std::string& file) { return SaveScreenshot(file); };
+    }
+}
+
+void Renderer::OpenWindow() {
+    auto& s = *state_;
+    bool wantsFullscreen = false;
+    // Hidden until it is fullscreen, if it is to be, so that it is never seen at the wrong size.
+    s.window = detail::OpenPlacedWindow(
+        engine_.settings(), options_.width, options_.height, options_.windowSizeGiven, options_.fullscreen,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN, wantsFullscreen);
+    if (!s.window) {
+        Log::Errorf("Cannot open a window: {} (try --headless)", SDL_GetError());
+        return;
+    }
+    SetIcon(s.window, engine_.config().contentDir);
+    const DisplayFacts facts = AskDisplay(s.window);
+    s.windowManager = options_.windowManager.value_or(facts.windowManager);
+    if (!s.windowManager) Log::Info("No window manager answers: fullscreen is a borderless window over the display");
+    if (wantsFullscreen) SetFullscreen(true);
+    SDL_ShowWindow(s.window);
+
+    // The accelerated renderer where the display draws on a graphics card; elsewhere SDL's
+    // software renderer on the window's surface, with the hint that keeps SDL from showing that
+    // surface through OpenGL (which would load the software rasteriser all the same).
+    std::string note;
+    PresentMode mode = ChoosePresentMode(SDL_getenv("REGOLITH_RENDERER"), facts.directRendering, note);
+    if (!note.empty()) Log::Warning(note);
+    if (mode == PresentMode::Accelerated) {
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!s.renderer) Log::Warningf("No accelerated renderer ({}): drawing in software", SDL_GetError());
+    }
+    if (!s.renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+        s.windowSurface = s.renderer != nullptr;
+    }
+    if (!s.renderer) {
+        Log::Errorf("Cannot draw in the window: {}", SDL_GetError());
+        return;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(s.renderer, &info) == 0) {
+        s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        std::string name = std::string("SDL's ") + (info.name ? info.name : "?") + " renderer";
+        if (std::string(info.name ? info.name : "") == "opengl")
+            if (std::string gl = GlRendererName(); !gl.empty()) name += " (" + gl + ")";
+        if (s.windowSurface) name += " on the window's surface (no OpenGL)";
+        Log::Infof("Drawing with {} on the {} video driver, {}", name, SDL_GetCurrentVideoDriver(),
+                   s.vsync ? "in step with the display" : "frame rate capped");
     }
 }
 
@@ -171,7 +281,7 @@ Renderer::~Renderer() {
     s.sprites.reset();
     s.text.reset();
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
-    if (s.surface) SDL_FreeSurface(s.surface);
+    if (s.surface && !s.windowSurface) SDL_FreeSurface(s.surface);
     if (s.window) SDL_DestroyWindow(s.window);
     if (s.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -181,15 +291,17 @@ bool Renderer::vsync() const { return state_->vsync; }
 SDL_Window* Renderer::window() const { return state_->window; }
 SDL_Renderer* Renderer::sdlRenderer() const { return state_->renderer; }
 
+bool Renderer::softwarePresent() const { return state_->windowSurface; }
+
 int Renderer::width() const {
-    if (state_->surface) return state_->surface->w;
+    if (state_->surface && !state_->windowSurface) return state_->surface->w;
     int w = 0, h = 0;
     if (state_->renderer) SDL_GetRendererOutputSize(state_->renderer, &w, &h);
     return w;
 }
 
 int Renderer::height() const {
-    if (state_->surface) return state_->surface->h;
+    if (state_->surface && !state_->windowSurface) return state_->surface->h;
     int w = 0, h = 0;
     if (state_->renderer) SDL_GetRendererOutputSize(state_->renderer, &w, &h);
     return h;
@@ -223,10 +335,40 @@ void Renderer::Resize(int width, int height) {
     options_.height = height;
 }
 
-void Renderer::ToggleFullscreen() {
-    if (!state_->window) return;
-    bool full = SDL_GetWindowFlags(state_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(state_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void Renderer::ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+
+bool Renderer::fullscreen() const {
+    auto& s = *state_;
+    return s.window && (s.borderlessFullscreen || (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0);
+}
+
+void Renderer::SetFullscreen(bool on) {
+    auto& s = *state_;
+    if (!s.window || on == fullscreen()) return;
+    if (s.windowManager) {
+        if (SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Log::Warningf("Fullscreen cannot be {}: {}", on ? "entered" : "left", SDL_GetError());
+        return;
+    }
+    if (on) {
+        SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+        SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
+        int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+            Log::Warningf("Fullscreen cannot be entered: {}", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowBordered(s.window, SDL_FALSE);
+        SDL_SetWindowPosition(s.window, bounds.x, bounds.y);
+        SDL_SetWindowSize(s.window, bounds.w, bounds.h);
+        s.borderlessFullscreen = true;
+    } else {
+        SDL_SetWindowBordered(s.window, SDL_TRUE);
+        SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
+        SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
+        s.borderlessFullscreen = false;
+    }
 }
 
 void Renderer::Add(SpriteRenderer& sprite) {
@@ -267,6 +409,8 @@ void Renderer::DrawFrame() {
     auto& s = *state_;
     if (!s.renderer) return;
     stats_ = Stats{};
+    // The window's surface is made anew after every change of size.
+    if (s.windowSurface) s.surface = SDL_GetWindowSurface(s.window);
     Viewport vp = viewport();
     SDL_RenderSetClipRect(s.renderer, nullptr);
     if (vp.width != width() || vp.height != height()) {
@@ -294,6 +438,8 @@ void Renderer::DrawFrame() {
     DrawCanvases();
     DrawFocus();
     SDL_RenderSetClipRect(s.renderer, nullptr);
+    // A surface is read as it is (pixels, screenshots): what the renderer queued goes onto it now.
+    if (s.surface) SDL_RenderFlush(s.renderer);
 }
 
 void Renderer::DrawFocus() {

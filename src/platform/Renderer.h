@@ -1,13 +1,15 @@
 #pragma once
 // Drawing: the world through the camera (sprites sorted by layer and order), then the UI
-// canvases, into a 16:9 picture letterboxed in the window. Windowed it draws into an SDL window
-// with vsync every frame; headless it draws the same picture with SDL's software renderer into a
-// surface of the window size, when a picture is asked for (a screenshot) or every frame when
-// `drawEveryFrame` is set.
+// canvases, into a 16:9 picture letterboxed in the window. Windowed it draws every frame into an
+// SDL window, with the graphics card's renderer where there is one and otherwise with SDL's
+// software renderer straight onto the window's own surface (see ChoosePresentMode); headless it
+// draws the same picture with the software renderer into a surface of the window size, when a
+// picture is asked for (a screenshot) or every frame when `drawEveryFrame` is set.
 #include "platform/Math.h"
 #include "platform/System.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,24 @@ struct RendererOptions {
     bool fullscreen = false;
     bool drawEveryFrame = false;   ///< headless: draw each frame even when nobody looks
     bool windowSizeGiven = false;  ///< the size was asked for; otherwise the stored one is used
+    /// Whether a window manager answers fullscreen requests; unset: asked of the display (X11
+    /// without a window manager answers none, and fullscreen becomes a borderless window).
+    std::optional<bool> windowManager{};
 };
+
+/// How a window shows its picture.
+enum class PresentMode {
+    Accelerated,  ///< SDL's accelerated renderer (OpenGL on a graphics card)
+    Software,     ///< SDL's software renderer on the window's own surface, with no OpenGL loaded
+};
+
+/// The rule for the window's renderer. ASKED is the REGOLITH_RENDERER environment variable:
+/// "accelerated" or "software" decide; empty or "auto" take the accelerated renderer only where
+/// the display can draw on a graphics card (DIRECTRENDERING: X11 offers DRI3, DRI2 or NVIDIA's
+/// GLX; another display has a render node in /dev/dri). Elsewhere OpenGL would be Mesa's software
+/// rasteriser, which costs some 100 MB and a quarter of a second to load and draws no faster than
+/// SDL's own software renderer. Any other value is reported in NOTE and taken as "auto".
+PresentMode ChoosePresentMode(const char* asked, bool directRendering, std::string& note);
 
 /// The 16:9 picture inside the window, in window pixels (x, y is its top-left corner).
 struct Viewport {
@@ -84,8 +103,16 @@ public:
 
     SDL_Window* window() const;
     SDL_Renderer* sdlRenderer() const;
-    /// Windowed: toggles desktop fullscreen (F11).
+    /// Windowed: toggles fullscreen (F11); see SetFullscreen.
     void ToggleFullscreen();
+    /// Windowed: desktop fullscreen on or off. Without a window manager (a bare X server) SDL's
+    /// request goes unanswered, so the window itself is made borderless and laid over the
+    /// display's bounds, and put back at its windowed size and place when fullscreen ends.
+    void SetFullscreen(bool on);
+    /// Windowed: the window covers its display (either way of SetFullscreen).
+    bool fullscreen() const;
+    /// Windowed: the picture goes through SDL's software renderer on the window's surface.
+    bool softwarePresent() const;
 
     // ---- used by SpriteRenderer ----
     void Add(SpriteRenderer& sprite);
@@ -101,6 +128,8 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
+    /// Opens the window at its stored placement and the renderer that suits the display.
+    void OpenWindow();
     void DrawWorld();
     /// Labels outside any canvas (a marker post's letter): centred on their object's world
     /// position, on top of the world; their size is in reference pixels (1080 tall) as on a canvas.

@@ -18,8 +18,12 @@ namespace engine::detail {
 struct RenderState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;  ///< headless target
-    SDL_Rect clip{};                 ///< the picture's rectangle while a frame is drawn
+    SDL_Surface* surface = nullptr;     ///< headless target, or the window's surface (software present)
+    bool windowSurface = false;         ///< `surface` belongs to the window (fetched each frame, never freed)
+    bool windowManager = true;          ///< fullscreen requests are answered (see Renderer::SetFullscreen)
+    bool borderlessFullscreen = false;  ///< the window is laid over its display by hand
+    SDL_Rect windowed{};                ///< where it was before that
+    SDL_Rect clip{};                    ///< the picture's rectangle while a frame is drawn
     bool videoStarted = false;
     bool vsync = false;       // the window's renderer waits for the display when it shows a frame
     bool shownFrame = false;  // a frame was shown in the window (its time is logged once)

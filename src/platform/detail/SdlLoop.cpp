@@ -121,7 +121,7 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
                         // Where the window is goes into the settings, so the next run opens it there.
                         if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                             e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                            RememberWindowPlacement(window, engine.settings());
+                            RememberWindowPlacement(window, renderer->fullscreen(), engine.settings());
                         if (e.window.event == SDL_WINDOWEVENT_MOVED) period = DisplayPeriod(window);
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                             engine.input().ReleaseAll(InputSource::Keyboard);
@@ -153,7 +153,7 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
             Log::Infof("{} frames in {:.1f} s: {:.1f} per second", frame, seconds,
                        static_cast<double>(frame) / seconds);
     }
-    RememberWindowPlacement(window, engine.settings());
+    RememberWindowPlacement(window, renderer->fullscreen(), engine.settings());
     // The window stays open for a last screenshot; the Renderer closes it with the engine.
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     return status;

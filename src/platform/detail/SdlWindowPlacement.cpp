@@ -22,7 +22,7 @@ std::vector<ScreenRect> UsableDisplayBounds() {
 }  // namespace
 
 SDL_Window* OpenPlacedWindow(const Settings& settings, int width, int height, bool sizeGiven, bool fullscreen,
-                             Uint32 flags) {
+                             Uint32 flags, bool& wantsFullscreen) {
     WindowPlacement defaults;
     defaults.width = width;
     defaults.height = height;
@@ -41,15 +41,15 @@ SDL_Window* OpenPlacedWindow(const Settings& settings, int width, int height, bo
     }
     int x = p.x == WindowPlacement::kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.x;
     int y = p.y == WindowPlacement::kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(p.display)) : p.y;
-    if (p.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    wantsFullscreen = p.fullscreen;
     return SDL_CreateWindow("Regolith", x, y, p.width, p.height, flags);
 }
 
-void RememberWindowPlacement(SDL_Window* window, Settings& settings) {
+void RememberWindowPlacement(SDL_Window* window, bool fullscreen, Settings& settings) {
     if (!window) return;
     WindowPlacement p = WindowPlacement::Load(settings, WindowPlacement{});
     Uint32 flags = SDL_GetWindowFlags(window);
-    p.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    p.fullscreen = fullscreen || (flags & SDL_WINDOW_FULLSCREEN) != 0;
     int display = SDL_GetWindowDisplayIndex(window);
     if (display >= 0) p.display = display;
     if (!p.fullscreen && !(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
