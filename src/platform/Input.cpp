@@ -63,6 +63,12 @@ bool Input::RawButtonDown(std::string_view name) const {
     int i = ButtonIndex(name);
     return i >= 0 && buttonDown_[i];
 }
+bool Input::RawAnyDown() const {
+    for (size_t k = 0; k < keyDown_.size(); ++k)
+        if (keyDown_[k] && k != K(Key::F11)) return true;
+    return std::any_of(buttonDown_.begin(), buttonDown_.end(), [](bool b) { return b; }) ||
+           std::any_of(navDown_.begin(), navDown_.end(), [](bool b) { return b; });
+}
 bool Input::GetButtonUp(std::string_view name) const {
     int i = ButtonIndex(name);
     return !Hidden() && i >= 0 && !buttons_[i] && buttonsPrev_[i];

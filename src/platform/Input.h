@@ -133,6 +133,14 @@ public:
     /// What a holder reads: the key or virtual button went down in this frame, past any capture.
     bool RawKeyDown(Key key) const { return keyDown_[static_cast<size_t>(key)]; }
     bool RawButtonDown(std::string_view name) const;
+    /// Anything went down in this frame, past any capture: a key (but F11, the window's own), a
+    /// virtual button from any source, or a focus move (a gamepad's d-pad, A or B).
+    bool RawAnyDown() const;
+
+    // ---- devices ----
+    /// Game controllers plugged in now (kept up to date by the back end's controller handling).
+    int ControllerCount() const { return controllers_; }
+    void SetControllerCount(int count) { controllers_ = count; }
 
     // ---- feeding (back ends, scripts, tests) ----
     /// A key goes down or up. Keys mapped to virtual buttons and axes feed those as the keyboard.
@@ -186,6 +194,7 @@ private:
     std::array<bool, kNavs> navDown_{};
     std::string textFed_;
     std::string text_;
+    int controllers_ = 0;
 };
 
 }  // namespace engine

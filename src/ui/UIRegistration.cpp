@@ -5,6 +5,7 @@
 #include "platform/Operations.h"
 #include "ui/AchievementsPanel.h"
 #include "ui/CreditsPanel.h"
+#include "ui/KeyHint.h"
 #include "ui/LeaderboardsPanel.h"
 #include "ui/MultiTextLetterByLetter.h"
 #include "ui/SettingsPanel.h"
@@ -51,5 +52,7 @@ void RegisterUIComponents(engine::ComponentRegistry& components, engine::Operati
     operations.Bind<SettingsPanel>("SettingsPanel.ShowAchievementsUI", &SettingsPanel::ShowAchievementsUI);
     operations.Bind<SettingsPanel>("SettingsPanel.ShowLeaderboardUI", &SettingsPanel::ShowLeaderboardUI);
     components.Add<StageBanner>("StageBanner");
+    components.Add<KeyHint>("KeyHint");
+    operations.Bind<KeyHint>("KeyHint.ShowNow", &KeyHint::ShowNow);
     (void)operations;
 }

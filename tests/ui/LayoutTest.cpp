@@ -6,6 +6,7 @@
 #include "UITestWorld.h"
 
 #include "ads/GDPR.h"
+#include "ui/KeyHint.h"
 
 #include "platform/Canvas.h"
 #include "platform/Font.h"
@@ -86,6 +87,17 @@ const std::vector<Screen>& Screens() {
              w.gm->gameOverEvent.Raise(true);
          }},
         {"settings", [](UIWorld& w) { w.gm->settingsEvent.Raise(0); }},
+        {"keys",
+         [](UIWorld& w) {
+             FillHud(w);
+             w.e->FindObjectOfType<KeyHint>()->ShowNow();
+         }},
+        {"keys_gamepad",
+         [](UIWorld& w) {
+             FillHud(w);
+             w.e->input().SetControllerCount(1);
+             w.e->FindObjectOfType<KeyHint>()->ShowNow();
+         }},
     };
     return screens;
 }

@@ -165,19 +165,22 @@ def back_button(name, on_click):
 
 
 def settings_root():
-    cols, rows = (-310, 310), (-20, -170, -320)
+    cols, rows, size = (-310, 310), (0, -116, -232, -348), (560, 104)
     buttons = [
-        button("SignInButton", (cols[0], rows[0]), (560, 124), ["SettingsPanel.SignIn"], "ui/icon_play.svg",
+        button("SignInButton", (cols[0], rows[0]), size, ["SettingsPanel.SignIn"], "ui/icon_play.svg",
                "Settings.SignIn", 40),
-        button("AchievementsButton", (cols[1], rows[0]), (560, 124), ["SettingsPanel.ShowAchievementsUI"],
+        button("AchievementsButton", (cols[1], rows[0]), size, ["SettingsPanel.ShowAchievementsUI"],
                "ui/icon_trophy.svg", "Settings.Achievements", 40),
-        button("LeaderboardsButton", (cols[0], rows[1]), (560, 124), ["SettingsPanel.ShowLeaderboardUI"],
+        button("LeaderboardsButton", (cols[0], rows[1]), size, ["SettingsPanel.ShowLeaderboardUI"],
                "ui/icon_trophy.svg", "Settings.Leaderboards", 40),
-        button("SoundButton", (cols[1], rows[1]), (560, 124), ["SettingsPanel.ShowAudioPanel"],
+        button("SoundButton", (cols[1], rows[1]), size, ["SettingsPanel.ShowAudioPanel"],
                "ui/icon_settings.svg", "Settings.Sound", 40),
-        button("CreditsButton", (cols[0], rows[2]), (560, 124), ["SettingsPanel.ShowCreatorsPanel"],
+        button("CreditsButton", (cols[0], rows[2]), size, ["SettingsPanel.ShowCreatorsPanel"],
                "ui/icon_play.svg", "Settings.Credits", 40),
-        button("SettingsBackButton", (cols[1], rows[2]), (560, 124), ["GameManager.Menu"], "ui/icon_menu.svg",
+        # The keys' card, shown at once over this screen (see KeyHint).
+        button("ShowKeysButton", (cols[1], rows[2]), size, ["KeyHint.ShowNow"], "ui/icon_keys.svg",
+               "Keys.ShowButton", 40),
+        button("SettingsBackButton", (0, rows[3]), size, ["GameManager.Menu"], "ui/icon_menu.svg",
                "Settings.MainMenu", 40),
     ]
     info = []

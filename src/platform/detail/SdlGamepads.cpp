@@ -25,6 +25,7 @@ SdlGamepads::~SdlGamepads() {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         for (Pad& p : pads_) SDL_GameControllerClose(p.controller);
     pads_.clear();
+    input_.SetControllerCount(0);
     input_.ReleaseAll(InputSource::Controller);
 }
 
@@ -56,6 +57,7 @@ void SdlGamepads::Open(int deviceIndex) {
         pad.buttons[static_cast<size_t>(b)] =
             SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) != 0;
     pads_.push_back(pad);
+    input_.SetControllerCount(Count());
     const char* name = SDL_GameControllerName(c);
     Log::Infof("Game controller connected: {}", name ? name : "(unnamed)");
     Feed();
@@ -66,6 +68,7 @@ void SdlGamepads::Close(SDL_JoystickID id) {
     if (it == pads_.end()) return;
     SDL_GameControllerClose(it->controller);
     pads_.erase(it);
+    input_.SetControllerCount(Count());
     Log::Info("Game controller disconnected");
     Feed();
 }

@@ -114,6 +114,18 @@ def icon_settings():
     return svg
 
 
+def icon_keys():
+    # A keyboard: a rounded body with rows of keys and a space bar cut out of it.
+    svg = Svg(128, 128, prefix="ik")
+    holes = []
+    for row, (x0, n) in enumerate(((24, 6), (30, 5), (24, 6))):
+        for i in range(n):
+            holes.append(rounded_rect_path(x0 + i * 14, 42 + row * 14, 10, 9, 2))
+    holes.append(rounded_rect_path(38, 84, 52, 9, 3))
+    glyph(svg, rounded_rect_path(12, 32, 104, 70, 10) + " " + " ".join(holes), sw=5, evenodd=True)
+    return svg
+
+
 def icon_video():
     svg = Svg(128, 128, prefix="iv")
     screen = svg.linear(0, 20, 0, 96, [(0, "#3a4680"), (1, "#141a38")], name="sc")
@@ -350,6 +362,7 @@ def build(out):
     icon_menu().save(f"{out}/ui/icon_menu.svg")
     icon_settings().save(f"{out}/ui/icon_settings.svg")
     icon_video().save(f"{out}/ui/icon_video.svg")
+    icon_keys().save(f"{out}/ui/icon_keys.svg")
     icon_trophy().save(f"{out}/ui/icon_trophy.svg")
     icon_lock().save(f"{out}/ui/icon_lock.svg")
     arrow("left").save(f"{out}/ui/arrow_left.svg")
