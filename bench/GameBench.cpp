@@ -1,34 +1,24 @@
 // The whole game, headless, on the real content: a frame of play (logic and physics, nothing
-// drawn), a drawn frame of a busy stage in the software renderer, the start-up to the first drawn
+// drawn; its median and, over the busiest stretch of level 3, its median and 99th percentile),
+// a drawn frame of a busy stage in the software renderer, the start-up to the first drawn
 // menu frame, and the resident memory during play (reported as a counter, in MB). The frame of
 // play and the drawn frame are also measured with each vehicle of the catalogue at the wheel
 // (argument: its index), the longest and the one with the most parts included.
-#include "game/Game.h"
-#include "platform/App.h"
-#include "platform/CommandLine.h"
+#include "PlayScene.h"
 #include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/Physics2D.h"
 #include "platform/Renderer.h"
 #include "vehicle/VehicleManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace {
-
-void RegisterOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        engine::Log::SetConsoleEnabled(false);
-        auto setup = Regolith::MakeGameSetup();
-        setup.registerGame(engine::ComponentRegistry::Global(), engine::OperationRegistry::Global());
-    });
-}
 
 double ResidentMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -45,31 +35,7 @@ double ResidentMegabytes() {
     return 0.0;
 }
 
-// The game scene with its systems, self-driving through play as --autoplay does.
-struct Game {
-    std::unique_ptr<engine::Engine> engine;
-    std::shared_ptr<engine::ObjectTemplate> scene;
-
-    explicit Game(bool autoplay) {
-        RegisterOnce();
-        engine::EngineConfig config;
-        config.autoplay = autoplay;
-        config.seed = 7;
-        engine = std::make_unique<engine::Engine>(config);
-        std::vector<std::string> errors;
-        engine::LoadLayers(*engine, errors);
-        engine::CommandLineOptions options;
-        options.headless = true;
-        options.autoplay = autoplay;
-        engine::InstallPlatformSystems(*engine, options);
-        std::string file = engine::JoinPath(engine->config().contentDir, "scenes/Game.json");
-        auto text = engine::ReadFile(file);
-        if (text) scene = engine::ObjectTemplate::Parse(*text, file, engine->Content(), errors);
-        engine->settings().SetInt("GDPR", 0);  // the consent was given: the stage is not covered
-        if (scene) engine->LoadScene(*scene);
-    }
-    bool ok() const { return scene != nullptr; }
-};
+using bench::Game;
 
 void BM_GameFrameDuringPlay(benchmark::State& state) {
     Game game(true);
@@ -87,6 +53,43 @@ void BM_GameFrameDuringPlay(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameFrameDuringPlay)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------- the busiest stretch of level 3
+
+// Each iteration plays level 3 again up to its busiest stretch and times each of its frames;
+// the counters are the median and the 99th percentile of those frames, in microseconds.
+void BM_GameFrameBusiestStretchOfLevel3(benchmark::State& state) {
+    const int start = bench::BusiestWindowStart();
+    if (start < 0) {
+        state.SkipWithError("the game scene does not load");
+        return;
+    }
+    std::vector<double> frames;
+    double bodies = 0.0;
+    for (auto _ : state) {
+        Game game(true, true);
+        bench::StartLevel(game);
+        game.engine->RunFrames(start);
+        auto* physics = engine::Physics2D::In(*game.engine);
+        double total = 0.0;
+        for (int f = 0; f < bench::kBusyWindow; ++f) {
+            auto t0 = std::chrono::steady_clock::now();
+            game.engine->Frame(engine::Engine::kHeadlessFrameTime);
+            double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            frames.push_back(us);
+            total += us;
+            bodies += physics->BodyCount();
+        }
+        state.SetIterationTime(total * 1e-6);
+    }
+    std::sort(frames.begin(), frames.end());
+    auto at = [&](double q) { return frames[std::min(frames.size() - 1, static_cast<size_t>(q * frames.size()))]; };
+    state.counters["median_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["first_frame"] = start;
+    state.counters["bodies"] = bodies / static_cast<double>(frames.size());
+}
+BENCHMARK(BM_GameFrameBusiestStretchOfLevel3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_DrawnFrameOfAStage(benchmark::State& state) {
     Game game(true);
@@ -129,7 +132,7 @@ void BM_DrawnFrameOfTheAdvertVideo(benchmark::State& state) {
 BENCHMARK(BM_DrawnFrameOfTheAdvertVideo)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_StartUpToTheFirstDrawnMenuFrame(benchmark::State& state) {
-    RegisterOnce();
+    bench::RegisterGameOnce();
     for (auto _ : state) {
         Game game(false);
         game.engine->Frame(engine::Engine::kHeadlessFrameTime);
