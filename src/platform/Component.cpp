@@ -5,6 +5,9 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 namespace engine {
 
 Component::Component(const Component& other) : LifeTracked(other), enabled_(other.enabled_) {}
@@ -16,6 +19,14 @@ Engine& Component::engine() const { return object_->engine(); }
 Time& Component::time() const { return engine().time(); }
 Input& Component::input() const { return engine().input(); }
 Random& Component::random() const { return engine().random(); }
+
+int TypeIndexFor(const std::type_info& type) {
+    static std::unordered_map<std::type_index, int> indices;
+    auto [it, added] = indices.try_emplace(std::type_index(type), static_cast<int>(indices.size()));
+    return it->second;
+}
+
+bool Component::IsDestroyed() const { return destroyed_ || (object_ && object_->IsDestroyed()); }
 
 const char* Component::TypeName() const { return type_ ? type_->name.c_str() : "Component"; }
 

@@ -3,7 +3,11 @@
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -67,10 +71,15 @@ public:
     /// Enabled, on an object that is active in the hierarchy, and awake.
     bool isActiveAndEnabled() const;
     bool IsStarted() const { return started_; }
+    /// Marked for destruction, itself or its object (it is freed at the end of the frame).
+    bool IsDestroyed() const;
 
     /// The registered type name ("PlayerController"), or "Component" when unregistered.
     const char* TypeName() const;
     const ComponentType* Type() const { return type_; }
+    /// The small number of this component's own (most derived) type (see TypeIndexFor),
+    /// given when it joins an object; -1 before.
+    int TypeIndex() const { return typeIndex_; }
 
     template <class T>
     T* GetComponent() const;
@@ -113,11 +122,61 @@ private:
     bool routineOwner_ = false;
     bool destroyed_ = false;
     int slot_ = -1;
+    int typeIndex_ = -1;
     int updateSlot_ = -1;       // place in the engine's list of Update hooks
     int fixedUpdateSlot_ = -1;  // place in the engine's list of FixedUpdate hooks
     unsigned hooks_ = kAllHooks;
     std::vector<Routine> routines_;
 };
+
+/// A small number for each type (component and system kinds), the same for the whole program,
+/// given in the order the types are first asked for: typed lookups index by these instead of
+/// casting.
+int TypeIndexFor(const std::type_info& type);
+template <class T>
+int TypeIndexOf() {
+    static const int index = TypeIndexFor(typeid(T));
+    return index;
+}
+
+namespace detail {
+// For a wanted type T, what a component of each own type is: not a T, or a T found at a fixed
+// distance from its Component part (a given most derived type has one layout). Filled by one
+// dynamic_cast per pair of types, on first meeting.
+constexpr std::ptrdiff_t kCastUnknown = std::numeric_limits<std::ptrdiff_t>::min();
+constexpr std::ptrdiff_t kCastNone = kCastUnknown + 1;
+template <class T>
+inline std::vector<std::ptrdiff_t> castTable;
+
+template <class T>
+T* CastAndRemember(Component* c) {
+    T* t = dynamic_cast<T*>(c);
+    const int index = c->TypeIndex();
+    if (index < 0) return t;  // not on an object yet: nothing to remember it by
+    auto& table = castTable<T>;
+    if (table.size() <= static_cast<size_t>(index)) table.resize(static_cast<size_t>(index) + 1, kCastUnknown);
+    table[static_cast<size_t>(index)] =
+        t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kCastNone;
+    return t;
+}
+}  // namespace detail
+
+/// C as a T, or null: dynamic_cast<T*>(c), remembered per pair of types.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        const auto index = static_cast<size_t>(c->TypeIndex());  // -1: past every table's end
+        const auto& table = detail::castTable<T>;
+        if (index < table.size()) {
+            const std::ptrdiff_t offset = table[index];
+            if (offset == detail::kCastNone) return nullptr;
+            if (offset != detail::kCastUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+        }
+        return detail::CastAndRemember<T>(c);
+    }
+}
 
 /// The per-frame hooks T overrides: `&T::Update` names Component's own when T (and every class
 /// between) leaves it alone.

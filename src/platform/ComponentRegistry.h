@@ -17,6 +17,7 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     unsigned hooks = Component::kAllHooks;  ///< the per-frame hooks the kind overrides
+    int index = -1;                         ///< TypeIndexFor of the kind
 };
 
 class ComponentRegistry {
@@ -29,7 +30,7 @@ public:
             [](const Component& c) {
                 return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
             },
-            HookMaskOf<T>()});
+            HookMaskOf<T>(), TypeIndexOf<T>()});
         byType_[type->type] = type.get();
         byName_[name] = std::move(type);
     }

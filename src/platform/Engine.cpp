@@ -123,6 +123,7 @@ GameObject* Engine::NewObject(const std::string& name, GameObject* parent, bool 
 GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) { return NewObject(name, parent, true); }
 
 void Engine::RegisterComponent(Component& c) {
+    if (c.typeIndex_ < 0) c.typeIndex_ = c.type_ && c.type_->index >= 0 ? c.type_->index : TypeIndexFor(typeid(c));
     // Adding during a walk is safe: the walks go by index and a new component has not started.
     c.slot_ = static_cast<int>(components_.size());
     components_.push_back(&c);

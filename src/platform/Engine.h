@@ -64,16 +64,24 @@ public:
     ContentContext Content();
 
     // ---- systems ----
+    /// The first system of kind T, or null (the answer is kept until a system is added).
     template <class T>
     T* GetSystem() const {
+        const auto index = static_cast<size_t>(TypeIndexOf<T>());
+        if (index < systemCache_.size() && systemCache_[index].known)
+            return static_cast<T*>(systemCache_[index].system);
+        T* found = nullptr;
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        if (systemCache_.size() <= index) systemCache_.resize(index + 1);
+        systemCache_[index] = {found, true};
+        return found;
     }
     template <class T>
     T* AddSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
         systems_.push_back(std::move(system));
+        systemCache_.clear();
         return raw;
     }
 
@@ -197,6 +205,11 @@ private:
     TemplateLibrary templates_;
     StatusBoard status_;
     std::vector<std::unique_ptr<System>> systems_;
+    struct CachedSystem {
+        void* system = nullptr;  // the T* itself, so no cast is needed to hand it out
+        bool known = false;
+    };
+    mutable std::vector<CachedSystem> systemCache_;              // by TypeIndexOf<T>
     std::map<std::type_index, std::shared_ptr<void>> services_;  // freed after the scene (see ~Engine)
     std::map<std::type_index, void*> instances_;                 // the managers' instance fields
 
@@ -235,7 +248,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
     T* marked = nullptr;
     for (Component* c : components_) {
         if (!c) continue;
-        auto* t = dynamic_cast<T*>(c);
+        auto* t = ComponentCast<T>(c);
         if (!t) continue;
         GameObject& o = c->gameObject();
         if (!includeInactive && !o.activeInHierarchy()) continue;
@@ -253,7 +266,7 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : components_) {
         if (!c) continue;
-        auto* t = dynamic_cast<T*>(c);
+        auto* t = ComponentCast<T>(c);
         if (t && (includeInactive || c->gameObject().activeInHierarchy())) out.push_back(t);
     }
     return out;

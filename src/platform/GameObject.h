@@ -88,7 +88,7 @@ private:
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
 }
 
@@ -96,7 +96,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
 }
 
@@ -136,6 +136,7 @@ template <class T>
 T* GameObject::AddComponent() {
     auto component = std::make_unique<T>();
     component->SetHooks(HookMaskOf<T>());
+    component->typeIndex_ = TypeIndexOf<T>();
     return static_cast<T*>(AddComponent(std::move(component)));
 }
 
