@@ -15,8 +15,18 @@ void Autoplay::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "summaryWait", summaryWait);
 }
 
+Player* Autoplay::VehiclePlayer() {
+    // Searched for again only when the one held is gone, marked for destruction (its successor
+    // is spawned in the same frame) or switched off: the scene's first live one is then found.
+    Player* p = player_.get();
+    if (p && !p->IsDestroyed() && p->gameObject().activeInHierarchy()) return p;
+    p = engine().FindObjectOfType<Player>();
+    player_ = p;
+    return p;
+}
+
 bool Autoplay::DriveVehicle() {
-    Player* player = engine().FindObjectOfType<Player>();
+    Player* player = VehiclePlayer();
     if (!player) return false;
     engine::GameObject& vehicle = player->gameObject();
     UserControl* user = vehicle.GetComponent<UserControl>();

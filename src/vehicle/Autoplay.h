@@ -7,6 +7,7 @@
 // is answered as a player answers it, by pressing its focused button; nothing goes on under it.
 // Without --autoplay it does nothing.
 #include "platform/Component.h"
+#include "platform/Ref.h"
 #include "platform/Reflect.h"
 
 #include <string>
@@ -14,6 +15,7 @@
 namespace Regolith {
 class GameFlow;
 }
+class Player;
 
 /// One in the game scene. The player's vehicle template carries a switched-off AIControl and an
 /// inactive child "Sensor" with its AISensor, which this switches on in place of UserControl.
@@ -33,6 +35,10 @@ public:
 private:
     void FollowFlow(Regolith::GameFlow& game);
     void AnswerPanel();
+    // The vehicle in play: the one found last while it is live and active, else the scene's.
+    Player* VehiclePlayer();
+
+    engine::Ref<Player> player_;
 
     std::string state_;
     float since_ = 0.0f;

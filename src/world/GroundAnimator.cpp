@@ -161,6 +161,7 @@ void GroundAnimator::FollowVehicle() {
         engine::Log::Error("Player not found");
         return;
     }
+    followed_ = player;
     // A second build for the same vehicle (the next stage) must not subscribe twice.
     player->deathEvent.Unsubscribe(this, &GroundAnimator::OnPlayerDeath);
     player->deathEvent.Subscribe(this, &GroundAnimator::OnPlayerDeath);
@@ -413,7 +414,7 @@ void GroundAnimator::OnSpeedChange(float value) {
 void GroundAnimator::OnPositionChange(float value) { playerPosition = value; }
 
 void GroundAnimator::OnPlayerDeath() {
-    if (Player* p = engine().FindObjectOfType<Player>()) {
+    if (Player* p = followed_.get()) {
         p->deathEvent.Unsubscribe(this, &GroundAnimator::OnPlayerDeath);
         // The dead vehicle may still steer in a later physics step of this frame: its speed
         // must not start the ground again.

@@ -16,6 +16,7 @@
 // only the next build moves it again.
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
 #include "platform/Reflect.h"
 #include "world/StageData.h"
 
@@ -24,6 +25,7 @@
 
 struct Map;
 struct Stage;
+class Player;
 
 namespace engine {
 class GameObject;
@@ -155,6 +157,7 @@ private:
     engine::Vec3 Origin() const;
     void FollowVehicle();
 
-    bool stageFinished_ = false;  // the end event of this build was raised
-    float lastDistance_ = 0.0f;   // the last distance announced (the status line shows it)
+    engine::Ref<Player> followed_;  // the vehicle whose events the ground follows
+    bool stageFinished_ = false;    // the end event of this build was raised
+    float lastDistance_ = 0.0f;     // the last distance announced (the status line shows it)
 };

@@ -12,6 +12,7 @@
 #include "vehicle/Player.h"
 #include "vehicle/PlayerController.h"
 #include "vehicle/UserControl.h"
+#include "vehicle/VehicleManager.h"
 #include "world/GroundAnimator.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,30 @@ TEST_F(AutoplayTest, TheVehicleDrivesItselfAndJumpsTheCraters) {
     EXPECT_TRUE(distanceRose);
     EXPECT_GE(jumps, 3);
     EXPECT_GE(cleared, 3) << "craters jumped in stage 1";
+}
+
+// The self-driving switch holds on to the vehicle it found; a vehicle put in its place (the
+// old one destroyed, a player-driven one spawned) is found and driven from the next frame on.
+TEST_F(AutoplayTest, AReplacedVehicleIsFoundAndDrivenFromTheNextFrame) {
+    auto* game = Regolith::GameManager::Instance.get();
+    ASSERT_NE(game, nullptr);
+    for (int frame = 0; frame < 60 * 20 && game->StateName() != "play"; ++frame) engine->RunFrames(1);
+    ASSERT_EQ(game->StateName(), "play");
+    ASSERT_NE(VehicleManager::instance.get(), nullptr);
+    const engine::TemplateRef& tmpl = VehicleManager::instance->GetVehicleToPlay().playerPrefab;
+    for (int replacement = 0; replacement < 2; ++replacement) {
+        Player* old = engine->FindObjectOfType<Player>();
+        ASSERT_NE(old, nullptr);
+        EXPECT_FALSE(old->GetComponent<UserControl>()->enabled());
+        engine::Vec3 at = old->transform().position();
+        engine->Destroy(&old->gameObject());
+        engine::GameObject* next = engine->Spawn(tmpl, at, 0.0f);
+        ASSERT_NE(next, nullptr);
+        ASSERT_TRUE(next->GetComponent<UserControl>()->enabled()) << "spawned for the player's keys";
+        engine->RunFrames(1);
+        EXPECT_FALSE(next->GetComponent<UserControl>()->enabled()) << "replacement " << replacement + 1;
+        EXPECT_TRUE(next->GetComponent<AIControl>()->enabled()) << "replacement " << replacement + 1;
+    }
 }
 
 TEST_F(AutoplayTest, TheGamePlaysOnThroughStageEndsDeathsAndGameOvers) {
