@@ -324,9 +324,33 @@ void GroundAnimator::MoveChunks() {
     distanceTraveled += speed * step;
     lastDistance_ = distanceTraveled + totalDistanceTraveled + playerPosition + 10.0f;
     distanceChangedEvent.Raise(lastDistance_);
-    auto move = [](std::vector<engine::Ref<engine::GameObject>>& ring, float dx) {
-        for (auto& r : ring)
-            if (engine::GameObject* o = r.get()) o->transform().Translate({dx, 0.0f, 0.0f});
+    // Every piece hangs under groundCenter: its chain of parents is walked once for all of them.
+    // Along an unturned, unscaled chain (the scene's) this is Transform::Translate's arithmetic
+    // exactly, sum by sum; any other place takes Translate itself.
+    engine::GameObject* center = groundCenter.get();
+    std::vector<engine::Vec3>& chain = chain_;
+    chain.clear();
+    bool plain = true;
+    for (const engine::GameObject* a = center; a; a = a->parent()) {
+        const engine::Transform& t = a->transform();
+        plain = plain && t.localRotation == 0.0f && t.localScale.x == 1.0f && t.localScale.y == 1.0f;
+        chain.push_back(t.localPosition);
+    }
+    auto move = [&](std::vector<engine::Ref<engine::GameObject>>& ring, float dx) {
+        for (auto& r : ring) {
+            engine::GameObject* o = r.get();
+            if (!o) continue;
+            engine::Transform& t = o->transform();
+            if (!plain || o->parent() != center) {
+                t.Translate({dx, 0.0f, 0.0f});
+                continue;
+            }
+            engine::Vec3 v = t.localPosition;  // up to the world, innermost parent first
+            for (const engine::Vec3& a : chain) v = {a.x + v.x, a.y + v.y, a.z + v.z};
+            v.x += dx;
+            for (auto a = chain.rbegin(); a != chain.rend(); ++a) v = {v.x - a->x, v.y - a->y, v.z - a->z};
+            t.localPosition = v;
+        }
     };
     move(milestones, -speed * step);
     move(chunks, -speed * step);

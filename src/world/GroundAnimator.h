@@ -157,7 +157,8 @@ private:
     engine::Vec3 Origin() const;
     void FollowVehicle();
 
-    engine::Ref<Player> followed_;  // the vehicle whose events the ground follows
-    bool stageFinished_ = false;    // the end event of this build was raised
-    float lastDistance_ = 0.0f;     // the last distance announced (the status line shows it)
+    engine::Ref<Player> followed_;     // the vehicle whose events the ground follows
+    bool stageFinished_ = false;       // the end event of this build was raised
+    std::vector<engine::Vec3> chain_;  // MoveChunks: groundCenter's places up to the root
+    float lastDistance_ = 0.0f;        // the last distance announced (the status line shows it)
 };
