@@ -10,7 +10,8 @@
 // does, beside a Box2D program that builds the same world from the same shapes and scrolls the
 // same pieces. The argument is how the ground pieces are held: 0, each collider on a static
 // body of its own moved to its object (today's layer); 1, each piece's colliders on one
-// kinematic body, moved to its object; 2, the same body moved by a velocity. The counter
+// kinematic body, moved to its object; 2, the same body moved by a velocity; 3, each piece's
+// colliders on one static body, moved to its object. The counter
 // "ratio" is our layer's time over the Box2D program's.
 #include "PlayScene.h"
 #include "platform/App.h"
@@ -216,7 +217,7 @@ BENCHMARK(BM_StepBox2DDirectly)
 
 constexpr int kPlayReset = 100;  // steps between two throws of the moving bodies back to their start
 
-enum class GroundHold { StaticColliders = 0, KinematicMovedToObject = 1, KinematicVelocity = 2 };
+enum class GroundHold { StaticColliders = 0, KinematicMovedToObject = 1, KinematicVelocity = 2, StaticPiece = 3 };
 
 struct Mover {
     engine::Rigidbody2D* body;
@@ -296,7 +297,8 @@ struct PlayWorld {
         const bool piece = from.parent() && from.parent()->name == "GroundCenter";
         if (piece && hold != GroundHold::StaticColliders) {
             auto* rb = o->AddComponent<engine::Rigidbody2D>();
-            rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+            rb->SetBodyType(hold == GroundHold::StaticPiece ? engine::RigidbodyType2D::Static
+                                                            : engine::RigidbodyType2D::Kinematic);
         }
         for (const auto& c : from.components()) {
             if (auto* rb = dynamic_cast<engine::Rigidbody2D*>(c.get())) {
@@ -500,7 +502,7 @@ void BM_PlayWorldStep(benchmark::State& state) {
     state.counters["moving"] = static_cast<double>(ours.movers.size());
     state.counters["drift"] = drift;
 }
-BENCHMARK(BM_PlayWorldStep)->DenseRange(0, 2)->Iterations(kSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayWorldStep)->DenseRange(0, 3)->Iterations(kSteps)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Checks that both worlds really are the same simulation: after the same steps every body
 // stands in the same place.
