@@ -1,5 +1,7 @@
 // The engine core's costs: per-frame hooks at 10,000 objects, spawning a 5-object template,
-// raising an event with 10 subscribers.
+// raising an event with 10 subscribers, and typed lookups: the scene searched for the last of
+// 1,000 components (by its own kind and by a base kind) and an object of 8 components asked for
+// its last one by a base kind.
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Event.h"
@@ -164,6 +166,42 @@ void BM_RaiseEvent10Subscribers(benchmark::State& state) {
     benchmark::DoNotOptimize(listeners[0]->heard);
 }
 BENCHMARK(BM_RaiseEvent10Subscribers);
+
+// Kinds for the lookups: the wanted one comes last, behind many of other kinds.
+class BenchWanted : public engine::Component {};
+class BenchWantedLeaf final : public BenchWanted {};
+
+// The scene: 999 components of three other kinds, then the wanted one. Argument 0: asked for by
+// its own kind; 1: by its base kind.
+void BM_FindObjectOfTypeAmong1000(benchmark::State& state) {
+    RegisterBenchKinds();
+    engine::Engine e(Config());
+    for (int i = 0; i < 333; ++i) {
+        engine::GameObject* o = e.CreateObject("Filler");
+        o->AddComponent<BenchPart>();
+        o->AddComponent<BenchListener>();
+        o->AddComponent<BenchTicker>();
+    }
+    BenchWantedLeaf* wanted = e.CreateObject("Wanted")->AddComponent<BenchWantedLeaf>();
+    const bool byBase = state.range(0) == 1;
+    for (auto _ : state) {
+        engine::Component* found = byBase ? static_cast<engine::Component*>(e.FindObjectOfType<BenchWanted>())
+                                          : e.FindObjectOfType<BenchWantedLeaf>();
+        if (found != wanted) state.SkipWithError("the wanted component is not found");
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_FindObjectOfTypeAmong1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_GetComponentByBaseKindOf8(benchmark::State& state) {
+    RegisterBenchKinds();
+    engine::Engine e(Config());
+    engine::GameObject* o = e.CreateObject("Vehicle");
+    for (int i = 0; i < 7; ++i) o->AddComponent<BenchPart>();
+    o->AddComponent<BenchWantedLeaf>();
+    for (auto _ : state) benchmark::DoNotOptimize(o->GetComponent<BenchWanted>());
+}
+BENCHMARK(BM_GetComponentByBaseKindOf8);
 
 }  // namespace
 
