@@ -204,12 +204,13 @@ private:
     OperationRegistry* operations_;
     TemplateLibrary templates_;
     StatusBoard status_;
-    std::vector<std::unique_ptr<System>> systems_;
     struct CachedSystem {
         void* system = nullptr;  // the T* itself, so no cast is needed to hand it out
         bool known = false;
     };
-    mutable std::vector<CachedSystem> systemCache_;              // by TypeIndexOf<T>
+    // GetSystem's answers by TypeIndexOf<T>; declared first, so it outlives the systems.
+    mutable std::vector<CachedSystem> systemCache_;
+    std::vector<std::unique_ptr<System>> systems_;
     std::map<std::type_index, std::shared_ptr<void>> services_;  // freed after the scene (see ~Engine)
     std::map<std::type_index, void*> instances_;                 // the managers' instance fields
 
