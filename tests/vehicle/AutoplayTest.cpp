@@ -58,7 +58,9 @@ TEST_F(AutoplayTest, OnAFreshStartTheConsentIsAnsweredBeforeAnyGame) {
     bool played = false;
     for (int frame = 0; frame < 60 * 20 && !played; ++frame) {
         engine->RunFrames(1);
-        if (panel->activeInHierarchy()) EXPECT_EQ(game->StateName(), "menu") << "frame " << frame;
+        if (panel->activeInHierarchy()) {
+            EXPECT_EQ(game->StateName(), "menu") << "frame " << frame;
+        }
         played = game->StateName() == "play";
     }
     ASSERT_TRUE(played) << "the game never started";
