@@ -330,6 +330,31 @@ TEST_F(PhysicsTest, AChildsColliderBelongsToTheNearestBodyAbove) {
     EXPECT_NEAR(again.distance, car->transform().position().y - 0.5f - 0.25f, 1e-3f);
 }
 
+// A child's collider stays where its object is on the body: moved against the body it moves in
+// the next step, resized it changes at once, and left alone it stays as it was.
+TEST_F(PhysicsTest, AChildsColliderOnABodyFollowsItsObjectAndItsSize) {
+    GameObject* car = Spawn(R"({"name": "Car", "layer": "Player", "position": [0, 5], "components": [
+        {"type": "Rigidbody2D", "gravityScale": 0, "fixedRotation": true}],
+        "children": [{"name": "Wheel", "layer": "Player", "position": [0.8, -0.5],
+                      "components": [{"type": "CircleCollider2D", "radius": 0.25}]}]})");
+    GameObject* wheel = car->FindChild("Wheel");
+    auto below = [&](float x) { return physics->Raycast({x, 0.0f}, {0.0f, 1.0f}, 10.0f, Mask({"Player"})); };
+    Steps(3);
+    ASSERT_TRUE(below(0.8f));
+    EXPECT_NEAR(below(0.8f).distance, 4.25f, 1e-3f) << "left alone, it stays";
+
+    wheel->transform().localPosition.x = -0.8f;
+    Steps(1);
+    EXPECT_FALSE(below(0.8f)) << "moved against the body";
+    ASSERT_TRUE(below(-0.8f));
+    EXPECT_NEAR(below(-0.8f).distance, 4.25f, 1e-3f);
+
+    wheel->GetComponent<engine::CircleCollider2D>()->SetRadius(0.5f);
+    EXPECT_NEAR(below(-0.8f).distance, 4.0f, 1e-3f) << "resized at once";
+    Steps(2);
+    EXPECT_NEAR(below(-0.8f).distance, 4.0f, 1e-3f) << "and kept so";
+}
+
 TEST_F(PhysicsTest, AStaticColliderFollowsItsTransformAndItsSizeCanChange) {
     GameObject* block = Spawn(R"({"name": "Block", "layer": "Ground", "position": [0, 0],
         "components": [{"type": "BoxCollider2D", "size": [2, 2]}]})");

@@ -457,10 +457,16 @@ void PhysicsWorld::SyncTransforms() {
         } else {
             const BodyRecord& owner = *r.owner;
             const GameObject& bodyObj = owner.component->gameObject();
-            if (&obj != &bodyObj)
-                r.pose = PoseOf(obj, &bodyObj);
-            else if (owner.pose.sx == r.geometry.bsx && owner.pose.sy == r.geometry.bsy)
-                continue;    // the usual case
+            const bool sameScale = owner.pose.sx == r.geometry.bsx && owner.pose.sy == r.geometry.bsy;
+            if (&obj != &bodyObj) {
+                // Its own size and offset reshape it when they are set; only a move against
+                // the body or a new body scale is looked for here.
+                Pose p = PoseOf(obj, &bodyObj);
+                if (p == r.pose && sameScale) continue;
+                r.pose = p;
+            } else if (sameScale) {
+                continue;  // the usual case
+            }
             UpdateShape(c);  // does nothing unless the shape in the body's frame changed
         }
     }
