@@ -1,0 +1,53 @@
+// The time of every frame of a 20,000-frame self-driving run (menu, count-down, stages 1 to 4
+// and their summaries with the undead vehicle), headless: logic only (drawn=0) or each frame also
+// drawn at 1280×720 in the software renderer (drawn=1). A single iteration; its counters are the
+// median, the 99th percentile and the worst frame in milliseconds, so that a hitch shows.
+#include "PlayedGame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
+    const bool drawn = state.range(0) != 0;
+    constexpr int kFrames = 20000;
+    std::vector<double> ms;
+    ms.reserve(kFrames);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_support::PlayedGame game(true, true);
+        if (!game.ok()) {
+            state.SkipWithError("the game scene does not load");
+            return;
+        }
+        ms.clear();
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i) {
+            auto start = std::chrono::steady_clock::now();
+            game.engine->Frame(engine::Engine::kHeadlessFrameTime);
+            if (drawn) game.renderer->DrawFrame();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        state.PauseTiming();
+        game.engine.reset();
+        state.ResumeTiming();
+    }
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["worst_ms"] = sorted.back();
+    state.counters["worst_frame"] = static_cast<double>(std::max_element(ms.begin(), ms.end()) - ms.begin());
+    state.counters["over_4ms"] =
+        static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double t) { return t > 4.0; }));
+}
+BENCHMARK(BM_FrameTimesOfAnAutoplayRun)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
