@@ -6,12 +6,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 using bench_support::PlayedGame;
 using Regolith::FlowState;
+
+// Repeated runs also report their fastest (the least disturbed by the rest of the machine).
+double Fastest(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
 void Measure(benchmark::State& state, PlayedGame& game, const char* name) {
     for (auto _ : state) {
@@ -40,7 +45,8 @@ BENCHMARK(BM_DrawnFrameOfClassicStage)
     ->ArgName("stage")
     ->DenseRange(1, 5)
     ->Iterations(600)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 // The summary after stage 1, its tally counting up, then waiting (the self-driving game is stopped
 // there).
@@ -56,7 +62,7 @@ void BM_DrawnFrameOfTheStageSummary(benchmark::State& state) {
     Measure(state, game, "summary");
     if (game.flow()->State() != FlowState::Summary) state.SkipWithError("the summary closed while it was measured");
 }
-BENCHMARK(BM_DrawnFrameOfTheStageSummary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrameOfTheStageSummary)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 // The pause panel over stage 1.
 void BM_DrawnFrameOfThePausePanel(benchmark::State& state) {
@@ -74,7 +80,7 @@ void BM_DrawnFrameOfThePausePanel(benchmark::State& state) {
     }
     Measure(state, game, "pause");
 }
-BENCHMARK(BM_DrawnFrameOfThePausePanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrameOfThePausePanel)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 // The main menu over its attract stage.
 void BM_DrawnFrameOfTheMainMenu(benchmark::State& state) {
@@ -90,7 +96,7 @@ void BM_DrawnFrameOfTheMainMenu(benchmark::State& state) {
     }
     Measure(state, game, "menu");
 }
-BENCHMARK(BM_DrawnFrameOfTheMainMenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrameOfTheMainMenu)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 }  // namespace
 
