@@ -11,6 +11,7 @@
 #include "platform/TextLabel.h"
 #include "platform/UIButton.h"
 #include "platform/UIImage.h"
+#include "platform/UIPanel.h"
 #include "platform/UISlider.h"
 #include "platform/UISystem.h"
 #include "platform/detail/RenderState.h"
@@ -26,9 +27,13 @@
 #endif
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 
 namespace engine {
 
@@ -67,16 +72,73 @@ void SetIcon(SDL_Window* window, const std::string& contentDir) {
     SDL_FreeSurface(icon);
 }
 
+// Software drawing with our cached pictures and blends (see Renderer::SetOwnBlends), on a surface
+// of 32-bit pixels laid out as theirs (a window's surface may have no alpha, which they ignore).
+bool OwnBlends(const detail::RenderState& s) {
+    if (!s.surface || !s.ownBlends) return false;
+    const Uint32 format = s.surface->format->format;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+// Where software drawing goes: the picture, or the panel being composed.
+SDL_Surface* Target(detail::RenderState& s) { return s.composing ? s.composeSurface : s.surface; }
+
+// While composing: R was drawn.
+void Touch(detail::RenderState& s, SDL_Rect r) {
+    if (!s.composing) return;
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&r, &s.clip, &in)) return;
+    if (s.touched.w <= 0 || s.touched.h <= 0)
+        s.touched = in;
+    else
+        SDL_UnionRect(&s.touched, &in, &s.touched);
+}
+
+// While composing, something only the SDL renderer draws: the panel cannot be composed.
+bool MissedComposing(detail::RenderState& s) {
+    if (s.composing) s.composeMissed = true;
+    return s.composing;
+}
+
 // Software drawing: a picture at its own size with no tint goes straight onto the surface (see
 // SpriteCache::FastSurface); what the renderer queued so far is drawn first to keep the order.
-bool BlitFast(detail::RenderState& s, detail::SpriteData::Sized* entry, int flip, int x, int y) {
-    if (!s.surface || !entry) return false;
-    SDL_Surface* src = detail::SpriteCache::FastSurface(*entry, flip);
+// A tinted one the same way, from its copy with the tint multiplied in (see
+// SpriteCache::TintedSurface), once the tint has one.
+bool BlitFast(detail::RenderState& s, detail::SpriteData::Sized* entry, int flip, int x, int y, SDL_Color tint) {
+    if (!OwnBlends(s) || !entry) return false;
+    const detail::BlendPicture* src = detail::SpriteCache::TintedSurface(*entry, flip, tint, s.composing);
     if (!src) return false;
     SDL_RenderFlush(s.renderer);
-    SDL_SetClipRect(s.surface, &s.clip);
-    SDL_Rect d{x, y, src->w, src->h};
-    return SDL_BlitSurface(src, nullptr, s.surface, &d) == 0;
+    src->Draw(Target(s), s.clip, x, y);
+    Touch(s, SDL_Rect{x, y, src->width(), src->height()});
+    return true;
+}
+
+constexpr int kSteadyFramesBeforeRetinting = 3;
+
+// Software drawing: a label's picture in its colour TINT from its tinted copy. The first copy is
+// made at once (a label is small); a new colour gets its copy once it has held for a few frames,
+// so that a label fading in or out is modulated instead of copied every frame. False when it
+// was not drawn so.
+bool BlitLabel(detail::RenderState& s, detail::TextPicture& pic, SDL_Color tint, int x, int y) {
+    if (!OwnBlends(s) || !pic.pixels) return false;
+    const Uint32 key = (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a;
+    if (!pic.tinted || pic.tintedColour != key) {
+        if (pic.askedColour == key) {
+            ++pic.askedFrames;
+        } else {
+            pic.askedColour = key;
+            pic.askedFrames = 1;
+        }
+        if (pic.tinted && pic.askedFrames < kSteadyFramesBeforeRetinting && !s.composing) return false;
+        pic.tinted.reset(detail::TintedCopy(pic.pixels, 0, tint));
+        pic.tintedColour = key;
+        if (!pic.tinted) return false;
+    }
+    SDL_RenderFlush(s.renderer);
+    pic.tinted->Draw(Target(s), s.clip, x, y);
+    Touch(s, SDL_Rect{x, y, pic.tinted->width(), pic.tinted->height()});
+    return true;
 }
 
 // What the display offers the window, asked once when it opens.
@@ -145,10 +207,15 @@ bool Untinted(Color c) { return c.r >= 1.0f && c.g >= 1.0f && c.b >= 1.0f && c.a
 
 SDL_Color ToSdl(Color c) { return SDL_Color{Color::To8(c.r), Color::To8(c.g), Color::To8(c.b), Color::To8(c.a)}; }
 
-void Tint(SDL_Texture* t, Color c) {
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+
+// Sets T's colour and alpha modulation to C; counts in MODULATED a picture drawn so (SDL's slow
+// path in software) when C is not plain white.
+void Tint(SDL_Texture* t, Color c, int& modulated) {
     SDL_Color s = ToSdl(c);
     SDL_SetTextureColorMod(t, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(t, s.a);
+    if (s.r != 255 || s.g != 255 || s.b != 255 || s.a != 255) ++modulated;
 }
 
 // The mapping from a canvas's units to picture pixels.
@@ -163,6 +230,99 @@ struct CanvasMap {
         return SDL_FRect{vp.x + r.x * sx, vp.y + vp.height - (r.y + r.height) * sy, r.width * sx, r.height * sy};
     }
 };
+
+// What a UI panel shows, as one number: every field the drawing reads, of every object drawn.
+struct Signature {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull;
+    void Add(std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); }
+    void Add(float f) { Add(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
+    void Add(const std::string& text) { Add(static_cast<std::uint64_t>(std::hash<std::string>{}(text))); }
+    void Add(Color c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+};
+
+// Signs OBJECT and everything under it, readying the looks of its buttons and sliders first as
+// drawing does.
+void SignTree(Signature& sig, GameObject& object, std::vector<const GameObject*>& underlay, bool& beneath) {
+    if (!object.activeInHierarchy()) return;
+    if (auto* button = object.GetComponent<UIButton>()) button->ApplyLook();
+    if (auto* slider = object.GetComponent<UISlider>()) slider->UpdateVisuals();
+    sig.Add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&object)));
+    UIImage* image = object.GetComponent<UIImage>();
+    TextLabel* label = object.GetComponent<TextLabel>();
+    if (image && image->enabled()) {
+        sig.Add(std::uint64_t{1});
+        sig.Add(image->sprite.path);
+        sig.Add(image->color);
+        sig.Add(image->sliceBorder);
+        sig.Add(static_cast<std::uint64_t>(image->preserveAspect));
+    }
+    if (label && label->enabled()) {
+        sig.Add(std::uint64_t{2});
+        sig.Add(label->text);
+        sig.Add(label->font.path);
+        sig.Add(label->fontSize);
+        sig.Add(label->color);
+        sig.Add(label->alpha);
+        sig.Add(static_cast<std::uint64_t>(label->rtl) | static_cast<std::uint64_t>(label->wordWrap) << 1 |
+                static_cast<std::uint64_t>(label->alignment) << 2);
+    }
+    const bool drawsImage = image && image->enabled() && image->color.a > 0.0f;
+    const bool drawsLabel = label && label->enabled() && !label->text.empty();
+    if (drawsImage || drawsLabel) {
+        // The plain fills under everything else (a dim layer) stay out of the composed picture.
+        if (beneath && drawsImage && image->sprite.empty() && !drawsLabel)
+            underlay.push_back(&object);
+        else
+            beneath = false;
+    }
+    if ((image && image->enabled()) || (label && label->enabled())) {
+        UIRect r = RectTransform::RectOf(object);
+        sig.Add(r.x);
+        sig.Add(r.y);
+        sig.Add(r.width);
+        sig.Add(r.height);
+    }
+    for (int i = 0; i < object.childCount(); ++i) SignTree(sig, *object.GetChild(i), underlay, beneath);
+}
+
+// A picture composed over clear pixels holds colours already multiplied by their alpha; blitted
+// as it is, its soft edges and see-through parts would come out darker.
+void Unpremultiply(SDL_Surface* pic) {
+    static const std::array<Uint32, 256> inverse = [] {
+        std::array<Uint32, 256> t{};
+        for (Uint32 a = 1; a < 256; ++a) t[a] = (255u * 65536u + a / 2) / a;
+        return t;
+    }();
+    for (int y = 0; y < pic->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pic->pixels) + static_cast<size_t>(y) * pic->pitch);
+        for (int x = 0; x < pic->w; ++x) {
+            Uint32 p = row[x], a = p >> 24;
+            if (a == 255) continue;
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
+            auto ch = [&](Uint32 c) { return std::min<Uint32>(255, (c * inverse[a] + 32768) >> 16); };
+            row[x] = (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
+        }
+    }
+}
+
+void DropPanelPictures(detail::RenderState& s) {
+    s.panels.clear();
+    if (s.composeSurface) SDL_FreeSurface(s.composeSurface);
+    s.composeSurface = nullptr;
+}
+
+// Frames a panel must show the same thing before its picture is composed: a tally counting up
+// or text typed letter by letter (with short pauses) is drawn directly, not composed again and
+// again.
+constexpr int kSteadyFramesBeforeComposing = 30;
 
 }  // namespace
 
@@ -278,6 +438,7 @@ Renderer::~Renderer() {
             if (p->texture) SDL_DestroyTexture(p->texture);
             p->texture = nullptr;
         }
+    DropPanelPictures(s);
     s.sprites.reset();
     s.text.reset();
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
@@ -321,6 +482,7 @@ void Renderer::Resize(int width, int height) {
             p->key.pixelSize = -1;
         }
     s.pictures.clear();
+    DropPanelPictures(s);
     s.sprites.reset();
     s.text.reset();
     SDL_DestroyRenderer(s.renderer);
@@ -379,6 +541,17 @@ void Renderer::Add(SpriteRenderer& sprite) {
 void Renderer::Remove(SpriteRenderer& sprite) {
     auto& list = state_->spriteRenderers;
     std::erase_if(list, [&](const Ref<SpriteRenderer>& r) { return r.get() == &sprite || !r; });
+}
+
+void Renderer::SetOwnBlends(bool on) {
+    state_->ownBlends = on;
+    DropPanelPictures(*state_);
+}
+
+void Renderer::Add(TextLabel& label) { state_->labels.push_back(&label); }
+
+void Renderer::Remove(TextLabel& label) {
+    std::erase_if(state_->labels, [&](const Ref<TextLabel>& r) { return r.get() == &label || !r; });
 }
 
 Vec2 Renderer::WorldToScreen(Vec2 world) const {
@@ -527,10 +700,11 @@ void Renderer::DrawWorld() {
         float angle = -t.rotation();
         angle -= 360.0f * std::floor(angle / 360.0f);
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        if (Untinted(sr->color) && entry && s.surface) {
+        const bool untinted = Untinted(sr->color);
+        if (entry && OwnBlends(s) && (untinted || angle == 0.0f)) {
             bool drawn = false;
             if (angle == 0.0f) {
-                drawn = BlitFast(s, entry, flip, x0, y0);
+                drawn = BlitFast(s, entry, flip, x0, y0, untinted ? kWhite : ToSdl(sr->color));
             } else {
                 int ox = 0, oy = 0;
                 SDL_Surface* turned = detail::SpriteCache::TurnedSurface(*entry, angle, flip, px, py, ox, oy);
@@ -547,7 +721,7 @@ void Renderer::DrawWorld() {
                 continue;
             }
         }
-        Tint(tex, sr->color);
+        Tint(tex, sr->color, stats_.modulated);
         if (angle == 0.0f && flip == 0) {
             SDL_Rect dst{x0, y0, iw, ih};
             SDL_RenderCopy(s.renderer, tex, nullptr, &dst);
@@ -562,11 +736,22 @@ void Renderer::DrawWorld() {
 
 namespace {
 
-void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, const UIRect& rect, int& rasterised) {
+void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, const UIRect& rect,
+               Renderer::Stats& stats) {
+    int& rasterised = stats.rasterised;
     SDL_FRect dst = map.Screen(rect);
     if (dst.w <= 0.0f || dst.h <= 0.0f || image.color.a <= 0.0f) return;
     if (image.sprite.empty()) {
         SDL_Color c = ToSdl(image.color);
+        if (OwnBlends(s)) {
+            // The renderer's own fill truncates the rectangle so.
+            SDL_Rect r{static_cast<int>(dst.x), static_cast<int>(dst.y), std::max(1, static_cast<int>(dst.w)),
+                       std::max(1, static_cast<int>(dst.h))};
+            SDL_RenderFlush(s.renderer);
+            detail::BlendFill(Target(s), s.clip, r, c);
+            Touch(s, r);
+            return;
+        }
         SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(s.renderer, &dst);
         return;
@@ -579,9 +764,9 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
         // stretches.
         int tw = std::max(1, static_cast<int>(std::lround(natural.x * map.sx)));
         int th = std::max(1, static_cast<int>(std::lround(natural.y * map.sy)));
-        SDL_Texture* tex = s.sprites->Texture(*data, tw, th, rasterised);
+        detail::SpriteData::Sized* entry = s.sprites->Sized(*data, tw, th, rasterised);
+        SDL_Texture* tex = entry ? entry->texture : nullptr;
         if (!tex) return;
-        Tint(tex, image.color);
         float bx = std::min({image.sliceBorder * map.sx, dst.w * 0.5f, tw * 0.5f});
         float by = std::min({image.sliceBorder * map.sy, dst.h * 0.5f, th * 0.5f});
         int ibx = static_cast<int>(std::lround(bx));
@@ -593,6 +778,18 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
         int x0 = px(dst.x), x3 = px(dst.x + dst.w), y0 = px(dst.y), y3 = px(dst.y + dst.h);
         const int dxs[4] = {x0, x0 + ibx, x3 - ibx, x3};
         const int dys[4] = {y0, y0 + iby, y3 - iby, y3};
+        if (OwnBlends(s)) {
+            const detail::BlendPicture* sliced = detail::SpriteCache::SlicedSurface(
+                *entry, x3 - x0, y3 - y0, ibx, iby, Untinted(image.color) ? kWhite : ToSdl(image.color));
+            if (sliced) {
+                SDL_RenderFlush(s.renderer);
+                sliced->Draw(Target(s), s.clip, x0, y0);
+                Touch(s, SDL_Rect{x0, y0, sliced->width(), sliced->height()});
+                return;
+            }
+        }
+        if (MissedComposing(s)) return;
+        Tint(tex, image.color, stats.modulated);
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
                 SDL_Rect src{sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row]};
@@ -612,8 +809,9 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
     SDL_Texture* tex = entry ? entry->texture : data->png;
     if (!tex) return;
     int x0 = static_cast<int>(std::floor(dst.x + 0.5f)), y0 = static_cast<int>(std::floor(dst.y + 0.5f));
-    if (Untinted(image.color) && BlitFast(s, entry, 0, x0, y0)) return;
-    Tint(tex, image.color);
+    if (BlitFast(s, entry, 0, x0, y0, Untinted(image.color) ? kWhite : ToSdl(image.color))) return;
+    if (MissedComposing(s)) return;
+    Tint(tex, image.color, stats.modulated);
     SDL_Rect d{x0, y0, iw, ih};
     SDL_RenderCopy(s.renderer, tex, nullptr, &d);
 }
@@ -624,8 +822,9 @@ void Renderer::DrawWorldLabels() {
     auto& s = *state_;
     Viewport vp = viewport();
     const float scale = static_cast<float>(vp.height) / 1080.0f;
-    for (TextLabel* label : engine_.FindObjectsOfType<TextLabel>()) {
-        if (!label->enabled() || label->text.empty()) continue;
+    for (auto& ref : s.labels) {
+        TextLabel* label = ref.get();
+        if (!label || !label->isActiveAndEnabled() || label->text.empty()) continue;
         if (label->gameObject().GetComponentInParent<Canvas>()) continue;
         Color tint = label->color;
         tint.a *= std::clamp(label->alpha, 0.0f, 1.0f);
@@ -651,57 +850,152 @@ void Renderer::DrawWorldLabels() {
             ++stats_.textRebuilds;
             if (label->picture_) s.pictures.push_back(label->picture_);
         }
-        const detail::TextPicture* pic = label->picture_.get();
+        detail::TextPicture* pic = label->picture_.get();
         if (!pic || !pic->texture) continue;
         Vec2 at = WorldToScreen(label->transform().position().xy());
         SDL_Rect dst{static_cast<int>(std::floor(at.x - pic->width * 0.5f + 0.5f)),
                      static_cast<int>(std::floor(at.y - pic->height * 0.5f + 0.5f)), pic->width, pic->height};
         if (dst.x > vp.x + vp.width || dst.y > vp.y + vp.height || dst.x + dst.w < vp.x || dst.y + dst.h < vp.y)
             continue;
-        Tint(pic->texture, tint);
-        SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
         ++stats_.labels;
+        if (BlitLabel(s, *pic, ToSdl(tint), dst.x, dst.y)) continue;
+        Tint(pic->texture, tint, stats_.modulated);
+        SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
     }
 }
 
 void Renderer::DrawCanvases() {
     auto& s = *state_;
+    for (auto& p : s.panels) p.drawn = false;
+    for (Canvas* canvas : detail::DrawnCanvases(engine_)) DrawUITree(*canvas, canvas->gameObject(), false);
+    // A panel that is no longer shown lets its picture go.
+    std::erase_if(s.panels, [](const detail::PanelPicture& p) { return !p.drawn || !p.panel; });
+}
+
+void Renderer::DrawUITree(Canvas& canvas, GameObject& object, bool composing) {
+    if (!object.activeInHierarchy()) return;
+    auto& s = *state_;
+    if (!composing && OwnBlends(s) && object.GetComponent<UIPanel>() && DrawPanel(canvas, object)) return;
+    if (!composing || std::find(s.underlay.begin(), s.underlay.end(), &object) == s.underlay.end())
+        DrawUIObject(canvas, object);
+    for (int i = 0; i < object.childCount(); ++i) DrawUITree(canvas, *object.GetChild(i), composing);
+}
+
+bool Renderer::DrawPanel(Canvas& canvas, GameObject& object) {
+    auto& s = *state_;
+    UIPanel* panel = object.GetComponent<UIPanel>();
     Viewport vp = viewport();
-    detail::WalkCanvases(engine_, [&](Canvas& canvas, GameObject& object) {
-        if (auto* button = object.GetComponent<UIButton>()) button->ApplyLook();
-        if (auto* slider = object.GetComponent<UISlider>()) slider->UpdateVisuals();
-        UIImage* image = object.GetComponent<UIImage>();
-        TextLabel* label = object.GetComponent<TextLabel>();
-        if ((!image || !image->enabled()) && (!label || !label->enabled())) return;
-        CanvasMap map(vp, canvas.referenceResolution);
-        UIRect rect = RectTransform::RectOf(object);
-        if (image && image->enabled()) DrawImage(s, *image, map, rect, stats_.rasterised);
-        if (!label || !label->enabled() || label->text.empty()) return;
-        Color tint = label->color;
-        tint.a *= std::clamp(label->alpha, 0.0f, 1.0f);
-        detail::TextKey key;
-        if (!LabelKey(*label, canvas.referenceResolution, &key)) return;
-        if (!label->picture_ || !(label->picture_->key == key)) {
-            label->picture_ = s.text->Make(key);
-            ++label->rebuilds_;
-            ++stats_.textRebuilds;
-            if (label->picture_) s.pictures.push_back(label->picture_);
-            if (s.pictures.size() > 256)
-                std::erase_if(s.pictures, [](const std::weak_ptr<detail::TextPicture>& w) { return w.expired(); });
+    Signature sig;
+    sig.Add(static_cast<std::uint64_t>(vp.x) << 32 | static_cast<std::uint32_t>(vp.y));
+    sig.Add(static_cast<std::uint64_t>(vp.width) << 32 | static_cast<std::uint32_t>(vp.height));
+    sig.Add(canvas.referenceResolution.x);
+    sig.Add(canvas.referenceResolution.y);
+    std::vector<const GameObject*> underlay;
+    bool beneath = true;
+    SignTree(sig, object, underlay, beneath);
+
+    auto it = std::find_if(s.panels.begin(), s.panels.end(),
+                           [&](const detail::PanelPicture& p) { return p.panel.get() == panel; });
+    if (it == s.panels.end()) {
+        s.panels.push_back(detail::PanelPicture{});
+        it = s.panels.end() - 1;
+        it->panel = panel;
+        it->last = ~sig.h;
+        it->missed = ~sig.h;
+    }
+    detail::PanelPicture& p = *it;
+    p.drawn = true;
+    if (sig.h == p.last) {
+        ++p.steadyFrames;
+    } else {
+        p.last = sig.h;
+        p.steadyFrames = 0;
+    }
+    if (!p.picture || p.shown != sig.h) {
+        if (p.steadyFrames < kSteadyFramesBeforeComposing || p.missed == sig.h) return false;
+        if (s.composeSurface && (s.composeSurface->w != width() || s.composeSurface->h != height())) {
+            SDL_FreeSurface(s.composeSurface);
+            s.composeSurface = nullptr;
         }
-        const detail::TextPicture* pic = label->picture_.get();
-        if (!pic || !pic->texture || tint.a <= 0.0f) return;
-        SDL_FRect box = map.Screen(rect);
-        int h = key.halign;
-        int row = static_cast<int>(label->alignment) / 3;  // 0 top, 1 middle, 2 bottom
-        float x = h < 0 ? box.x : h > 0 ? box.x + box.w - pic->width : box.x + (box.w - pic->width) * 0.5f;
-        float y = row == 0 ? box.y : row == 2 ? box.y + box.h - pic->height : box.y + (box.h - pic->height) * 0.5f;
-        Tint(pic->texture, tint);
-        SDL_Rect dst{static_cast<int>(std::floor(x + 0.5f)), static_cast<int>(std::floor(y + 0.5f)), pic->width,
-                     pic->height};
-        SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
-        ++stats_.labels;
-    });
+        if (!s.composeSurface) {
+            s.composeSurface = SDL_CreateRGBSurfaceWithFormat(0, width(), height(), 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!s.composeSurface) return false;
+            SDL_FillRect(s.composeSurface, nullptr, 0);
+        }
+        // Composed on clear pixels by the same blends that draw the picture; only what was
+        // drawn is kept, as a BlendPicture that skips its clear runs.
+        s.underlay = underlay;
+        s.composing = true;
+        s.composeMissed = false;
+        s.touched = SDL_Rect{};
+        DrawUITree(canvas, object, true);
+        s.composing = false;
+        s.underlay.clear();
+        SDL_Rect box = s.touched;
+        SDL_Surface* pic = nullptr;
+        if (!s.composeMissed && box.w > 0 && box.h > 0) {
+            pic = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (pic) {
+                SDL_Rect at{0, 0, box.w, box.h};
+                SDL_SetSurfaceBlendMode(s.composeSurface, SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(s.composeSurface, &box, pic, &at);
+                Unpremultiply(pic);
+            }
+        }
+        if (box.w > 0 && box.h > 0) SDL_FillRect(s.composeSurface, &box, 0);  // clear for the next one
+        if (s.composeMissed || (box.w > 0 && !pic)) {
+            p.missed = sig.h;  // tried again once it shows something else
+            return false;
+        }
+        p.picture = std::make_unique<detail::BlendPicture>(pic);
+        p.at = box;
+        p.shown = sig.h;
+        ++stats_.panelsComposed;
+    } else {
+        ++stats_.panelsFromPicture;
+    }
+    for (const GameObject* o : underlay) DrawUIObject(canvas, const_cast<GameObject&>(*o));
+    SDL_RenderFlush(s.renderer);
+    p.picture->Draw(s.surface, s.clip, p.at.x, p.at.y);
+    return true;
+}
+
+void Renderer::DrawUIObject(Canvas& canvas, GameObject& object) {
+    auto& s = *state_;
+    if (auto* button = object.GetComponent<UIButton>()) button->ApplyLook();
+    if (auto* slider = object.GetComponent<UISlider>()) slider->UpdateVisuals();
+    UIImage* image = object.GetComponent<UIImage>();
+    TextLabel* label = object.GetComponent<TextLabel>();
+    if ((!image || !image->enabled()) && (!label || !label->enabled())) return;
+    CanvasMap map(viewport(), canvas.referenceResolution);
+    UIRect rect = RectTransform::RectOf(object);
+    if (image && image->enabled()) DrawImage(s, *image, map, rect, stats_);
+    if (!label || !label->enabled() || label->text.empty()) return;
+    Color tint = label->color;
+    tint.a *= std::clamp(label->alpha, 0.0f, 1.0f);
+    detail::TextKey key;
+    if (!LabelKey(*label, canvas.referenceResolution, &key)) return;
+    if (!label->picture_ || !(label->picture_->key == key)) {
+        label->picture_ = s.text->Make(key);
+        ++label->rebuilds_;
+        ++stats_.textRebuilds;
+        if (label->picture_) s.pictures.push_back(label->picture_);
+        if (s.pictures.size() > 256)
+            std::erase_if(s.pictures, [](const std::weak_ptr<detail::TextPicture>& w) { return w.expired(); });
+    }
+    detail::TextPicture* pic = label->picture_.get();
+    if (!pic || !pic->texture || tint.a <= 0.0f) return;
+    SDL_FRect box = map.Screen(rect);
+    int h = key.halign;
+    int row = static_cast<int>(label->alignment) / 3;  // 0 top, 1 middle, 2 bottom
+    float x = h < 0 ? box.x : h > 0 ? box.x + box.w - pic->width : box.x + (box.w - pic->width) * 0.5f;
+    float y = row == 0 ? box.y : row == 2 ? box.y + box.h - pic->height : box.y + (box.h - pic->height) * 0.5f;
+    SDL_Rect dst{static_cast<int>(std::floor(x + 0.5f)), static_cast<int>(std::floor(y + 0.5f)), pic->width,
+                 pic->height};
+    ++stats_.labels;
+    if (BlitLabel(s, *pic, ToSdl(tint), dst.x, dst.y) || MissedComposing(s)) return;
+    Tint(pic->texture, tint, stats_.modulated);
+    SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
 }
 
 bool Renderer::LabelKey(const TextLabel& label, Vec2 reference, void* out) {

@@ -18,7 +18,9 @@ struct SDL_Renderer;
 
 namespace engine {
 
+class Canvas;
 class Engine;
+class GameObject;
 class SpriteRenderer;
 class TextLabel;
 
@@ -93,6 +95,11 @@ public:
     /// Headless: a new surface size (tests of the layout at other window sizes).
     void Resize(int width, int height);
 
+    /// Software drawing: with our own cached pictures and blends (tints multiplied into copies,
+    /// 9-slice images whole, panels composed once), the default; off, everything goes through
+    /// SDL's renderer as it would in a window (tests compare the two pictures).
+    void SetOwnBlends(bool on);
+
     /// The colour of a pixel of the last drawn picture (headless; windowed reads it back).
     Color PixelAt(int x, int y) const;
     /// The lines LABEL is laid out in at the current picture size (after breaks and wrapping).
@@ -114,16 +121,22 @@ public:
     /// Windowed: the picture goes through SDL's software renderer on the window's surface.
     bool softwarePresent() const;
 
-    // ---- used by SpriteRenderer ----
+    // ---- used by SpriteRenderer and TextLabel ----
     void Add(SpriteRenderer& sprite);
     void Remove(SpriteRenderer& sprite);
+    /// Enabled labels: those outside any canvas are drawn in the world (see DrawWorldLabels).
+    void Add(TextLabel& label);
+    void Remove(TextLabel& label);
 
     /// Counters of the last drawn frame (benchmarks and tests).
     struct Stats {
-        int sprites = 0;       ///< sprites drawn (after culling)
-        int labels = 0;        ///< labels drawn
-        int textRebuilds = 0;  ///< label pictures made
-        int rasterised = 0;    ///< SVG pictures rasterised
+        int sprites = 0;            ///< sprites drawn (after culling)
+        int labels = 0;             ///< labels drawn
+        int textRebuilds = 0;       ///< label pictures made
+        int rasterised = 0;         ///< SVG pictures rasterised
+        int modulated = 0;          ///< pictures drawn with SDL's colour modulation (slow in software)
+        int panelsComposed = 0;     ///< UI panels whose picture was composed again
+        int panelsFromPicture = 0;  ///< UI panels drawn from their composed picture
     };
     const Stats& stats() const { return stats_; }
 
@@ -135,6 +148,15 @@ private:
     /// position, on top of the world; their size is in reference pixels (1080 tall) as on a canvas.
     void DrawWorldLabels();
     void DrawCanvases();
+    /// OBJECT of CANVAS and everything under it, in drawing order; a panel from its composed
+    /// picture unless COMPOSING (it is being composed).
+    void DrawUITree(Canvas& canvas, GameObject& object, bool composing);
+    /// OBJECT's own image and label.
+    void DrawUIObject(Canvas& canvas, GameObject& object);
+    /// Software drawing: the panel on OBJECT from its composed picture; true when drawn so.
+    /// The picture is composed again once what the panel shows (its signature) has held for a
+    /// few frames; a panel that changes every frame (a tally counting up) is drawn directly.
+    bool DrawPanel(Canvas& canvas, GameObject& object);
     /// The frame around the button that has the keyboard and gamepad focus.
     void DrawFocus();
     // The picture key of LABEL in a canvas of REFERENCE size; false when its font is missing.

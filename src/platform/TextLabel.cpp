@@ -1,5 +1,7 @@
 #include "platform/TextLabel.h"
 
+#include "platform/Engine.h"
+#include "platform/Renderer.h"
 #include "platform/detail/TextRender.h"
 
 #include <array>
@@ -36,6 +38,14 @@ void TextLabel::Reflect(FieldVisitor& v) {
     Field(v, "rtl", rtl);
     Field(v, "alignment", alignment);
     Field(v, "wordWrap", wordWrap);
+}
+
+void TextLabel::OnEnable() {
+    if (auto* r = engine().GetSystem<Renderer>()) r->Add(*this);
+}
+
+void TextLabel::OnDisable() {
+    if (auto* r = engine().GetSystem<Renderer>()) r->Remove(*this);
 }
 
 Vec2 TextLabel::DrawnSize() const {

@@ -49,6 +49,9 @@ public:
     bool wordWrap = true;  ///< break lines at spaces to fit the rectangle's width
 
     void Reflect(FieldVisitor& v) override;
+    /// An enabled label is known to the renderer (a label outside any canvas is drawn in the world).
+    void OnEnable() override;
+    void OnDisable() override;
 
     void SetText(std::string value) { text = std::move(value); }
     /// The horizontal alignment after the rtl mirror: -1 left, 0 centre, 1 right.

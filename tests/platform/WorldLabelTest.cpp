@@ -1,11 +1,15 @@
 // A label outside any canvas (a marker post's letter) is drawn where its object stands in the world.
 #include "platform/Camera.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
+#include "platform/RectTransform.h"
 #include "platform/Renderer.h"
 #include "platform/TextLabel.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -63,6 +67,58 @@ TEST(WorldLabel, WorldToScreenUsesTheSceneCameraEvenBeforeTheFirstDrawnFrame) {
     EXPECT_NEAR(eye.y, renderer->height() * 0.5f, 1.0f);
     engine::Vec2 up = renderer->WorldToScreen({-2.0f, 9.0f});
     EXPECT_NEAR(up.y, 0.0f, 1.0f) << "size 6: six units above the eye is the top edge";
+}
+
+}  // namespace
+
+namespace {
+
+// The renderer keeps the labels it draws in the world as they are enabled, shown, hidden and
+// destroyed, and one inside a canvas is drawn there, not also in the world.
+TEST(WorldLabel, OnlyLabelsShownOutsideACanvasAreDrawnInTheWorld) {
+    auto e = testing_support::MakeEngine();
+    auto* renderer = e->GetSystem<engine::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    auto* cam = e->CreateObject("Camera")->AddComponent<engine::Camera>();
+    cam->orthographicSize = 6.0f;
+    cam->backgroundColor = engine::Color::Black();
+    engine::GameObject* post = e->CreateObject("Post");
+    post->transform().localPosition = {4.0f, 2.0f, 0.0f};
+    auto* label = e->CreateObject("Letter", post)->AddComponent<engine::TextLabel>();
+    label->text = "E";
+    label->fontSize = 96.0f;
+    label->color = engine::Color::White();
+    engine::GameObject* canvas = e->CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    engine::GameObject* captionObject = e->CreateObject("Caption", canvas);
+    captionObject->AddComponent<engine::RectTransform>();
+    auto* caption = captionObject->AddComponent<engine::TextLabel>();
+    caption->text = "Score";
+    e->RunFrames(1);
+    const engine::Vec2 at = renderer->WorldToScreen({4.0f, 2.0f});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool letterShown;
+    };
+    engine::GameObject* letter = &label->gameObject();
+    const Step steps[] = {
+        {"shown", [] {}, true},
+        {"switched off", [&] { label->SetEnabled(false); }, false},
+        {"switched on", [&] { label->SetEnabled(true); }, true},
+        {"its post hidden", [&] { post->SetActive(false); }, false},
+        {"its post shown", [&] { post->SetActive(true); }, true},
+        {"destroyed", [&] { e->Destroy(letter); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        e->RunFrames(1);
+        renderer->DrawFrame();
+        EXPECT_EQ(BrightPixelsAround(*renderer, at, 30) > 40, step.letterShown) << step.what;
+        EXPECT_EQ(renderer->stats().labels, step.letterShown ? 2 : 1)
+            << step.what << ": the caption once, on its canvas";
+    }
 }
 
 }  // namespace

@@ -3,17 +3,33 @@
 #include "platform/Camera.h"
 #include "platform/Ref.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/TextLabel.h"
+#include "platform/UIPanel.h"
 #include "platform/detail/SpriteCache.h"
 #include "platform/detail/TextRender.h"
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace engine::detail {
+
+/// The composed picture of a UI panel and everything under it (software drawing; see
+/// Renderer::DrawPanel), with the signature of what it shows.
+struct PanelPicture {
+    Ref<UIPanel> panel;
+    std::uint64_t shown = 0;                ///< the signature of what `surface` shows
+    std::uint64_t last = 0;                 ///< the signature of the last frame
+    int steadyFrames = 0;                   ///< drawn frames that `last` has held
+    std::unique_ptr<BlendPicture> picture;  ///< straight (not premultiplied) alpha; null: none yet
+    SDL_Rect at{};                          ///< where it goes in the picture
+    std::uint64_t missed = 0;               ///< a signature that could not be composed
+    bool drawn = false;                     ///< the panel was drawn this frame
+};
 
 struct RenderState {
     SDL_Window* window = nullptr;
@@ -30,10 +46,21 @@ struct RenderState {
     std::unique_ptr<SpriteCache> sprites;
     std::unique_ptr<TextRenderer> text;
     std::vector<Ref<SpriteRenderer>> spriteRenderers;
+    std::vector<Ref<TextLabel>> labels;  ///< enabled labels, in the order they were enabled
     Ref<Camera> camera;
     std::set<std::string> reportedFonts;  ///< font assets whose failure was logged
     bool reportedNoCamera = false;
     std::vector<std::weak_ptr<TextPicture>> pictures;  ///< label pictures made with this renderer
+    bool ownBlends = true;                             ///< see Renderer::SetOwnBlends
+    std::vector<PanelPicture> panels;                  ///< panels drawn last frame
+    /// A panel is composed on clear pixels here (the picture's size), by the same software blends
+    /// that draw on `surface`; `touched` grows over what it drew. Something only the SDL renderer
+    /// can draw (a PNG, a stretched picture) sets `composeMissed`: the panel is then drawn directly.
+    SDL_Surface* composeSurface = nullptr;
+    bool composing = false;
+    bool composeMissed = false;
+    SDL_Rect touched{};
+    std::vector<const GameObject*> underlay;  ///< left out of the composition (drawn live beneath it)
 };
 
 }  // namespace engine::detail

@@ -28,10 +28,11 @@ namespace {
 void Free(SpriteData::Sized& e) {
     if (e.texture) SDL_DestroyTexture(e.texture);
     if (e.pixels) SDL_FreeSurface(e.pixels);
-    for (SDL_Surface* f : e.fast)
-        if (f) SDL_FreeSurface(f);
+    for (BlendPicture* f : e.fast) delete f;
     for (auto& t : e.turned)
         if (t.surface) SDL_FreeSurface(t.surface);
+    for (auto& t : e.tinted) delete t.picture;
+    for (auto& t : e.sliced) delete t.picture;
     e = SpriteData::Sized{};
 }
 }  // namespace
@@ -156,10 +157,26 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
     return &data.sizes.front();
 }
 
-SDL_Surface* SpriteCache::FastSurface(SpriteData::Sized& e, int flip) {
-    if (!e.pixels || flip < 0 || flip > 3) return nullptr;
-    if (e.fast[flip]) return e.fast[flip];
-    SDL_Surface* src = e.pixels;
+namespace {
+bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
+Uint32 Key(SDL_Color c) { return (Uint32{c.r} << 24) | (Uint32{c.g} << 16) | (Uint32{c.b} << 8) | c.a; }
+
+// Multiplies each channel of ROW by TINT's, as SDL's colour and alpha modulation does.
+void TintRow(Uint32* row, int n, SDL_Color tint) {
+    const Uint32 mr = tint.r, mg = tint.g, mb = tint.b, ma = tint.a;
+    for (int x = 0; x < n; ++x) {
+        Uint32 p = row[x];
+        Uint32 a = ((p >> 24) * ma) / 255, r = (((p >> 16) & 255) * mr) / 255;
+        Uint32 g = (((p >> 8) & 255) * mg) / 255, b = ((p & 255) * mb) / 255;
+        row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
+long long useClock = 0;  // orders the uses of tinted and sliced copies
+}  // namespace
+
+BlendPicture* TintedCopy(SDL_Surface* src, int flip, SDL_Color tint) {
     SDL_Surface* f = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!f) return nullptr;
     const auto* in = static_cast<const Uint8*>(src->pixels);
@@ -172,11 +189,81 @@ SDL_Surface* SpriteCache::FastSurface(SpriteData::Sized& e, int flip) {
             for (int x = 0; x < src->w; ++x) dst[x] = row[src->w - 1 - x];
         else
             std::copy(row, row + src->w, dst);
+        if (!Plain(tint)) TintRow(dst, src->w, tint);
     }
-    SDL_SetSurfaceBlendMode(f, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceRLE(f, 1);
-    e.fast[flip] = f;
-    return f;
+    return new BlendPicture(f);
+}
+
+const BlendPicture* SpriteCache::FastSurface(SpriteData::Sized& e, int flip) {
+    if (!e.pixels || flip < 0 || flip > 3) return nullptr;
+    if (!e.fast[flip]) e.fast[flip] = TintedCopy(e.pixels, flip, SDL_Color{255, 255, 255, 255});
+    return e.fast[flip];
+}
+
+const BlendPicture* SpriteCache::TintedSurface(SpriteData::Sized& e, int flip, SDL_Color tint, bool now) {
+    if (!e.pixels || flip < 0 || flip > 3) return nullptr;
+    if (Plain(tint)) return FastSurface(e, flip);
+    const Uint32 key = Key(tint);
+    auto it = std::find_if(e.tinted.begin(), e.tinted.end(),
+                           [&](const SpriteData::Sized::Tinted& t) { return t.tint == key && t.flip == flip; });
+    if (it == e.tinted.end()) {
+        if (e.tinted.size() >= kTintsPerSize) {
+            // Candidates give way before copies; among either, the least recently used.
+            auto victim = std::min_element(e.tinted.begin(), e.tinted.end(), [](const auto& a, const auto& b) {
+                if ((a.picture != nullptr) != (b.picture != nullptr)) return a.picture == nullptr;
+                return a.lastUse < b.lastUse;
+            });
+            delete victim->picture;
+            e.tinted.erase(victim);
+        }
+        e.tinted.push_back(SpriteData::Sized::Tinted{key, flip, 0, 0, nullptr});
+        it = e.tinted.end() - 1;
+    }
+    it->lastUse = ++useClock;
+    if (!it->picture && (++it->asked >= kTintRequestsBeforeCopy || now)) it->picture = TintedCopy(e.pixels, flip, tint);
+    return it->picture;
+}
+
+const BlendPicture* SpriteCache::SlicedSurface(SpriteData::Sized& e, int w, int h, int bx, int by, SDL_Color tint) {
+    if (!e.pixels || w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
+    const Uint32 key = Key(tint);
+    for (auto& s : e.sliced)
+        if (s.w == w && s.h == h && s.bx == bx && s.by == by && s.tint == key) {
+            s.lastUse = ++useClock;
+            return s.picture;
+        }
+    SDL_Surface* src = e.pixels;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const int sxs[4] = {0, bx, src->w - bx, src->w};
+    const int sys[4] = {0, by, src->h - by, src->h};
+    const int dxs[4] = {0, bx, w - bx, w};
+    const int dys[4] = {0, by, h - by, h};
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect from{sxs[col], sys[row], sxs[col + 1] - sxs[col], sys[row + 1] - sys[row]};
+            SDL_Rect to{dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
+            if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+            if (from.w == to.w && from.h == to.h)
+                SDL_BlitSurface(src, &from, out, &to);
+            else
+                SDL_SoftStretchLinear(src, &from, out, &to);
+        }
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    if (!Plain(tint))
+        for (int y = 0; y < h; ++y)
+            TintRow(reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<size_t>(y) * out->pitch),
+                    w, tint);
+    if (e.sliced.size() >= kSlicedPerSize) {
+        auto oldest = std::min_element(e.sliced.begin(), e.sliced.end(),
+                                       [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+        delete oldest->picture;
+        e.sliced.erase(oldest);
+    }
+    auto* picture = new BlendPicture(out);
+    e.sliced.push_back(SpriteData::Sized::Sliced{w, h, bx, by, key, ++useClock, picture});
+    return picture;
 }
 
 SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int flip, float px, float py, int& ox,

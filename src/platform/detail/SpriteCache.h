@@ -2,6 +2,7 @@
 // Pictures made into textures of one SDL renderer: an SVG is rasterised at each pixel size asked
 // for (the few most recent sizes of each picture are kept), a PNG is loaded once and scaled.
 #include "platform/Sprite.h"
+#include "platform/detail/BlendPicture.h"
 
 #include <SDL.h>
 
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::detail {
 
@@ -22,7 +24,7 @@ struct SpriteData {
         int w = 0, h = 0;
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;  ///< software drawing only: the ARGB8888 pixels
-        SDL_Surface* fast[4] = {};      ///< software drawing only: RLE copies per flip
+        BlendPicture* fast[4] = {};     ///< software drawing only: copies per flip
         /// Software drawing only: the last turned copies (see TurnedSurface).
         struct Turned {
             float angle = 0.0f;
@@ -32,6 +34,24 @@ struct SpriteData {
             int ox = 0, oy = 0;  ///< the copy's top-left corner from the pivot
         };
         Turned turned[2];
+        /// Software drawing only: copies with a tint multiplied in (see TintedSurface), and the
+        /// tints asked for that have no copy yet.
+        struct Tinted {
+            Uint32 tint = 0;  ///< RGBA, 8 bits each
+            int flip = 0;
+            int asked = 0;          ///< times asked for
+            long long lastUse = 0;  ///< for least-recently-used eviction
+            BlendPicture* picture = nullptr;
+        };
+        std::vector<Tinted> tinted;
+        /// Software drawing only: the last 9-slice pictures made of it (see SlicedSurface).
+        struct Sliced {
+            int w = 0, h = 0, bx = 0, by = 0;
+            Uint32 tint = 0;
+            long long lastUse = 0;
+            BlendPicture* picture = nullptr;
+        };
+        std::vector<Sliced> sliced;
     };
     std::list<Sized> sizes;  ///< most recently used first
     ~SpriteData();
@@ -53,16 +73,37 @@ public:
     SDL_Texture* Texture(SpriteData& data, int w, int h, int& rasterised);
     /// The same picture at W × H as its entry; null when it cannot be made.
     SpriteData::Sized* Sized(SpriteData& data, int w, int h, int& rasterised);
-    /// Software drawing: an RLE-encoded surface of the entry mirrored by FLIP (bit 0 horizontal,
-    /// bit 1 vertical), for SDL_BlitSurface. Blending a run-length picture skips its clear runs
-    /// and copies its opaque ones (a ground piece: 0.05 ms against 0.33 ms through the renderer).
-    /// Only for pictures drawn at their own size with no tint. Null when not available.
-    static SDL_Surface* FastSurface(SpriteData::Sized& entry, int flip);
+    /// Software drawing: the entry mirrored by FLIP (bit 0 horizontal, bit 1 vertical), ready to
+    /// blend onto the surface: it skips its clear runs and copies its opaque ones (a ground
+    /// piece: 0.05 ms against 0.33 ms through the renderer). Only for pictures drawn at their own
+    /// size with no tint. Null when not available.
+    static const BlendPicture* FastSurface(SpriteData::Sized& entry, int flip);
     /// Software drawing: the entry mirrored by FLIP and turned ANGLE degrees clockwise on screen
     /// about the pivot PX, PY (pixels from its top-left corner, after mirroring), sampled
     /// bilinearly. The last two are kept, so a picture that stops turning costs a plain blit
     /// (SDL's own turning of a 216 × 101 picture took 0.57 ms every frame). OX, OY receive the
     /// copy's top-left corner relative to the pivot.
+    /// Software drawing: a copy of the entry mirrored by FLIP with TINT multiplied
+    /// into its colours and alpha, so that a tinted sprite blits like an untinted one (a tinted
+    /// ground piece through SDL's colour modulation costs several times its plain blit). The
+    /// product is the one SDL's modulation computes, channel × tint / 255.
+    ///
+    /// Tints that keep changing (a fade) must not make a copy per frame nor grow the cache: a
+    /// tint gets its copy only once it has been asked for kTintRequestsBeforeCopy times, and an
+    /// entry keeps at most kTintsPerSize tints (copies or candidates), the least recently used
+    /// giving way, candidates before copies. Null until then: the caller modulates. NOW makes
+    /// the copy at once (a panel being composed).
+    static const BlendPicture* TintedSurface(SpriteData::Sized& entry, int flip, SDL_Color tint, bool now = false);
+    static constexpr int kTintRequestsBeforeCopy = 2;
+    static constexpr size_t kTintsPerSize = 6;
+
+    /// Software drawing: a picture of the entry as a 9-slice W × H pixels: its corners of
+    /// BX × BY pixels kept, its edges and middle stretched (bilinear, as the renderer stretches),
+    /// TINT multiplied in. A panel or button then costs one blit instead of nine stretched and
+    /// tinted copies. The last kSlicedPerSize are kept (a button's hover tint, a panel's sizes).
+    static const BlendPicture* SlicedSurface(SpriteData::Sized& entry, int w, int h, int bx, int by, SDL_Color tint);
+    static constexpr size_t kSlicedPerSize = 8;
+
     static SDL_Surface* TurnedSurface(SpriteData::Sized& entry, float angle, int flip, float px, float py, int& ox,
                                       int& oy);
 
@@ -72,6 +113,11 @@ private:
     bool software_;
     std::map<std::string, std::unique_ptr<SpriteData>> sprites_;
 };
+
+/// A copy of SRC (ARGB8888) mirrored by FLIP (bit 0 horizontal, bit 1 vertical), each channel
+/// multiplied by TINT's as SDL's colour and alpha modulation does (channel × tint / 255), ready to
+/// blend. Null when it cannot be made.
+BlendPicture* TintedCopy(SDL_Surface* src, int flip, SDL_Color tint);
 
 /// A static ARGB8888 texture with alpha blending holding a copy of S. The software renderer
 /// blends such a texture several times faster than one made by SDL_CreateTextureFromSurface

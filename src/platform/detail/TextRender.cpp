@@ -10,6 +10,7 @@ namespace engine::detail {
 
 TextPicture::~TextPicture() {
     if (texture) SDL_DestroyTexture(texture);
+    if (pixels) SDL_FreeSurface(pixels);
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -128,7 +129,7 @@ std::shared_ptr<TextPicture> TextRenderer::Make(const TextKey& key) {
                 SDL_BlitSurface(s, nullptr, sheet, &at);
             }
             picture->texture = TextureFromSurface(renderer_, sheet);
-            SDL_FreeSurface(sheet);
+            picture->pixels = sheet;
         }
     }
     for (SDL_Surface* s : rendered)

@@ -2,6 +2,8 @@
 // Text pictures for labels: lines broken at "\n" and wrapped at spaces to a width, each line
 // drawn with SDL2_ttf in white (the label's colour is applied when drawing), put together into
 // one texture.
+#include "platform/detail/BlendPicture.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -27,8 +29,15 @@ struct TextKey {
 struct TextPicture {
     TextKey key;
     SDL_Texture* texture = nullptr;  ///< null for empty text
+    SDL_Surface* pixels = nullptr;   ///< the same white picture, for tinted copies
     int width = 0;
     int height = 0;
+    /// Software drawing: the picture with the label's colour multiplied in (see
+    /// Renderer::DrawLabelPicture), and the colour asked for lately.
+    std::unique_ptr<BlendPicture> tinted;
+    Uint32 tintedColour = 0;
+    Uint32 askedColour = 0;
+    int askedFrames = 0;
     ~TextPicture();
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+// A picture made for blending onto the software renderer's surface: straight-alpha ARGB8888
+// pixels and, for each row, the runs of pixels that show (clear pixels cost nothing), opaque runs
+// copied and see-through ones blended eight pixels at a time (AVX2, where the processor has it;
+// else four with SSE2). SDL's run-length blit blends
+// one pixel at a time: a see-through panel of 760 × 600 took it about 1 ms.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::detail {
+
+class BlendPicture {
+public:
+    /// Takes SURFACE (ARGB8888, straight alpha) and owns it; null makes an empty picture.
+    explicit BlendPicture(SDL_Surface* surface);
+    ~BlendPicture();
+    BlendPicture(const BlendPicture&) = delete;
+    BlendPicture& operator=(const BlendPicture&) = delete;
+
+    int width() const { return pixels_ ? pixels_->w : 0; }
+    int height() const { return pixels_ ? pixels_->h : 0; }
+
+    /// Blends the picture onto DST (ARGB8888) with its top-left corner at X, Y, inside CLIP, as
+    /// SDL's blended blit computes it: colour × alpha + under × (1 − alpha), and the alpha too.
+    void Draw(SDL_Surface* dst, const SDL_Rect& clip, int x, int y) const;
+
+private:
+    struct Run {
+        std::uint32_t x = 0;
+        std::uint32_t length = 0;
+        bool opaque = false;
+    };
+    SDL_Surface* pixels_ = nullptr;
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> rows_;  ///< row y's runs are runs_[rows_[y]] to runs_[rows_[y + 1]]
+};
+
+/// RECT (clipped to CLIP) of DST (ARGB8888) blended with C, as SDL's blended fill computes it:
+/// colour × alpha + under × (1 − alpha), and the alpha too. A dim layer over the whole picture
+/// takes a fraction of SDL's own fill, which works a pixel at a time.
+void BlendFill(SDL_Surface* dst, const SDL_Rect& clip, SDL_Rect rect, SDL_Color c);
+
+}  // namespace engine::detail

@@ -1,0 +1,323 @@
+// Software drawing with our own cached pictures and blends: the picture matches what SDL's
+// renderer draws alone (tinted sprites, 9-slice images, dim layers, labels, composed panels), a
+// composed panel shows every change from the next frame on and is not composed again while it
+// stays the same, tinted copies stay bounded when a tint keeps changing, and the blends match
+// SDL's own.
+#include "platform/Engine.h"
+#include "platform/Renderer.h"
+#include "platform/TextLabel.h"
+#include "platform/UIButton.h"
+#include "platform/UIImage.h"
+#include "platform/UISystem.h"
+#include "platform/detail/BlendPicture.h"
+#include "platform/detail/SpriteCache.h"
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Renderer;
+
+using Picture = std::vector<std::uint32_t>;
+
+// Every other pixel of every other row of the last picture.
+Picture Grab(const Renderer& r) {
+    Picture p;
+    p.reserve(static_cast<size_t>(r.width()) * r.height() / 4);
+    for (int y = 0; y < r.height(); y += 2)
+        for (int x = 0; x < r.width(); x += 2) {
+            engine::Color c = r.PixelAt(x, y);
+            p.push_back((engine::Color::To8(c.r) << 16) | (engine::Color::To8(c.g) << 8) | engine::Color::To8(c.b));
+        }
+    return p;
+}
+
+int ChannelDifference(std::uint32_t a, std::uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
+    return d;
+}
+
+// The largest difference of a colour channel over the two pictures, and how many pixels differ by
+// more than TOLERANCE.
+struct Comparison {
+    int largest = 0;
+    int over = 0;
+};
+Comparison Compare(const Picture& a, const Picture& b, int tolerance) {
+    Comparison c;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        int d = ChannelDifference(a[i], b[i]);
+        c.largest = std::max(c.largest, d);
+        c.over += d > tolerance;
+    }
+    return c;
+}
+
+// A stage-like world (tinted hills, a see-through flipped ground piece, an untinted wheel) under
+// a panel: its dim layer, a tinted 9-slice box, a gold label, a tinted icon and two buttons.
+constexpr const char* kScene = R"({"version": 1, "objects": [
+  {"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#1b2a4a"}]},
+  {"name": "Hills", "position": [-2, 0], "components": [
+     {"type": "SpriteRenderer", "sprite": "background/hills_1.svg", "color": "#9cc8ffff"}]},
+  {"name": "Ground", "position": [1, -3], "components": [
+     {"type": "SpriteRenderer", "sprite": "ground/ground_flat.svg", "color": "#ffe0c0b0", "flipX": true,
+      "sortingLayer": 1}]},
+  {"name": "Wheel", "position": [3, -1], "components": [
+     {"type": "SpriteRenderer", "sprite": "vehicle/wheel_1.svg", "sortingLayer": 2}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Panel", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       {"type": "UIPanel", "defaultButton": "Canvas/Panel/Box/Yes", "inputDelay": 0}], "children": [
+      {"name": "Dim", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         {"type": "UIImage", "color": "#05081aa6"}]},
+      {"name": "Box", "components": [
+         {"type": "RectTransform", "sizeDelta": [1000, 700]},
+         {"type": "UIImage", "sprite": "ui/panel.svg", "sliceBorder": 30, "color": "#d0e0ffff"}], "children": [
+        {"name": "Title", "components": [
+           {"type": "RectTransform", "anchoredPosition": [0, 230], "sizeDelta": [900, 120]},
+           {"type": "TextLabel", "text": "Stage complete", "fontSize": 80, "color": "#ffd25aff"}]},
+        {"name": "Icon", "components": [
+           {"type": "RectTransform", "anchoredPosition": [0, 60], "sizeDelta": [160, 160]},
+           {"type": "UIImage", "sprite": "ui/icon_trophy.svg", "preserveAspect": true, "color": "#a0ffa0e0"}]},
+        {"name": "Yes", "components": [
+           {"type": "RectTransform", "anchoredPosition": [-220, -220], "sizeDelta": [380, 130]},
+           {"type": "UIImage", "sprite": "ui/button.svg", "sliceBorder": 40}, {"type": "UIButton"}], "children": [
+          {"name": "YesText", "components": [
+             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+             {"type": "TextLabel", "text": "Continue", "fontSize": 56, "color": "#202020ff"}]}]},
+        {"name": "No", "components": [
+           {"type": "RectTransform", "anchoredPosition": [220, -220], "sizeDelta": [380, 130]},
+           {"type": "UIImage", "sprite": "ui/button.svg", "sliceBorder": 40}, {"type": "UIButton"}], "children": [
+          {"name": "NoText", "components": [
+             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+             {"type": "TextLabel", "text": "Menu", "fontSize": 56, "color": "#202020ff"}]}]}]}]}]}
+]})";
+
+class SoftwareDraw : public ::testing::Test {
+public:  // the table of changes below reaches the scene through the fixture
+    void SetUp() override {
+        e = testing_support::MakeEngine();
+        scene = testing_support::MakeTemplate(*e, kScene, "software-draw.json");
+        ASSERT_NE(scene, nullptr);
+        e->LoadScene(*scene);
+        e->RunFrames(2);
+        renderer = e->GetSystem<Renderer>();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_TRUE(renderer->ok());
+    }
+    // Draws FRAMES pictures; the number of them in which the panel was composed.
+    int Draw(int frames) {
+        int composed = 0;
+        for (int i = 0; i < frames; ++i) {
+            renderer->DrawFrame();
+            composed += renderer->stats().panelsComposed;
+        }
+        return composed;
+    }
+    template <class T>
+    T* Get(const char* name) {
+        engine::GameObject* o = e->Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+
+    std::unique_ptr<engine::Engine> e;
+    std::shared_ptr<engine::ObjectTemplate> scene;
+    Renderer* renderer = nullptr;
+};
+
+TEST_F(SoftwareDraw, OurPictureMatchesWhatSdlsRendererDrawsAlone) {
+    Draw(60);  // tinted copies made, the panel composed and drawn from its picture
+    ASSERT_EQ(renderer->stats().panelsFromPicture, 1);
+    EXPECT_EQ(renderer->stats().modulated, 0) << "every tinted picture comes from its copy";
+    Picture ours = Grab(*renderer);
+
+    renderer->SetOwnBlends(false);
+    renderer->DrawFrame();
+    EXPECT_GT(renderer->stats().modulated, 4) << "SDL's renderer modulates the tinted pictures";
+    EXPECT_EQ(renderer->stats().panelsFromPicture, 0);
+    Picture sdl = Grab(*renderer);
+
+    // Rounding differs by a step or two; a colour premultiplied twice or a tint lost is tens.
+    Comparison c = Compare(ours, sdl, 3);
+    EXPECT_LE(c.largest, 6);
+    EXPECT_LT(c.over, static_cast<int>(ours.size() / 1000)) << "largest difference " << c.largest;
+}
+
+TEST_F(SoftwareDraw, AnUnchangedPanelIsComposedOnceAndAChangingOneNever) {
+    EXPECT_EQ(Draw(120), 1);
+    EXPECT_EQ(renderer->stats().panelsFromPicture, 1);
+
+    // A tally counting up every frame is drawn directly, never composed.
+    auto* title = Get<engine::TextLabel>("Title");
+    int composed = 0;
+    for (int i = 0; i < 120; ++i) {
+        title->text = "Bonus " + std::to_string(i);
+        composed += Draw(1);
+        EXPECT_EQ(renderer->stats().panelsFromPicture, 0);
+    }
+    EXPECT_EQ(composed, 0);
+    EXPECT_EQ(Draw(60), 1) << "composed again once it holds still";
+}
+
+TEST_F(SoftwareDraw, EveryChangeUnderAComposedPanelShowsInTheNextPicture) {
+    struct Case {
+        const char* name;
+        std::function<void(SoftwareDraw&)> change;
+    };
+    const Case cases[] = {
+        {"a label's text", [](SoftwareDraw& t) { t.Get<engine::TextLabel>("Title")->text = "Game over"; }},
+        {"a label's colour",
+         [](SoftwareDraw& t) { t.Get<engine::TextLabel>("Title")->color = engine::Color::White(); }},
+        {"an image's tint",
+         [](SoftwareDraw& t) {
+             t.Get<engine::UIImage>("Box")->color = {1, 0.6f, 0.6f, 1};
+         }},
+        {"the focus",
+         [](SoftwareDraw& t) { t.e->GetSystem<engine::UISystem>()->SetFocus(t.Get<engine::UIButton>("No")); }},
+        {"an object hidden", [](SoftwareDraw& t) { t.e->Find("Icon")->SetActive(false); }},
+        {"the picture's size", [](SoftwareDraw& t) { t.renderer->Resize(960, 540); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Draw(60);
+        ASSERT_EQ(renderer->stats().panelsFromPicture, 1) << c.name;
+        Picture before = Grab(*renderer);
+        c.change(*this);
+        renderer->DrawFrame();
+        Picture next = Grab(*renderer);
+        EXPECT_EQ(renderer->stats().panelsFromPicture, 0) << c.name << ": not the old picture";
+        if (next.size() == before.size()) {
+            EXPECT_GT(Compare(before, next, 8).over, 50) << c.name;
+        }
+        // Composed again, it looks as drawn directly.
+        EXPECT_EQ(Draw(60), 1) << c.name;
+        Comparison again = Compare(Grab(*renderer), next, 3);
+        EXPECT_LE(again.largest, 6) << c.name;
+        EXPECT_LT(again.over, static_cast<int>(next.size() / 1000)) << c.name;
+    }
+}
+
+// An entry of a picture at one size, made by hand: 16 × 8 pixels of half-transparent grey.
+struct HandMadeEntry {
+    engine::detail::SpriteData::Sized entry;
+    HandMadeEntry() {
+        entry.w = 16;
+        entry.h = 8;
+        entry.pixels = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(entry.pixels, nullptr, 0x80808080);
+    }
+    ~HandMadeEntry() {
+        SDL_FreeSurface(entry.pixels);
+        for (auto* f : entry.fast) delete f;
+        for (auto& t : entry.tinted) delete t.picture;
+    }
+};
+
+TEST(TintedCopies, ATintThatKeepsChangingMakesNoCopiesAndASteadyOneKeepsItsCopy) {
+    using engine::detail::SpriteCache;
+    HandMadeEntry made;
+    auto& e = made.entry;
+    const SDL_Color steady{200, 150, 100, 255};
+    EXPECT_EQ(SpriteCache::TintedSurface(e, 0, steady), nullptr) << "asked once: modulated";
+    const engine::detail::BlendPicture* copy = SpriteCache::TintedSurface(e, 0, steady);
+    ASSERT_NE(copy, nullptr) << "asked again: its copy";
+    // A fade: a new tint every frame.
+    for (int i = 0; i < 200; ++i) {
+        SDL_Color fade{255, 255, 255, static_cast<Uint8>(i)};
+        EXPECT_EQ(SpriteCache::TintedSurface(e, 0, fade), nullptr) << i;
+        EXPECT_EQ(SpriteCache::TintedSurface(e, 0, steady), copy) << "the steady tint keeps its copy";
+        ASSERT_LE(e.tinted.size(), SpriteCache::kTintsPerSize);
+    }
+    int copies = 0;
+    for (const auto& t : e.tinted) copies += t.picture != nullptr;
+    EXPECT_EQ(copies, 1);
+}
+
+// A surface of W × H pixels from a pattern of colours and alphas.
+SDL_Surface* Pattern(int w, int h, std::uint32_t seed) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const std::uint32_t alphas[] = {0, 0, 1, 64, 128, 200, 254, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t v = (x * 2654435761u) ^ (y * 40503u) ^ seed;
+            std::uint32_t a = alphas[(x + y * 3) % 17];
+            row[x] = (a << 24) | (v & 0xffffff);
+        }
+    }
+    return s;
+}
+
+TEST(BlendPicture, BlendsAsSdlsBlitDoesInsideTheClip) {
+    const int w = 67, h = 9;
+    SDL_Surface* under = Pattern(80, 20, 99);
+    SDL_FillRect(under, nullptr, 0);  // start opaque and coloured
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 80; ++x)
+            static_cast<std::uint32_t*>(under->pixels)[y * under->pitch / 4 + x] =
+                0xff000000u | (x * 3 << 16) | (y * 12 << 8) | 77;
+    SDL_Surface* ours = SDL_ConvertSurfaceFormat(under, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* sdl = SDL_ConvertSurfaceFormat(under, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* src = Pattern(w, h, 7);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    SDL_Rect clip{4, 2, 60, 14};
+    SDL_SetClipRect(sdl, &clip);
+    SDL_Rect at{-3, 5, w, h};
+    ASSERT_EQ(SDL_BlitSurface(src, nullptr, sdl, &at), 0);
+    engine::detail::BlendPicture picture(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
+    picture.Draw(ours, clip, -3, 5);
+
+    int largest = 0, outside = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 80; ++x) {
+            std::uint32_t a = static_cast<std::uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x];
+            std::uint32_t b = static_cast<std::uint32_t*>(sdl->pixels)[y * sdl->pitch / 4 + x];
+            std::uint32_t u = static_cast<std::uint32_t*>(under->pixels)[y * under->pitch / 4 + x];
+            largest = std::max(largest, ChannelDifference(a, b));
+            bool inClip = x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
+            if (!inClip) outside += a != u;
+        }
+    EXPECT_LE(largest, 2);
+    EXPECT_EQ(outside, 0) << "nothing drawn outside the clip";
+    for (SDL_Surface* s : {under, ours, sdl, src}) SDL_FreeSurface(s);
+}
+
+TEST(BlendPicture, AFillBlendsAsSdlsRendererFills) {
+    for (SDL_Color c : {SDL_Color{5, 8, 26, 166}, SDL_Color{255, 255, 255, 1}, SDL_Color{90, 200, 30, 255},
+                        SDL_Color{255, 0, 128, 254}}) {
+        SDL_Surface* ours = Pattern(37, 11, 3);
+        for (int i = 0; i < 37 * 11; ++i) static_cast<std::uint32_t*>(ours->pixels)[i] |= 0xff000000u;
+        SDL_Surface* sdl = SDL_ConvertSurfaceFormat(ours, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(sdl);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        SDL_Rect rect{2, 1, 30, 9};
+        SDL_RenderFillRect(r, &rect);
+        SDL_RenderFlush(r);
+        engine::detail::BlendFill(ours, SDL_Rect{0, 0, 37, 11}, rect, c);
+        int largest = 0;
+        for (int i = 0; i < 37 * 11; ++i)
+            largest = std::max(largest, ChannelDifference(static_cast<std::uint32_t*>(ours->pixels)[i],
+                                                          static_cast<std::uint32_t*>(sdl->pixels)[i]));
+        EXPECT_LE(largest, 2) << int(c.a);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(sdl);
+    }
+}
+
+}  // namespace
