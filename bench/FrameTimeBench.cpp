@@ -1,7 +1,9 @@
 // The time of every frame of a 20,000-frame self-driving run (menu, count-down, stages 1 to 4
 // and their summaries with the undead vehicle), headless: logic only (drawn=0) or each frame also
 // drawn at 1280×720 in the software renderer (drawn=1). A single iteration; its counters are the
-// median, the 99th percentile and the worst frame in milliseconds, so that a hitch shows.
+// median, the 99th percentile and the worst frame in milliseconds, so that a hitch shows, and how
+// many frames took over 4 ms (of them, how many made pictures: an SVG rasterised at a new size or
+// a label's text laid out).
 #include "PlayedGame.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
     constexpr int kFrames = 20000;
     std::vector<double> ms;
     ms.reserve(kFrames);
+    int slowMaking = 0;  // frames over 4 ms that made pictures (SVG rasterised, text laid out)
     for (auto _ : state) {
         state.PauseTiming();
         bench_support::PlayedGame game(true, true);
@@ -25,12 +28,15 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
             return;
         }
         ms.clear();
+        slowMaking = 0;
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) {
             auto start = std::chrono::steady_clock::now();
             game.engine->Frame(engine::Engine::kHeadlessFrameTime);
             if (drawn) game.renderer->DrawFrame();
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const auto& made = game.renderer->stats();
+            if (drawn && ms.back() > 4.0 && (made.rasterised > 0 || made.textRebuilds > 0)) ++slowMaking;
         }
         state.PauseTiming();
         game.engine.reset();
@@ -45,6 +51,7 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
     state.counters["worst_frame"] = static_cast<double>(std::max_element(ms.begin(), ms.end()) - ms.begin());
     state.counters["over_4ms"] =
         static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double t) { return t > 4.0; }));
+    state.counters["over_4ms_making_pictures"] = slowMaking;
 }
 BENCHMARK(BM_FrameTimesOfAnAutoplayRun)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -19,10 +19,14 @@ using Regolith::FlowState;
 double Fastest(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
 void Measure(benchmark::State& state, PlayedGame& game, const char* name) {
+    long long composed = 0;
     for (auto _ : state) {
         game.engine->Frame(engine::Engine::kHeadlessFrameTime);
         game.renderer->DrawFrame();
+        composed += game.renderer->stats().panelsComposed;
     }
+    state.counters["panels_composed"] = static_cast<double>(composed);
+    state.counters["panels_from_picture"] = game.renderer->stats().panelsFromPicture;
     state.counters["sprites"] = game.renderer->stats().sprites;
     state.counters["labels"] = game.renderer->stats().labels;
     if (const char* dir = std::getenv("REGOLITH_BENCH_PICTURES"))
@@ -48,8 +52,8 @@ BENCHMARK(BM_DrawnFrameOfClassicStage)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
 
-// The summary after stage 1, its tally counting up, then waiting (the self-driving game is stopped
-// there).
+// The summary after stage 1 for its first 10 s (600 frames): its texts typed letter by letter,
+// then waiting (the self-driving game is stopped there).
 void BM_DrawnFrameOfTheStageSummary(benchmark::State& state) {
     PlayedGame game(true, true);
     if (!game.ok() || !game.PlayToStage(1, 0) ||
@@ -62,7 +66,10 @@ void BM_DrawnFrameOfTheStageSummary(benchmark::State& state) {
     Measure(state, game, "summary");
     if (game.flow()->State() != FlowState::Summary) state.SkipWithError("the summary closed while it was measured");
 }
-BENCHMARK(BM_DrawnFrameOfTheStageSummary)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_DrawnFrameOfTheStageSummary)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 // The pause panel over stage 1.
 void BM_DrawnFrameOfThePausePanel(benchmark::State& state) {
