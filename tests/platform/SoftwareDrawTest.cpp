@@ -262,7 +262,21 @@ SDL_Surface* Pattern(int w, int h, std::uint32_t seed) {
     return s;
 }
 
-TEST(BlendPicture, BlendsAsSdlsBlitDoesInsideTheClip) {
+// Each blend runs on every path the processor may take: eight pixels at a time with AVX2, else
+// four with SSE2, and one at a time for what is left of a row.
+class BlendPaths : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { was_ = engine::detail::UseAvx2(GetParam()); }
+    void TearDown() override { engine::detail::UseAvx2(was_); }
+
+private:
+    bool was_ = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(Avx2, BlendPaths, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "WideWhereThereIs" : "Narrow"; });
+
+TEST_P(BlendPaths, APictureBlendsAsSdlsBlitDoesInsideTheClip) {
     const int w = 67, h = 9;
     SDL_Surface* under = Pattern(80, 20, 99);
     SDL_FillRect(under, nullptr, 0);  // start opaque and coloured
@@ -296,7 +310,7 @@ TEST(BlendPicture, BlendsAsSdlsBlitDoesInsideTheClip) {
     for (SDL_Surface* s : {under, ours, sdl, src}) SDL_FreeSurface(s);
 }
 
-TEST(BlendPicture, AFillBlendsAsSdlsRendererFills) {
+TEST_P(BlendPaths, AFillBlendsAsSdlsRendererFills) {
     for (SDL_Color c : {SDL_Color{5, 8, 26, 166}, SDL_Color{255, 255, 255, 1}, SDL_Color{90, 200, 30, 255},
                         SDL_Color{255, 0, 128, 254}}) {
         SDL_Surface* ours = Pattern(37, 11, 3);

@@ -85,12 +85,13 @@ const bool kHasAvx2 = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
+bool useAvx2 = kHasAvx2;
 #endif
 
 void BlendRow(const Uint32* src, Uint32* dst, int n) {
     int i = 0;
 #if defined(REGOLITH_BLEND_AVX2)
-    if (kHasAvx2) i = BlendRowAvx2(src, dst, n);
+    if (useAvx2) i = BlendRowAvx2(src, dst, n);
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -219,7 +220,7 @@ void BlendFill(SDL_Surface* dst, const SDL_Rect& clip, SDL_Rect rect, SDL_Color 
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch) + r.x;
         int x = 0;
 #if defined(REGOLITH_BLEND_AVX2)
-        if (kHasAvx2) x = FillRowAvx2(row, r.w, lanes, keep);
+        if (useAvx2) x = FillRowAvx2(row, r.w, lanes, keep);
 #endif
 #if defined(__SSE2__)
         for (; x + 4 <= r.w; x += 4) {
@@ -230,6 +231,17 @@ void BlendFill(SDL_Surface* dst, const SDL_Rect& clip, SDL_Rect rect, SDL_Color 
 #endif
         for (; x < r.w; ++x) row[x] = blend(row[x]);
     }
+}
+
+bool UseAvx2(bool on) {
+#if defined(REGOLITH_BLEND_AVX2)
+    const bool was = useAvx2;
+    useAvx2 = on && kHasAvx2;
+    return was;
+#else
+    (void)on;
+    return false;
+#endif
 }
 
 }  // namespace engine::detail

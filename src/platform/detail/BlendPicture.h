@@ -42,4 +42,8 @@ private:
 /// takes a fraction of SDL's own fill, which works a pixel at a time.
 void BlendFill(SDL_Surface* dst, const SDL_Rect& clip, SDL_Rect rect, SDL_Color c);
 
+/// Whether the blends may use AVX2 (only where the processor has it), so that tests can run the
+/// four-wide and one-pixel paths on a processor that has it too. Returns the previous choice.
+bool UseAvx2(bool on);
+
 }  // namespace engine::detail
