@@ -1,6 +1,7 @@
 // The game services' costs on a real store file: a leaderboard report answered, a cloud save (an
 // open and a commit of a whole progress record, as every lost life asks), an achievement step,
-// and one analytics line appended.
+// the frame that answers the achievement steps one frame of play asked (on a store file and on
+// the in-memory store of a game without a data directory), and one analytics line appended.
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,14 +19,14 @@
 namespace {
 
 struct Fixture {
-    Fixture() {
+    explicit Fixture(bool onFile = true) {
         engine::Log::SetConsoleEnabled(false);
         dir = std::filesystem::temp_directory_path() / ("regolith-bench-services-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         e = std::make_unique<engine::Engine>(engine::EngineConfig{});
         engine::GameServicesConfig c;
         c.savedGames = true;
-        c.storeFile = (dir / "services.sqlite").string();
+        c.storeFile = onFile ? (dir / "services.sqlite").string() : ":memory:";
         c.achievements = {{"kills", true, 1000000}};
         c.leaderboards = {"board"};
         client.Initialize(*e, c);
@@ -81,6 +83,29 @@ void BM_AchievementStepAnswered(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AchievementStepAnswered)->Unit(benchmark::kMicrosecond);
+
+// A frame of play asks for range(0) achievement steps without a callback, as the hit handlers do
+// (four when a shot destroys a tank); the time is that of the next frame, which answers them all.
+// range(1): 1 on a store file, 0 on the in-memory store.
+void BM_FrameAnsweringAchievementSteps(benchmark::State& state) {
+    Fixture f(state.range(1) != 0);
+    const int steps = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        f.e->Post([&] {  // the frame of play that asks
+            for (int i = 0; i < steps; ++i) f.client.IncrementAchievement("kills", 1, nullptr);
+        });
+        f.e->RunFrames(1);
+        const auto t0 = std::chrono::steady_clock::now();
+        f.e->RunFrames(1);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (f.client.PendingAnswers() != 0) state.SkipWithError("the steps were not answered in the next frame");
+    }
+}
+BENCHMARK(BM_FrameAnsweringAchievementSteps)
+    ->ArgNames({"steps", "file"})
+    ->ArgsProduct({{1, 4, 16}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_AnalyticsLineAppended(benchmark::State& state) {
     Fixture f;

@@ -51,10 +51,21 @@ Result FromCode(int rc) {
 }
 
 // One prepared statement; values are bound by position (1-based) and never pasted into the SQL.
+// A statement of the store's requests is borrowed from its cache (prepared once, kept for the
+// store's life) and reset when the borrow ends; the one-off statements of opening a store are
+// prepared for themselves.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) : db_(db) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(sqlite3* db, const char* sql) : owned_(true) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    explicit Statement(sqlite3_stmt* cached) : stmt_(cached), rc_(cached ? SQLITE_OK : SQLITE_ERROR) {}
+    ~Statement() {
+        if (owned_) {
+            sqlite3_finalize(stmt_);
+        } else if (stmt_) {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -92,36 +103,44 @@ public:
     }
 
 private:
-    sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_ERROR;
+    bool owned_ = false;
 };
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+constexpr const char* kBegin = "BEGIN IMMEDIATE";
+constexpr const char* kCommit = "COMMIT";
+constexpr const char* kRollback = "ROLLBACK";
+
+}  // namespace
+
 // BEGIN IMMEDIATE takes the write lock at once (waiting up to the busy timeout), so a
 // read-modify-write inside cannot be overtaken by another installation. Rolled back unless
 // committed.
-class Transaction {
+class ServicesStore::Transaction {
 public:
-    explicit Transaction(sqlite3* db) : db_(db) { rc_ = Exec(db, "BEGIN IMMEDIATE"); }
+    explicit Transaction(ServicesStore& store) : store_(store) { rc_ = store.Run(kBegin); }
     ~Transaction() {
-        if (rc_ == SQLITE_OK && !done_) Exec(db_, "ROLLBACK");
+        if (rc_ == SQLITE_OK && !done_) store_.Run(kRollback);
     }
     bool Begun() const { return rc_ == SQLITE_OK; }
     int BeginCode() const { return rc_; }
     int Commit() {
         done_ = true;
-        int rc = Exec(db_, "COMMIT");
-        if (rc != SQLITE_OK) Exec(db_, "ROLLBACK");
+        int rc = store_.Run(kCommit);
+        if (rc != SQLITE_OK) store_.Run(kRollback);
         return rc;
     }
 
 private:
-    sqlite3* db_;
+    ServicesStore& store_;
     int rc_;
     bool done_ = false;
 };
+
+namespace {
 
 ServicesStore::SaveRow ReadSaveRow(const Statement& s) {
     ServicesStore::SaveRow row;
@@ -150,8 +169,29 @@ std::string MoveStoreAside(const std::string& path) {
 ServicesStore::~ServicesStore() { Close(); }
 
 void ServicesStore::Close() {
+    for (const auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    cache_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+sqlite3_stmt* ServicesStore::Cached(const char* sql) {
+    for (const auto& [text, stmt] : cache_)
+        if (text == sql) return stmt;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        return nullptr;  // not kept: the next request tries again
+    }
+    cache_.emplace_back(sql, stmt);
+    return stmt;
+}
+
+int ServicesStore::Run(const char* sql) {
+    Statement s(Cached(sql));
+    if (!s.Prepared()) return sqlite3_errcode(db_) == SQLITE_OK ? SQLITE_ERROR : sqlite3_errcode(db_);
+    int rc = s.Step();
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
 }
 
 std::string ServicesStore::LastError() const { return db_ ? sqlite3_errmsg(db_) : "no store"; }
@@ -220,7 +260,7 @@ bool ServicesStore::OpenFile(const std::string& path, std::string& why, bool& da
         return false;
     }
     {
-        Transaction t(db_);
+        Transaction t(*this);
         if (!t.Begun()) return fail(t.BeginCode(), "cannot write " + path);
         rc = Exec(db_, kSchema);
         if (rc != SQLITE_OK) return fail(rc, "cannot make the tables of " + path);
@@ -249,9 +289,9 @@ bool ServicesStore::OpenFile(const std::string& path, std::string& why, bool& da
 
 Result ServicesStore::EnsurePlayer(const std::string& player) {
     if (!db_) return Result::Failed;
-    Transaction t(db_);
+    Transaction t(*this);
     if (!t.Begun()) return FromCode(t.BeginCode());
-    Statement s(db_, "INSERT OR IGNORE INTO players(name, created_ms) VALUES(?1, 0)");
+    Statement s(Cached("INSERT OR IGNORE INTO players(name, created_ms) VALUES(?1, 0)"));
     s.Bind(1, player);
     int rc = s.Step();
     if (rc != SQLITE_DONE) return FromCode(rc);
@@ -263,9 +303,9 @@ Result ServicesStore::EnsurePlayer(const std::string& player) {
 Result ServicesStore::ReadSave(const std::string& player, const std::string& name, std::optional<SaveRow>& out) {
     out.reset();
     if (!db_) return Result::Failed;
-    Statement s(db_,
-                "SELECT version, data, description, played_ms, modified_ms, writer FROM saved_games "
-                "WHERE player = ?1 AND name = ?2");
+    Statement s(
+        Cached("SELECT version, data, description, played_ms, modified_ms, writer FROM saved_games "
+               "WHERE player = ?1 AND name = ?2"));
     s.Bind(1, player).Bind(2, name);
     int rc = s.Step();
     if (rc == SQLITE_ROW) out = ReadSaveRow(s);
@@ -276,8 +316,8 @@ Result ServicesStore::ReadBase(const std::string& player, const std::string& nam
                                std::optional<BaseRow>& out) {
     out.reset();
     if (!db_) return Result::Failed;
-    Statement s(db_,
-                "SELECT version, data FROM saved_game_bases WHERE player = ?1 AND name = ?2 AND installation = ?3");
+    Statement s(
+        Cached("SELECT version, data FROM saved_game_bases WHERE player = ?1 AND name = ?2 AND installation = ?3"));
     s.Bind(1, player).Bind(2, name).Bind(3, installation);
     int rc = s.Step();
     if (rc == SQLITE_ROW) out = BaseRow{static_cast<std::uint64_t>(s.Int(0)), s.Blob(1)};
@@ -287,12 +327,11 @@ Result ServicesStore::ReadBase(const std::string& player, const std::string& nam
 Result ServicesStore::WriteBase(const std::string& player, const std::string& name, const std::string& installation,
                                 std::uint64_t version, const std::vector<std::uint8_t>& data) {
     if (!db_) return Result::Failed;
-    Transaction t(db_);
+    Transaction t(*this);
     if (!t.Begun()) return FromCode(t.BeginCode());
-    Statement s(
-        db_,
+    Statement s(Cached(
         "INSERT INTO saved_game_bases(player, name, installation, version, data) VALUES(?1, ?2, ?3, ?4, ?5) "
-        "ON CONFLICT(player, name, installation) DO UPDATE SET version = excluded.version, data = excluded.data");
+        "ON CONFLICT(player, name, installation) DO UPDATE SET version = excluded.version, data = excluded.data"));
     s.Bind(1, player).Bind(2, name).Bind(3, installation).Bind(4, static_cast<std::int64_t>(version)).Bind(5, data);
     int rc = s.Step();
     if (rc != SQLITE_DONE) return FromCode(rc);
@@ -303,7 +342,7 @@ Result ServicesStore::Commit(const std::string& player, const std::string& name,
                              const std::vector<std::uint8_t>& data, const std::optional<std::string>& description,
                              const std::optional<std::int64_t>& playedTimeMs, std::int64_t nowMs, SaveRow& out) {
     if (!db_) return Result::Failed;
-    Transaction t(db_);
+    Transaction t(*this);
     if (!t.Begun()) return FromCode(t.BeginCode());
     std::optional<SaveRow> current;
     if (Result r = ReadSave(player, name, current); r != Result::Ok) return r;
@@ -316,33 +355,32 @@ Result ServicesStore::Commit(const std::string& player, const std::string& name,
     row.writer = installation;
     const auto version = static_cast<std::int64_t>(row.version);
     {
-        Statement s(db_,
-                    "INSERT INTO saved_games(player, name, version, data, description, played_ms, modified_ms, writer) "
-                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(player, name) DO UPDATE SET "
-                    "version = excluded.version, data = excluded.data, description = excluded.description, "
-                    "played_ms = excluded.played_ms, modified_ms = excluded.modified_ms, writer = excluded.writer");
+        Statement s(
+            Cached("INSERT INTO saved_games(player, name, version, data, description, played_ms, modified_ms, writer) "
+                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) ON CONFLICT(player, name) DO UPDATE SET "
+                   "version = excluded.version, data = excluded.data, description = excluded.description, "
+                   "played_ms = excluded.played_ms, modified_ms = excluded.modified_ms, writer = excluded.writer"));
         s.Bind(1, player).Bind(2, name).Bind(3, version).Bind(4, row.data).Bind(5, row.description);
         s.Bind(6, row.playedTimeMs).Bind(7, row.modifiedMs).Bind(8, row.writer);
         if (int rc = s.Step(); rc != SQLITE_DONE) return FromCode(rc);
     }
     {
-        Statement s(db_,
-                    "INSERT OR REPLACE INTO saved_game_history(player, name, version, data, writer, modified_ms) "
-                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+        Statement s(
+            Cached("INSERT OR REPLACE INTO saved_game_history(player, name, version, data, writer, modified_ms) "
+                   "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"));
         s.Bind(1, player).Bind(2, name).Bind(3, version).Bind(4, row.data).Bind(5, row.writer).Bind(6, nowMs);
         if (int rc = s.Step(); rc != SQLITE_DONE) return FromCode(rc);
     }
     {
-        Statement s(db_, "DELETE FROM saved_game_history WHERE player = ?1 AND name = ?2 AND version <= ?3");
+        Statement s(Cached("DELETE FROM saved_game_history WHERE player = ?1 AND name = ?2 AND version <= ?3"));
         s.Bind(1, player).Bind(2, name).Bind(3, version - kHistory);
         if (int rc = s.Step(); rc != SQLITE_DONE) return FromCode(rc);
     }
     {
         Statement s(
-            db_,
-            "INSERT INTO saved_game_bases(player, name, installation, version, data) VALUES(?1, ?2, ?3, ?4, ?5) "
-            "ON CONFLICT(player, name, installation) DO UPDATE SET version = excluded.version, "
-            "data = excluded.data");
+            Cached("INSERT INTO saved_game_bases(player, name, installation, version, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+                   "ON CONFLICT(player, name, installation) DO UPDATE SET version = excluded.version, "
+                   "data = excluded.data"));
         s.Bind(1, player).Bind(2, name).Bind(3, installation).Bind(4, version).Bind(5, row.data);
         if (int rc = s.Step(); rc != SQLITE_DONE) return FromCode(rc);
     }
@@ -354,9 +392,9 @@ Result ServicesStore::Commit(const std::string& player, const std::string& name,
 Result ServicesStore::History(const std::string& player, const std::string& name, std::vector<SaveRow>& out) {
     out.clear();
     if (!db_) return Result::Failed;
-    Statement s(db_,
-                "SELECT version, data, '', 0, modified_ms, writer FROM saved_game_history "
-                "WHERE player = ?1 AND name = ?2 ORDER BY version");
+    Statement s(
+        Cached("SELECT version, data, '', 0, modified_ms, writer FROM saved_game_history "
+               "WHERE player = ?1 AND name = ?2 ORDER BY version"));
     s.Bind(1, player).Bind(2, name);
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW) out.push_back(ReadSaveRow(s));
@@ -369,7 +407,7 @@ Result ServicesStore::ReadAchievement(const std::string& player, const std::stri
     steps = 0;
     unlocked = false;
     if (!db_) return Result::Failed;
-    Statement s(db_, "SELECT steps, unlocked FROM achievements WHERE player = ?1 AND id = ?2");
+    Statement s(Cached("SELECT steps, unlocked FROM achievements WHERE player = ?1 AND id = ?2"));
     s.Bind(1, player).Bind(2, id);
     int rc = s.Step();
     if (rc == SQLITE_ROW) {
@@ -382,13 +420,13 @@ Result ServicesStore::ReadAchievement(const std::string& player, const std::stri
 Result ServicesStore::RaiseAchievement(const std::string& player, const std::string& id, int steps, int total,
                                        bool unlock, std::int64_t nowMs) {
     if (!db_) return Result::Failed;
-    Transaction t(db_);
+    Transaction t(*this);
     if (!t.Begun()) return FromCode(t.BeginCode());
-    Statement s(db_,
-                "INSERT INTO achievements(player, id, steps, unlocked, updated_ms) "
-                "VALUES(?1, ?2, min(?3, ?4), (?5 OR min(?3, ?4) >= ?4), ?6) "
-                "ON CONFLICT(player, id) DO UPDATE SET steps = max(steps, excluded.steps), "
-                "unlocked = (unlocked OR excluded.unlocked), updated_ms = excluded.updated_ms");
+    Statement s(
+        Cached("INSERT INTO achievements(player, id, steps, unlocked, updated_ms) "
+               "VALUES(?1, ?2, min(?3, ?4), (?5 OR min(?3, ?4) >= ?4), ?6) "
+               "ON CONFLICT(player, id) DO UPDATE SET steps = max(steps, excluded.steps), "
+               "unlocked = (unlocked OR excluded.unlocked), updated_ms = excluded.updated_ms"));
     s.Bind(1, player).Bind(2, id).Bind(3, steps).Bind(4, total).Bind(5, unlock ? 1 : 0).Bind(6, nowMs);
     if (int rc = s.Step(); rc != SQLITE_DONE) return FromCode(rc);
     return FromCode(t.Commit());
@@ -397,13 +435,13 @@ Result ServicesStore::RaiseAchievement(const std::string& player, const std::str
 Result ServicesStore::AddAchievementSteps(const std::string& player, const std::string& id, int steps, int total,
                                           std::int64_t nowMs) {
     if (!db_) return Result::Failed;
-    Transaction t(db_);
+    Transaction t(*this);
     if (!t.Begun()) return FromCode(t.BeginCode());
-    Statement s(db_,
-                "INSERT INTO achievements(player, id, steps, unlocked, updated_ms) "
-                "VALUES(?1, ?2, min(?3, ?4), min(?3, ?4) >= ?4, ?5) "
-                "ON CONFLICT(player, id) DO UPDATE SET steps = min(steps + ?3, ?4), "
-                "unlocked = (unlocked OR steps + ?3 >= ?4), updated_ms = excluded.updated_ms");
+    Statement s(
+        Cached("INSERT INTO achievements(player, id, steps, unlocked, updated_ms) "
+               "VALUES(?1, ?2, min(?3, ?4), min(?3, ?4) >= ?4, ?5) "
+               "ON CONFLICT(player, id) DO UPDATE SET steps = min(steps + ?3, ?4), "
+               "unlocked = (unlocked OR steps + ?3 >= ?4), updated_ms = excluded.updated_ms"));
     s.Bind(1, player).Bind(2, id).Bind(3, steps).Bind(4, total).Bind(5, nowMs);
     if (int rc = s.Step(); rc != SQLITE_DONE) return FromCode(rc);
     return FromCode(t.Commit());
@@ -414,14 +452,14 @@ Result ServicesStore::AddAchievementSteps(const std::string& player, const std::
 Result ServicesStore::ReportScore(const std::string& leaderboard, const std::string& player, std::int64_t score,
                                   std::int64_t nowMs) {
     if (!db_) return Result::Failed;
-    Transaction t(db_);
+    Transaction t(*this);
     if (!t.Begun()) return FromCode(t.BeginCode());
     // The time of a score is when it was first reached, so an earlier equal score ranks first.
-    Statement s(db_,
-                "INSERT INTO scores(leaderboard, player, score, updated_ms) VALUES(?1, ?2, ?3, ?4) "
-                "ON CONFLICT(leaderboard, player) DO UPDATE SET "
-                "updated_ms = CASE WHEN excluded.score > score THEN excluded.updated_ms ELSE updated_ms END, "
-                "score = max(score, excluded.score)");
+    Statement s(
+        Cached("INSERT INTO scores(leaderboard, player, score, updated_ms) VALUES(?1, ?2, ?3, ?4) "
+               "ON CONFLICT(leaderboard, player) DO UPDATE SET "
+               "updated_ms = CASE WHEN excluded.score > score THEN excluded.updated_ms ELSE updated_ms END, "
+               "score = max(score, excluded.score)"));
     s.Bind(1, leaderboard).Bind(2, player).Bind(3, score).Bind(4, nowMs);
     if (int rc = s.Step(); rc != SQLITE_DONE) return FromCode(rc);
     return FromCode(t.Commit());
@@ -430,10 +468,10 @@ Result ServicesStore::ReportScore(const std::string& leaderboard, const std::str
 Result ServicesStore::TopScores(const std::string& leaderboard, int limit, std::vector<ScoreRow>& out) {
     out.clear();
     if (!db_) return Result::Failed;
-    Statement s(db_,
-                "SELECT player, score, (SELECT COUNT(*) FROM scores b WHERE b.leaderboard = a.leaderboard "
-                "AND b.score > a.score) + 1 FROM scores a WHERE leaderboard = ?1 "
-                "ORDER BY score DESC, updated_ms ASC, player ASC LIMIT ?2");
+    Statement s(
+        Cached("SELECT player, score, (SELECT COUNT(*) FROM scores b WHERE b.leaderboard = a.leaderboard "
+               "AND b.score > a.score) + 1 FROM scores a WHERE leaderboard = ?1 "
+               "ORDER BY score DESC, updated_ms ASC, player ASC LIMIT ?2"));
     s.Bind(1, leaderboard).Bind(2, limit);
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW) out.push_back(ScoreRow{s.Text(0), s.Int(1), static_cast<int>(s.Int(2))});
@@ -444,9 +482,9 @@ Result ServicesStore::PlayerScore(const std::string& leaderboard, const std::str
                                   std::optional<ScoreRow>& out) {
     out.reset();
     if (!db_) return Result::Failed;
-    Statement s(db_,
-                "SELECT player, score, (SELECT COUNT(*) FROM scores b WHERE b.leaderboard = a.leaderboard "
-                "AND b.score > a.score) + 1 FROM scores a WHERE leaderboard = ?1 AND player = ?2");
+    Statement s(
+        Cached("SELECT player, score, (SELECT COUNT(*) FROM scores b WHERE b.leaderboard = a.leaderboard "
+               "AND b.score > a.score) + 1 FROM scores a WHERE leaderboard = ?1 AND player = ?2"));
     s.Bind(1, leaderboard).Bind(2, player);
     int rc = s.Step();
     if (rc == SQLITE_ROW) out = ScoreRow{s.Text(0), s.Int(1), static_cast<int>(s.Int(2))};
@@ -456,7 +494,7 @@ Result ServicesStore::PlayerScore(const std::string& leaderboard, const std::str
 Result ServicesStore::CountPlayers(const std::string& leaderboard, int& out) {
     out = 0;
     if (!db_) return Result::Failed;
-    Statement s(db_, "SELECT COUNT(*) FROM scores WHERE leaderboard = ?1");
+    Statement s(Cached("SELECT COUNT(*) FROM scores WHERE leaderboard = ?1"));
     s.Bind(1, leaderboard);
     int rc = s.Step();
     if (rc == SQLITE_ROW) out = static_cast<int>(s.Int(0));

@@ -1,13 +1,17 @@
 #pragma once
 // The game-services store: one SQLite file shared by every installation that points at it.
 // WAL journal and a busy timeout, so two running games wait for each other instead of failing;
-// every write is one transaction; every value reaches SQL as a bound parameter.
+// every write is one transaction; every value reaches SQL as a bound parameter. The statements of
+// the requests are prepared once and kept, so a request costs its work and not the parsing of
+// its SQL.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine::detail {
 
@@ -91,12 +95,19 @@ public:
     Result CountPlayers(const std::string& leaderboard, int& out);
 
 private:
+    class Transaction;
     bool OpenFile(const std::string& path, std::string& why, bool& damaged);
     void Close();
     std::string LastError() const;
+    /// The kept statement of SQL (text of static storage: the cache knows it by its address),
+    /// prepared on first use; null when it cannot be prepared.
+    sqlite3_stmt* Cached(const char* sql);
+    /// Runs a kept statement without values (BEGIN, COMMIT); SQLITE_OK or the error code.
+    int Run(const char* sql);
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    std::vector<std::pair<const char*, sqlite3_stmt*>> cache_;
 };
 
 }  // namespace engine::detail
