@@ -1,5 +1,6 @@
 // The game-services client on a real store file: answers in a later frame, sign-in, saved games
-// with conflicts between two installations, achievements, leaderboards, a damaged store.
+// with conflicts between two installations, achievements, leaderboards, a damaged store, many
+// requests answered in one frame, and answers that survive a kill of the game.
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/GameServices.h"
@@ -7,6 +8,10 @@
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -35,7 +40,7 @@ struct Installation {
         c.installation = id;
         c.player = player;
         c.offline = offline;
-        c.achievements = {{"kills", true, 10}, {"finished", false, 0}};
+        c.achievements = {{"kills", true, 10}, {"finished", false, 0}, {"shots", true, 1000000}};
         c.leaderboards = {"board"};
         client.Initialize(*e, c);
     }
@@ -256,7 +261,7 @@ TEST_F(GameServicesTest, IncrementalAchievementsAddUpAcrossInstallationsAndUnloc
         return list;
     };
     auto list = state(a);
-    ASSERT_EQ(list.size(), 2u);
+    ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].currentSteps, 9);
     EXPECT_FALSE(list[0].unlocked);
     EXPECT_TRUE(a.Call([&](auto cb) { a.client.IncrementAchievement("kills", 3, cb); }));
@@ -318,6 +323,106 @@ TEST_F(GameServicesTest, NotSignedInEveryRequestAnswersFailedAndTheScreensStaySh
     a.client.ShowLeaderboardUI();
     a.Frames(3);
     EXPECT_FALSE(shown);
+}
+
+// The steps of an achievement as the store has them now (a fresh installation reads them).
+int StoredSteps(const std::string& store, const std::string& id) {
+    Installation reader(store, "reader");
+    EXPECT_TRUE(reader.SignIn());
+    int steps = -1;
+    reader.client.LoadAchievements([&](bool ok, std::vector<engine::AchievementState> list) {
+        EXPECT_TRUE(ok);
+        for (const auto& a : list)
+            if (a.id == id) steps = a.currentSteps;
+    });
+    reader.Frames(2);
+    return steps;
+}
+
+TEST_F(GameServicesTest, ManyRequestsAskedInOneFrameAreAllAnsweredInTheNextInTheirOrder) {
+    Installation a(store, "A");
+    ASSERT_TRUE(a.SignIn());
+    std::vector<std::string> answers;
+    const auto note = [&](std::string what) -> engine::SuccessCallback {
+        return [&answers, what](bool ok) { answers.push_back(what + (ok ? "" : " failed")); };
+    };
+    a.e->Post([&] {
+        for (int i = 0; i < 100; ++i) {
+            a.client.IncrementAchievement("shots", 1, i % 10 == 0 ? note("shots " + std::to_string(i)) : nullptr);
+            if (i % 25 == 0) a.client.ReportScore("board", i, note("score " + std::to_string(i)));
+        }
+        a.client.IncrementAchievement("kills", 0, note("kills by nothing"));
+        a.client.IncrementAchievement("kills", 12, note("kills"));
+        a.client.UnlockAchievement("nope", note("unknown"));
+        a.client.IncrementAchievement("shots", 1, nullptr);
+    });
+    a.Frames(1);
+    EXPECT_TRUE(answers.empty()) << "not in the frame that asked";
+    a.Frames(1);
+    std::vector<std::string> want;
+    for (int i = 0; i < 100; ++i) {
+        if (i % 10 == 0) want.push_back("shots " + std::to_string(i));
+        if (i % 25 == 0) want.push_back("score " + std::to_string(i));
+    }
+    want.insert(want.end(), {"kills by nothing failed", "kills", "unknown failed"});
+    EXPECT_EQ(answers, want);
+    EXPECT_EQ(a.client.PendingAnswers(), 0u);
+    EXPECT_EQ(StoredSteps(store, "shots"), 101) << "every step landed";
+    EXPECT_EQ(StoredSteps(store, "kills"), 10) << "capped at its total";
+}
+
+// A game is killed (SIGKILL) at a random moment while it asks for achievement steps, four a frame
+// as a destroyed tank asks; every step it had been answered for is in the store afterwards.
+TEST_F(GameServicesTest, AKillAfterAnAnsweredStepKeepsThatStep) {
+    {
+        Installation first(store, "A");
+        ASSERT_TRUE(first.SignIn());  // the store and its tables exist before the first kill
+    }
+    int stored = 0;
+    constexpr int kKills = 12;
+    for (int round = 0; round < kKills; ++round) {
+        int acks[2];
+        ASSERT_EQ(::pipe(acks), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::Log::SetConsoleEnabled(false);
+            ::close(acks[0]);
+            Installation game(store, "A");
+            if (!game.SignIn()) ::_exit(1);
+            int answered = 0;
+            for (int frame = 0; frame < 100000; ++frame) {
+                game.e->Post([&] {
+                    for (int i = 0; i < 4; ++i)
+                        game.client.IncrementAchievement("shots", 1, [&](bool ok) {
+                            if (!ok) ::_exit(2);
+                            ++answered;
+                            if (::write(acks[1], &answered, sizeof answered) != sizeof answered) ::_exit(3);
+                        });
+                });
+                game.Frames(1);
+            }
+            ::_exit(0);
+        }
+        ::close(acks[1]);
+        // The kill comes after some number of answers (read as they come); the answers still in the
+        // pipe then count too. Asked and not yet answered: at most two frames of four.
+        const int killAfter = 1 + (round * 37) % 61;
+        int last = 0;
+        int seen = 0;
+        for (int n; seen < killAfter && ::read(acks[0], &n, sizeof n) == sizeof n; ++seen) last = n;
+        ASSERT_EQ(seen, killAfter) << "the child stopped answering in round " << round;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself in round " << round;
+        for (int n; ::read(acks[0], &n, sizeof n) == sizeof n;) last = n;
+        ::close(acks[0]);
+        const int now = StoredSteps(store, "shots");
+        ASSERT_GE(now, stored + last) << "round " << round << ": answered steps were lost in the kill";
+        ASSERT_LE(now, stored + last + 8) << "round " << round << ": more steps than were asked";
+        stored = now;
+    }
 }
 
 }  // namespace
