@@ -106,9 +106,9 @@ void GameServices::Trace(const std::string& text) const {
     if (config_.debugLog) Log::Info("[Game services] " + text);
 }
 
-void GameServices::Later(std::function<void()> answer) {
+void GameServices::Later(std::function<void()> answer, bool quiet) {
     if (!engine_) return;  // no client: nothing ever answers
-    pending_.push_back({engine_->time().frameCount, std::move(answer)});
+    pending_.push_back({engine_->time().frameCount, quiet, std::move(answer)});
     if (pumpPosted_) return;
     pumpPosted_ = true;
     std::weak_ptr<char> alive = alive_;
@@ -126,10 +126,18 @@ void GameServices::Pump() {
     for (auto& p : pending_) (p.askedInFrame < frame ? due : wait).push_back(std::move(p));
     pending_ = std::move(wait);
     std::weak_ptr<char> alive = alive_;
+    // A run of quiet answers (writes nobody waits for, as the steps of a frame of play) shares one
+    // transaction. It is committed before any answer that reaches the game's code and at the end,
+    // so whatever the game is told, and whatever it can read, has been written already.
     for (auto& p : due) {
+        if (p.quiet && store_)
+            store_->BeginBatch();
+        else
+            WriteBatch();
         p.answer();
-        if (alive.expired()) return;  // an answer rebuilt or dropped the client
+        if (alive.expired()) return;  // an answer rebuilt or dropped the client (never a quiet one)
     }
+    WriteBatch();
     // Requests made this frame (also by the answers above) wait for the next one.
     if (!pending_.empty() && !pumpPosted_) {
         pumpPosted_ = true;
@@ -139,6 +147,13 @@ void GameServices::Pump() {
             Pump();
         });
     }
+}
+
+void GameServices::WriteBatch() {
+    if (!store_ || !store_->InBatch()) return;
+    if (store_->EndBatch() != Store::Result::Ok)
+        Log::Warningf("Game services: the requests answered without a reply in this frame were not written ({})",
+                      config_.storeFile);
 }
 
 const AchievementDefinition* GameServices::FindAchievement(const std::string& id) const {
@@ -318,47 +333,56 @@ void GameServices::CommitUpdate(const SavedGameMetadata& game, const SavedGameMe
 
 void GameServices::ReportProgress(const std::string& achievementId, double percent, SuccessCallback done) {
     Trace("report progress " + achievementId + " " + std::to_string(percent));
-    Later([this, achievementId, percent, done = std::move(done)] {
-        const AchievementDefinition* def = FindAchievement(achievementId);
-        bool ok = authenticated_ && HasStore() && def && std::isfinite(percent);
-        if (ok) {
-            const int total = def->incremental ? def->totalSteps : 1;
-            const double share = std::clamp(percent, 0.0, 100.0) / 100.0;
-            const int steps = static_cast<int>(std::floor(share * total + 1e-9));
-            ok = store_->RaiseAchievement(config_.player, achievementId, steps, total,
-                                          !def->incremental && percent >= 100, NowMs()) == Store::Result::Ok;
-        }
-        Trace("report progress " + achievementId + (ok ? ": done" : ": failed"));
-        if (done) done(ok);
-    });
+    const bool quiet = !done;  // read before the answer takes it
+    Later(
+        [this, achievementId, percent, done = std::move(done)] {
+            const AchievementDefinition* def = FindAchievement(achievementId);
+            bool ok = authenticated_ && HasStore() && def && std::isfinite(percent);
+            if (ok) {
+                const int total = def->incremental ? def->totalSteps : 1;
+                const double share = std::clamp(percent, 0.0, 100.0) / 100.0;
+                const int steps = static_cast<int>(std::floor(share * total + 1e-9));
+                ok = store_->RaiseAchievement(config_.player, achievementId, steps, total,
+                                              !def->incremental && percent >= 100, NowMs()) == Store::Result::Ok;
+            }
+            Trace("report progress " + achievementId + (ok ? ": done" : ": failed"));
+            if (done) done(ok);
+        },
+        quiet);
 }
 
 void GameServices::IncrementAchievement(const std::string& achievementId, int steps, SuccessCallback done) {
     Trace("increment " + achievementId + " by " + std::to_string(steps));
-    Later([this, achievementId, steps, done = std::move(done)] {
-        const AchievementDefinition* def = FindAchievement(achievementId);
-        bool ok = authenticated_ && HasStore() && def && def->incremental && steps > 0;
-        if (ok)
-            ok = store_->AddAchievementSteps(config_.player, achievementId, steps, def->totalSteps, NowMs()) ==
-                 Store::Result::Ok;
-        Trace("increment " + achievementId + (ok ? ": done" : ": failed"));
-        if (done) done(ok);
-    });
+    const bool quiet = !done;  // read before the answer takes it
+    Later(
+        [this, achievementId, steps, done = std::move(done)] {
+            const AchievementDefinition* def = FindAchievement(achievementId);
+            bool ok = authenticated_ && HasStore() && def && def->incremental && steps > 0;
+            if (ok)
+                ok = store_->AddAchievementSteps(config_.player, achievementId, steps, def->totalSteps, NowMs()) ==
+                     Store::Result::Ok;
+            Trace("increment " + achievementId + (ok ? ": done" : ": failed"));
+            if (done) done(ok);
+        },
+        quiet);
 }
 
 void GameServices::UnlockAchievement(const std::string& achievementId, SuccessCallback done) {
     Trace("unlock " + achievementId);
-    Later([this, achievementId, done = std::move(done)] {
-        const AchievementDefinition* def = FindAchievement(achievementId);
-        bool ok = authenticated_ && HasStore() && def;
-        if (ok) {
-            const int total = def->incremental ? def->totalSteps : 1;
-            ok = store_->RaiseAchievement(config_.player, achievementId, total, total, true, NowMs()) ==
-                 Store::Result::Ok;
-        }
-        Trace("unlock " + achievementId + (ok ? ": done" : ": failed"));
-        if (done) done(ok);
-    });
+    const bool quiet = !done;  // read before the answer takes it
+    Later(
+        [this, achievementId, done = std::move(done)] {
+            const AchievementDefinition* def = FindAchievement(achievementId);
+            bool ok = authenticated_ && HasStore() && def;
+            if (ok) {
+                const int total = def->incremental ? def->totalSteps : 1;
+                ok = store_->RaiseAchievement(config_.player, achievementId, total, total, true, NowMs()) ==
+                     Store::Result::Ok;
+            }
+            Trace("unlock " + achievementId + (ok ? ": done" : ": failed"));
+            if (done) done(ok);
+        },
+        quiet);
 }
 
 void GameServices::LoadAchievements(std::function<void(bool, std::vector<AchievementState>)> done) {
@@ -383,12 +407,15 @@ void GameServices::LoadAchievements(std::function<void(bool, std::vector<Achieve
 
 void GameServices::ReportScore(const std::string& leaderboardId, std::int64_t score, SuccessCallback done) {
     Trace("report score " + std::to_string(score) + " to " + leaderboardId);
-    Later([this, leaderboardId, score, done = std::move(done)] {
-        bool ok = authenticated_ && HasStore() && KnowsLeaderboard(leaderboardId);
-        if (ok) ok = store_->ReportScore(leaderboardId, config_.player, score, NowMs()) == Store::Result::Ok;
-        Trace("report score to " + leaderboardId + (ok ? ": done" : ": failed"));
-        if (done) done(ok);
-    });
+    const bool quiet = !done;  // read before the answer takes it
+    Later(
+        [this, leaderboardId, score, done = std::move(done)] {
+            bool ok = authenticated_ && HasStore() && KnowsLeaderboard(leaderboardId);
+            if (ok) ok = store_->ReportScore(leaderboardId, config_.player, score, NowMs()) == Store::Result::Ok;
+            Trace("report score to " + leaderboardId + (ok ? ": done" : ": failed"));
+            if (done) done(ok);
+        },
+        quiet);
 }
 
 void GameServices::LoadScores(const std::string& leaderboardId, int top,

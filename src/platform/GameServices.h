@@ -206,11 +206,14 @@ public:
 private:
     struct Pending {
         long long askedInFrame;
+        bool quiet;  // a store write whose answer runs none of the game's code (no callback)
         std::function<void()> answer;
     };
     // Queues ANSWER for a frame after the current one.
-    void Later(std::function<void()> answer);
+    void Later(std::function<void()> answer, bool quiet = false);
     void Pump();
+    // Commits the store writes of the quiet answers run since the last commit.
+    void WriteBatch();
     void Trace(const std::string& text) const;
     const AchievementDefinition* FindAchievement(const std::string& id) const;
     bool KnowsLeaderboard(const std::string& id) const;

@@ -372,7 +372,8 @@ TEST_F(GameServicesTest, ManyRequestsAskedInOneFrameAreAllAnsweredInTheNextInThe
 }
 
 // A game is killed (SIGKILL) at a random moment while it asks for achievement steps, four a frame
-// as a destroyed tank asks; every step it had been answered for is in the store afterwards.
+// as a destroyed tank asks, the last of them with a reply; every step up to an answered one is in
+// the store afterwards.
 TEST_F(GameServicesTest, AKillAfterAnAnsweredStepKeepsThatStep) {
     {
         Installation first(store, "A");
@@ -393,12 +394,13 @@ TEST_F(GameServicesTest, AKillAfterAnAnsweredStepKeepsThatStep) {
             int answered = 0;
             for (int frame = 0; frame < 100000; ++frame) {
                 game.e->Post([&] {
-                    for (int i = 0; i < 4; ++i)
-                        game.client.IncrementAchievement("shots", 1, [&](bool ok) {
-                            if (!ok) ::_exit(2);
-                            ++answered;
-                            if (::write(acks[1], &answered, sizeof answered) != sizeof answered) ::_exit(3);
-                        });
+                    // Three steps without a reply, as the hit handlers ask them, then one with.
+                    for (int i = 0; i < 3; ++i) game.client.IncrementAchievement("shots", 1, nullptr);
+                    game.client.IncrementAchievement("shots", 1, [&](bool ok) {
+                        if (!ok) ::_exit(2);
+                        answered += 4;
+                        if (::write(acks[1], &answered, sizeof answered) != sizeof answered) ::_exit(3);
+                    });
                 });
                 game.Frames(1);
             }

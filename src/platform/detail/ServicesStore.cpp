@@ -113,29 +113,48 @@ int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 constexpr const char* kBegin = "BEGIN IMMEDIATE";
 constexpr const char* kCommit = "COMMIT";
 constexpr const char* kRollback = "ROLLBACK";
+constexpr const char* kSavepoint = "SAVEPOINT request";
+constexpr const char* kRelease = "RELEASE request";
+constexpr const char* kRollbackToSavepoint = "ROLLBACK TO request";
 
 }  // namespace
 
 // BEGIN IMMEDIATE takes the write lock at once (waiting up to the busy timeout), so a
 // read-modify-write inside cannot be overtaken by another installation. Rolled back unless
-// committed.
+// committed. Inside a batch the first write begins the batch's transaction, and each write is a
+// savepoint of it: a failed write is undone alone, and the batch commits them all at its end.
 class ServicesStore::Transaction {
 public:
-    explicit Transaction(ServicesStore& store) : store_(store) { rc_ = store.Run(kBegin); }
+    explicit Transaction(ServicesStore& store) : store_(store), nested_(store.batching_) {
+        if (nested_ && sqlite3_get_autocommit(store.db_) != 0) {
+            rc_ = store.Run(kBegin);
+            if (rc_ != SQLITE_OK) return;
+        }
+        rc_ = store.Run(nested_ ? kSavepoint : kBegin);
+    }
     ~Transaction() {
-        if (rc_ == SQLITE_OK && !done_) store_.Run(kRollback);
+        if (rc_ == SQLITE_OK && !done_) Undo();
     }
     bool Begun() const { return rc_ == SQLITE_OK; }
     int BeginCode() const { return rc_; }
     int Commit() {
         done_ = true;
-        int rc = store_.Run(kCommit);
-        if (rc != SQLITE_OK) store_.Run(kRollback);
+        int rc = store_.Run(nested_ ? kRelease : kCommit);
+        if (rc != SQLITE_OK) Undo();
         return rc;
     }
 
 private:
+    void Undo() {
+        if (!nested_) {
+            store_.Run(kRollback);
+        } else if (sqlite3_get_autocommit(store_.db_) == 0) {  // else the failure ended the batch
+            store_.Run(kRollbackToSavepoint);
+            store_.Run(kRelease);
+        }
+    }
     ServicesStore& store_;
+    bool nested_;
     int rc_;
     bool done_ = false;
 };
@@ -169,10 +188,21 @@ std::string MoveStoreAside(const std::string& path) {
 ServicesStore::~ServicesStore() { Close(); }
 
 void ServicesStore::Close() {
+    if (db_) EndBatch();
     for (const auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
     cache_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+void ServicesStore::BeginBatch() { batching_ = db_ != nullptr; }
+
+Result ServicesStore::EndBatch() {
+    batching_ = false;
+    if (!db_ || sqlite3_get_autocommit(db_) != 0) return Result::Ok;  // nothing written
+    const int rc = Run(kCommit);
+    if (rc != SQLITE_OK) Run(kRollback);
+    return FromCode(rc);
 }
 
 sqlite3_stmt* ServicesStore::Cached(const char* sql) {

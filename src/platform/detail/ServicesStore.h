@@ -60,6 +60,14 @@ public:
 
     Result EnsurePlayer(const std::string& player);
 
+    /// From now until EndBatch, the writes share one transaction (begun by the first of them), so a
+    /// run of requests costs one commit. A write that fails is undone alone. Reads inside see the
+    /// batch's writes; nothing is durable, nor seen by another installation, before EndBatch.
+    void BeginBatch();
+    /// Commits the batch's writes (none: nothing to do); a failure rolls them all back.
+    Result EndBatch();
+    bool InBatch() const { return batching_; }
+
     // ---- saved games ----
     Result ReadSave(const std::string& player, const std::string& name, std::optional<SaveRow>& out);
     /// What INSTALLATION last opened, read or wrote of the save.
@@ -108,6 +116,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     std::vector<std::pair<const char*, sqlite3_stmt*>> cache_;
+    bool batching_ = false;
 };
 
 }  // namespace engine::detail
