@@ -6,7 +6,10 @@
 //
 // The contract is the one of a remote service: every request answers later, on the main
 // thread, in a later frame than the one that asked (never inside the call). Answers are
-// delivered at the start of a frame, after its first-frame hooks.
+// delivered at the start of a frame, after its first-frame hooks, in the order of the requests.
+// A write is committed to the store before its answer reaches the game, so a kill of the game
+// after an answer loses nothing; the writes answered without a callback in one frame share one
+// commit.
 //
 // Index: configuration and records, then the client (sign-in, saved games, achievements,
 // leaderboards, the services' own screens).

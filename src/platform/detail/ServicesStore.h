@@ -1,9 +1,11 @@
 #pragma once
 // The game-services store: one SQLite file shared by every installation that points at it.
 // WAL journal and a busy timeout, so two running games wait for each other instead of failing;
-// every write is one transaction; every value reaches SQL as a bound parameter. The statements of
-// the requests are prepared once and kept, so a request costs its work and not the parsing of
-// its SQL.
+// every write is one transaction (or a savepoint of a batch's one); every value reaches SQL as a
+// bound parameter. Commits are synchronous=NORMAL: a committed write survives a kill of the game
+// (it is in the journal the system holds), though the last ones may be lost to a power cut. The
+// statements of the requests are prepared once and kept, so a request costs its work and not the
+// parsing of its SQL.
 #include <cstdint>
 #include <optional>
 #include <string>
