@@ -714,7 +714,9 @@ std::vector<std::string> TemplateLibrary::Names() const {
     if (!std::filesystem::is_directory(folder_, ec)) return out;
     for (auto& e : std::filesystem::recursive_directory_iterator(folder_, ec)) {
         if (!e.is_regular_file() || e.path().extension() != ".json") continue;
-        auto rel = std::filesystem::relative(e.path(), folder_, ec).string();
+        // The walk's paths begin with the folder as given, so no look-up on disk is needed
+        // (std::filesystem::relative resolves both paths, link by link, for every file).
+        auto rel = e.path().lexically_relative(folder_).generic_string();
         out.push_back(rel.substr(0, rel.size() - 5));
     }
     std::sort(out.begin(), out.end());

@@ -14,11 +14,17 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-// The number of an attribute of the <svg> element ("256", "256px"); negative when absent.
-float SvgLength(const std::string& tag, const char* attribute) {
-    std::regex re(std::string("\\s") + attribute + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
+std::regex LengthPattern(const char* attribute) {
+    return std::regex(std::string("\\s") + attribute + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
+}
+
+// The number of an attribute of the <svg> element ("256", "256px"); negative when absent. The
+// patterns are built once: building one costs more than reading a picture's header.
+float SvgLength(const std::string& tag, bool width) {
+    static const std::regex widthPattern = LengthPattern("width");
+    static const std::regex heightPattern = LengthPattern("height");
     std::smatch m;
-    if (!std::regex_search(tag, m, re)) return -1.0f;
+    if (!std::regex_search(tag, m, width ? widthPattern : heightPattern)) return -1.0f;
     return std::strtof(m[1].str().c_str(), nullptr);
 }
 
@@ -54,10 +60,11 @@ bool ReadSpriteInfo(const std::string& file, SpriteInfo& out, std::string& why) 
         return false;
     }
     std::string tag = text->substr(start, end - start);
-    float w = SvgLength(tag, "width");
-    float h = SvgLength(tag, "height");
+    float w = SvgLength(tag, true);
+    float h = SvgLength(tag, false);
     if (w <= 0.0f || h <= 0.0f) {
-        std::regex re("viewBox\\s*=\\s*[\"']\\s*([-0-9.]+)[\\s,]+([-0-9.]+)[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
+        static const std::regex re(
+            "viewBox\\s*=\\s*[\"']\\s*([-0-9.]+)[\\s,]+([-0-9.]+)[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
         std::smatch m;
         if (std::regex_search(tag, m, re)) {
             w = std::strtof(m[3].str().c_str(), nullptr);
