@@ -581,6 +581,14 @@ void Renderer::Render() {
 void Renderer::DrawFrame() {
     auto& s = *state_;
     if (!s.renderer) return;
+    if (!s.drewFrame) {
+        // The first frame needs most of the scene's pictures at once: drawn once only to list
+        // them, they are then rasterised side by side before the frame is drawn for good.
+        s.drewFrame = true;
+        s.sprites->SetCollecting(true);
+        DrawFrame();
+        s.sprites->RasteriseCollected();
+    }
     stats_ = Stats{};
     // The window's surface is made anew after every change of size.
     if (s.windowSurface) s.surface = SDL_GetWindowSurface(s.window);

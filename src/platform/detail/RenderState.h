@@ -43,6 +43,7 @@ struct RenderState {
     bool videoStarted = false;
     bool vsync = false;       // the window's renderer waits for the display when it shows a frame
     bool shownFrame = false;  // a frame was shown in the window (its time is logged once)
+    bool drewFrame = false;   // a frame was drawn (the first one rasterises its pictures in parallel)
     std::unique_ptr<SpriteCache> sprites;
     std::unique_ptr<TextRenderer> text;
     std::vector<Ref<SpriteRenderer>> spriteRenderers;

@@ -6,7 +6,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 namespace engine::detail {
@@ -89,6 +91,25 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
             if (it != data.sizes.begin()) data.sizes.splice(data.sizes.begin(), data.sizes, it);
             return &data.sizes.front();
         }
+    if (collecting_) {
+        // Asked for, to be drawn all at once by RasteriseCollected; nothing is drawn meanwhile.
+        Request r{&data, w, h};
+        if (std::find(collected_.begin(), collected_.end(), r) == collected_.end()) collected_.push_back(r);
+        return nullptr;
+    }
+    std::string why;
+    SDL_Surface* argb = Rasterise(data, w, h, why);
+    if (!argb && !why.empty()) {
+        Log::Errorf("Sprite {}: cannot draw it at {}×{}: {}", data.info.file, w, h, why);
+        data.ok = false;
+        return nullptr;
+    }
+    if (!argb) return nullptr;
+    ++rasterised;
+    return Insert(data, w, h, argb);
+}
+
+SDL_Surface* SpriteCache::Rasterise(const SpriteData& data, int w, int h, std::string& why) {
     // SDL_image keeps the picture's shape; a sprite stretched to another shape is drawn big
     // enough to cover it and then scaled down to it.
     Vec2 natural = data.info.size;
@@ -108,11 +129,10 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
     SDL_Surface* s = io ? IMG_LoadSizedSVG_RW(io, rw, rh) : nullptr;
     if (io) SDL_RWclose(io);
     if (!s) {
-        Log::Errorf("Sprite {}: cannot draw it at {}×{}: {}", data.info.file, w, h, IMG_GetError());
-        data.ok = false;
+        why = IMG_GetError();
+        if (why.empty()) why = "the picture cannot be drawn";
         return nullptr;
     }
-    ++rasterised;
     SDL_Surface* argb =
         s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (argb != s) SDL_FreeSurface(s);
@@ -137,6 +157,10 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
             SDL_FreeSurface(fitted);
         }
     }
+    return argb;
+}
+
+SpriteData::Sized* SpriteCache::Insert(SpriteData& data, int w, int h, SDL_Surface* argb) {
     SpriteData::Sized e;
     e.w = w;
     e.h = h;
@@ -155,6 +179,50 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
         data.sizes.pop_back();
     }
     return &data.sizes.front();
+}
+
+void SpriteCache::SetCollecting(bool on) {
+    collecting_ = on;
+    if (on) collected_.clear();
+}
+
+int SpriteCache::RasteriseCollected() {
+    std::vector<Request> work = std::move(collected_);
+    collected_.clear();
+    collecting_ = false;
+    if (work.empty()) return 0;
+    // The largest first, so that no thread is left with a big picture at the end.
+    std::sort(work.begin(), work.end(), [](const Request& a, const Request& b) { return a.w * a.h > b.w * b.h; });
+    std::vector<SDL_Surface*> done(work.size(), nullptr);
+    std::vector<std::string> why(work.size());
+    // Each picture is parsed and drawn with its own nanosvg state, and each surface is its own:
+    // the pictures can be drawn side by side. Textures are made here, on the renderer's thread.
+    std::atomic<size_t> next{0};
+    auto drawSome = [&] {
+        for (size_t i = next++; i < work.size(); i = next++)
+            done[i] = Rasterise(*work[i].data, work[i].w, work[i].h, why[i]);
+    };
+    const size_t threads =
+        std::min<size_t>(work.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8)) - 1;
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    for (size_t t = 0; t < threads; ++t) helpers.emplace_back(drawSome);
+    drawSome();
+    for (auto& t : helpers) t.join();
+    int rasterised = 0;
+    for (size_t i = 0; i < work.size(); ++i) {
+        SpriteData& data = *work[i].data;
+        if (!done[i]) {
+            if (!why[i].empty()) {
+                Log::Errorf("Sprite {}: cannot draw it at {}×{}: {}", data.info.file, work[i].w, work[i].h, why[i]);
+                data.ok = false;
+            }
+            continue;
+        }
+        ++rasterised;
+        Insert(data, work[i].w, work[i].h, done[i]);
+    }
+    return rasterised;
 }
 
 namespace {

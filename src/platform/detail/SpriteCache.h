@@ -107,11 +107,32 @@ public:
     static SDL_Surface* TurnedSurface(SpriteData::Sized& entry, float angle, int flip, float px, float py, int& ox,
                                       int& oy);
 
+    /// While ON, a size not yet drawn is only noted (Sized and Texture return null for it), so
+    /// that a frame drawn once that way lists the pictures it needs. Turning it on forgets the
+    /// list.
+    void SetCollecting(bool on);
+    /// Draws every picture noted while collecting, side by side on a few threads, and keeps them
+    /// as Sized would; collecting stops. The number drawn.
+    int RasteriseCollected();
+
 private:
+    struct Request {
+        SpriteData* data;
+        int w, h;
+        bool operator==(const Request&) const = default;
+    };
+    /// DATA's SVG at W × H as an ARGB8888 surface; null with WHY on failure. Touches nothing
+    /// of the cache, so it may run on any thread.
+    static SDL_Surface* Rasterise(const SpriteData& data, int w, int h, std::string& why);
+    /// Keeps ARGB (the cache takes it) as DATA's entry at W × H.
+    SpriteData::Sized* Insert(SpriteData& data, int w, int h, SDL_Surface* argb);
+
     SDL_Renderer* renderer_;
     std::string dir_;
     bool software_;
     std::map<std::string, std::unique_ptr<SpriteData>> sprites_;
+    bool collecting_ = false;
+    std::vector<Request> collected_;
 };
 
 /// A copy of SRC (ARGB8888) mirrored by FLIP (bit 0 horizontal, bit 1 vertical), each channel
