@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace engine {
 
@@ -116,23 +117,52 @@ float AudioSource::EffectiveGain() const {
 
 // ---------------------------------------------------------------- system
 
-AudioSystem::AudioSystem(Engine& engine, bool headless) : engine_(engine) {
-    if (!headless) {
-        device_ = detail::AudioDevice::Open();
-        if (device_) Log::Infof("Audio: {} Hz through the \"{}\" driver", device_->format().rate, device_->driver());
-    }
+// The default driver's attempt, on its own thread: the device, or why and what to note.
+struct AudioSystem::Opening {
+    std::string why, note;
+    std::unique_ptr<detail::AudioDevice> device;
+    std::thread thread;
+};
+
+AudioSystem::AudioSystem(Engine& engine, bool headless) : engine_(engine), headless_(headless) {
+    deviceSettled_ = headless;
 }
 
 AudioSystem::~AudioSystem() {
+    if (opening_) opening_->thread.join();
     // Chunks and streams must go before the device closes.
     streamOwner_.reset();
     for (auto& r : voices_)
         if (auto* s = r.get()) s->data_.reset();
     clips_.clear();
+    if (opening_) device_ = std::move(opening_->device);
+    opening_.reset();
     device_.reset();
 }
 
-bool AudioSystem::HasDevice() const { return device_ != nullptr; }
+void AudioSystem::OpenDeviceInBackground() {
+    if (deviceSettled_ || opening_) return;
+    opening_ = std::make_unique<Opening>();
+    Opening* o = opening_.get();
+    o->thread = std::thread([o] { o->device = detail::AudioDevice::OpenDefault(o->why, o->note); });
+}
+
+detail::AudioDevice* AudioSystem::Device() const {
+    if (deviceSettled_) return device_.get();
+    deviceSettled_ = true;
+    if (opening_) {
+        opening_->thread.join();
+        if (!opening_->note.empty()) Log::Warning(opening_->note);
+        device_ = opening_->device ? std::move(opening_->device) : detail::AudioDevice::OpenSilent(opening_->why);
+        opening_.reset();
+    } else {
+        device_ = detail::AudioDevice::Open();
+    }
+    if (device_) Log::Infof("Audio: {} Hz through the \"{}\" driver", device_->format().rate, device_->driver());
+    return device_.get();
+}
+
+bool AudioSystem::HasDevice() const { return Device() != nullptr; }
 
 namespace {
 bool EndsWith(const std::string& s, const char* end) {
@@ -153,6 +183,7 @@ std::string AudioSystem::ClipPath(const EngineConfig& config, const std::string&
 double AudioSystem::Length(const detail::AudioClipData& data) { return data.Seconds(); }
 
 std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& clip, float pitch, bool stream) {
+    detail::AudioDevice* device = Device();
     pitch = std::clamp(pitch, 0.1f, 3.0f);
     const bool ogg = EndsWith(ClipPath(engine_.config(), clip), ".ogg");
     // A streamed clip and the same clip decoded are two entries of the cache.
@@ -163,7 +194,7 @@ std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& 
     std::string why;
     if (ogg && stream) {
         // Streamed: one open stream serves every pitch (SDL_mixer cannot change a stream's).
-        if (!detail::OpenStream(file, device_ != nullptr, *data, why)) {
+        if (!detail::OpenStream(file, device != nullptr, *data, why)) {
             Log::Errorf("Audio clip \"{}\": cannot open {}: {}", clip, file, why);
             clips_[key] = nullptr;
             return nullptr;
@@ -172,15 +203,15 @@ std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& 
         clips_[key] = data;
         return data;
     }
-    detail::AudioFormat format = device_ ? device_->format() : detail::AudioFormat{};
-    const bool loaded = ogg ? detail::LoadOgg(file, pitch, format, device_ != nullptr, *data, why)
+    detail::AudioFormat format = device ? device->format() : detail::AudioFormat{};
+    const bool loaded = ogg ? detail::LoadOgg(file, pitch, format, device != nullptr, *data, why)
                             : detail::LoadWav(file, pitch, format, *data, why);
     if (!loaded) {
         Log::Errorf("Audio clip \"{}\": cannot load {}: {}", clip, file, why);
         clips_[key] = nullptr;  // reported once
         return nullptr;
     }
-    if (device_) {
+    if (device) {
         data->chunk = Mix_QuickLoad_RAW(data->bytes.data(), static_cast<Uint32>(data->bytes.size()));
         if (!data->chunk) Log::Errorf("Audio clip \"{}\": the device refused it: {}", clip, Mix_GetError());
     }
@@ -189,6 +220,7 @@ std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& 
 }
 
 void AudioSystem::StartVoice(AudioSource& source) {
+    detail::AudioDevice* device = Device();
     if (!source.data_ || source.loadedClip_ != source.clip || source.loadedPitch_ != source.pitch) {
         source.data_ = LoadClip(source.clip, source.pitch, source.outputAudioMixerGroup == AudioGroup::Music);
         source.loadedClip_ = source.clip;
@@ -208,13 +240,13 @@ void AudioSystem::StartVoice(AudioSource& source) {
             other->position_ = 0.0;
         }
         streamOwner_ = &source;
-        if (device_) {
-            device_->SetMusicGain(source.EffectiveGain());
-            device_->PlayMusic(source.data_->music, source.loop);
+        if (device) {
+            device->SetMusicGain(source.EffectiveGain());
+            device->PlayMusic(source.data_->music, source.loop);
         }
         return;
     }
-    if (device_) {
+    if (device) {
         if (source.channel_ < 0) {
             auto freeSlot = std::find_if(channelOwners_.begin(), channelOwners_.end(),
                                          [](const Ref<AudioSource>& r) { return !r; });
@@ -225,19 +257,20 @@ void AudioSystem::StartVoice(AudioSource& source) {
                 *freeSlot = &source;
                 source.channel_ = static_cast<int>(freeSlot - channelOwners_.begin());
             }
-            device_->EnsureChannels(static_cast<int>(channelOwners_.size()));
+            device->EnsureChannels(static_cast<int>(channelOwners_.size()));
         }
-        device_->SetGain(source.channel_, source.EffectiveGain());
-        device_->Play(source.channel_, source.data_->chunk, source.loop);
+        device->SetGain(source.channel_, source.EffectiveGain());
+        device->Play(source.channel_, source.data_->chunk, source.loop);
     }
 }
 
 void AudioSystem::StopVoice(AudioSource& source) {
+    detail::AudioDevice* device = Device();
     if (streamOwner_.get() == &source) {
-        if (device_) device_->HaltMusic();
+        if (device) device->HaltMusic();
         streamOwner_.reset();
     }
-    if (device_ && source.channel_ >= 0) device_->Halt(source.channel_);
+    if (device && source.channel_ >= 0) device->Halt(source.channel_);
 }
 
 void AudioSystem::Forget(AudioSource& source) {
@@ -249,11 +282,12 @@ void AudioSystem::Forget(AudioSource& source) {
 }
 
 void AudioSystem::ApplyGain(AudioSource& source) {
-    if (!device_) return;
+    detail::AudioDevice* device = Device();
+    if (!device) return;
     if (streamOwner_.get() == &source)
-        device_->SetMusicGain(source.EffectiveGain());
+        device->SetMusicGain(source.EffectiveGain());
     else if (source.channel_ >= 0)
-        device_->SetGain(source.channel_, source.EffectiveGain());
+        device->SetGain(source.channel_, source.EffectiveGain());
 }
 
 void AudioSystem::LateUpdate() {

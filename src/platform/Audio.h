@@ -123,8 +123,14 @@ public:
 
     AudioMixer& mixer() { return mixer_; }
     const AudioMixer& mixer() const { return mixer_; }
-    /// True while a device plays the sound (possibly the silent "dummy" one).
+    /// True while a device plays the sound (possibly the silent "dummy" one). Waits for a device
+    /// still opening, as every use of the device does.
     bool HasDevice() const;
+    /// Starts opening the device on a thread of its own: a default driver with no sound card
+    /// behind it can take a tenth of a second to give up, and the start goes on meanwhile. Call
+    /// once SDL's video is started (SDL's parts must not start on two threads at once) and
+    /// before anything else of the audio is used. Nothing when headless or already opened.
+    void OpenDeviceInBackground();
 
     /// Advances the voices: ends those that ran out, applies the mixer's gains.
     void LateUpdate() override;
@@ -148,9 +154,17 @@ public:
     void ApplyGain(AudioSource& source);
 
 private:
+    /// The open device, or null; waits for one that is opening (and opens it at first use
+    /// when nothing started it).
+    detail::AudioDevice* Device() const;
+
+    struct Opening;
     Engine& engine_;
     AudioMixer mixer_;
-    std::unique_ptr<detail::AudioDevice> device_;
+    bool headless_;
+    mutable bool deviceSettled_ = false;  // the device was opened (or failed) and logged
+    mutable std::unique_ptr<Opening> opening_;
+    mutable std::unique_ptr<detail::AudioDevice> device_;
     std::map<std::pair<std::string, float>, std::shared_ptr<detail::AudioClipData>> clips_;
     std::vector<Ref<AudioSource>> voices_;
     std::vector<Ref<AudioSource>> channelOwners_;  // device channel -> its voice

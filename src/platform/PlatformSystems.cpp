@@ -11,7 +11,7 @@
 namespace engine {
 
 void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options) {
-    engine.AddSystem(std::make_unique<AudioSystem>(engine, options.headless));
+    auto* audio = engine.AddSystem(std::make_unique<AudioSystem>(engine, options.headless));
     RendererOptions drawing;
     drawing.headless = options.headless;
     drawing.width = options.windowWidth;
@@ -19,6 +19,8 @@ void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options) {
     drawing.fullscreen = options.fullscreen;
     drawing.windowSizeGiven = options.windowSizeGiven;
     engine.AddSystem(std::make_unique<Renderer>(engine, drawing));
+    // The sound device opens while the content is read and checked (SDL's video is up by now).
+    audio->OpenDeviceInBackground();
     engine.AddSystem(std::make_unique<UISystem>(engine));
     engine.AddSystem(std::make_unique<Physics2D>(engine));
     engine.AddSystem(std::make_unique<RewardedVideo>(engine));

@@ -156,7 +156,7 @@ bool LoadOgg(const std::string& file, float pitch, const AudioFormat& format, bo
 }
 
 namespace {
-bool TryOpen(std::string& why) {
+bool TryOpen(std::string& why, std::string& note) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
         return false;
@@ -168,24 +168,13 @@ bool TryOpen(std::string& why) {
     }
     // Music is stored as Ogg Vorbis.
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-        Log::Warningf("Audio: no Ogg Vorbis decoder ({}); the music stays silent", Mix_GetError());
+        note = std::string("Audio: no Ogg Vorbis decoder (") + Mix_GetError() + "); the music stays silent";
     return true;
 }
 }  // namespace
 
-std::unique_ptr<AudioDevice> AudioDevice::Open() {
-    std::string why;
-    bool open = TryOpen(why);
-    if (!open) {
-        // No sound card: SDL's "dummy" driver lets the game run silent.
-        Log::Warningf("No audio device ({}); playing silently", why);
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        open = TryOpen(why);
-        if (!open) {
-            Log::Warningf("Even the silent audio driver failed ({}); sounds keep their state only", why);
-            return nullptr;
-        }
-    }
+std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(std::string& why, std::string& note) {
+    if (!TryOpen(why, note)) return nullptr;
     auto device = std::unique_ptr<AudioDevice>(new AudioDevice());
     int rate = 0;
     Uint16 format = 0;
@@ -198,6 +187,24 @@ std::unique_ptr<AudioDevice> AudioDevice::Open() {
     device->driver_ = driver ? driver : "";
     Mix_AllocateChannels(0);
     return device;
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::OpenSilent(const std::string& failure) {
+    // No sound card: SDL's "dummy" driver lets the game run silent.
+    Log::Warningf("No audio device ({}); playing silently", failure);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    std::string why, note;
+    auto device = OpenDefault(why, note);
+    if (!note.empty()) Log::Warning(note);
+    if (!device) Log::Warningf("Even the silent audio driver failed ({}); sounds keep their state only", why);
+    return device;
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::Open() {
+    std::string why, note;
+    auto device = OpenDefault(why, note);
+    if (!note.empty()) Log::Warning(note);
+    return device ? std::move(device) : OpenSilent(why);
 }
 
 AudioDevice::~AudioDevice() {

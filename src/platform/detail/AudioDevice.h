@@ -55,6 +55,13 @@ class AudioDevice {
 public:
     /// Opens the default driver, then "dummy"; null when neither opens (reasons logged).
     static std::unique_ptr<AudioDevice> Open();
+    /// The default driver alone: null with WHY when it does not open. Sets no hint and logs
+    /// nothing (NOTE receives a warning to log), so it may run on a thread of its own while the
+    /// main thread goes on, once SDL's video is started.
+    static std::unique_ptr<AudioDevice> OpenDefault(std::string& why, std::string& note);
+    /// After the default driver failed for WHY: SDL's silent "dummy" driver, so the game runs
+    /// silent; null when even that fails (reasons logged). On the main thread (it sets a hint).
+    static std::unique_ptr<AudioDevice> OpenSilent(const std::string& why);
     ~AudioDevice();
     const AudioFormat& format() const { return format_; }
     const std::string& driver() const { return driver_; }
