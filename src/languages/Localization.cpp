@@ -98,7 +98,8 @@ std::string Localization::LanguageOptionProblem(const std::string& option) {
 
 void Localization::Awake() {
     LocalizationTable& table = Table(engine());
-    table.Read(table.DefaultFolder());
+    // The start's content check read the sheets into this table already: they are read once.
+    if (table.ReadFolder() != table.DefaultFolder()) table.Read(table.DefaultFolder());
 
     std::string device = engine().app().SystemLanguage();
     std::string language = TableLanguageFor(device);

@@ -195,8 +195,11 @@ void LocalizationCheck::Run(engine::Engine& engine, std::vector<std::string>& fa
     const std::string content = engine.config().contentDir;
     const std::string folder = engine::JoinPath(content, Localization::kSheetFolder);
 
-    // A table of its own, so the check reports the faults of a fresh read.
-    LocalizationTable table;
+    // The faults of a fresh read: into the engine's own table when nothing was read into it yet
+    // (at the start, so the game reads its sheets once), else into a table of the check's own.
+    LocalizationTable own;
+    LocalizationTable& shared = Localization::Table(engine);
+    LocalizationTable& table = shared.IsLoaded() ? own : shared;
     table.Read(folder);
     for (const auto& f : table.Faults()) faults.push_back(f);
 

@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 
 void LocalizationTable::Clear() {
     loaded_ = false;
+    readFolder_.clear();
     language_ = kDefaultLanguage;
     currentColumn_ = -1;
     englishColumn_ = -1;
@@ -28,6 +29,7 @@ void LocalizationTable::Read(const std::string& folder) {
     Clear();
     Load(folder);
     loaded_ = true;
+    readFolder_ = folder;
     SetLanguage(kDefaultLanguage);
 }
 
@@ -67,6 +69,7 @@ void LocalizationTable::Load(const std::string& folder) {
 
 void LocalizationTable::ReadSheet(std::string_view text, const std::string& file) {
     loaded_ = true;
+    readFolder_.clear();
     std::vector<CsvFault> csvFaults;
     std::vector<CsvRow> rows = CsvSheet::Parse(text, csvFaults);
     for (const auto& f : csvFaults) Fault(file, f.line, f.message);

@@ -47,6 +47,8 @@ public:
     /// Forgets every sheet, fault and reported key; the current language becomes "English".
     void Clear();
     bool IsLoaded() const { return loaded_; }
+    /// The folder of the last Read when nothing was added or cleared since; empty otherwise.
+    const std::string& ReadFolder() const { return readFolder_; }
 
     /// The name last set ("English" until one is set).
     const std::string& language() const { return language_; }
@@ -93,6 +95,7 @@ private:
     std::string CellAt(const Entry& e, int column) const;
 
     std::string defaultFolder_;
+    std::string readFolder_;
     bool loaded_ = false;
     std::string language_ = kDefaultLanguage;
     int currentColumn_ = -1;  // column that look-ups read; -1 when none (English is used)
