@@ -1,7 +1,7 @@
 // The whole game, headless, on the real content: a frame of play (logic and physics, nothing
 // drawn; its median and, over the busiest stretch of level 3, its median and 99th percentile),
-// a drawn frame of a busy stage in the software renderer, the start-up to the first drawn
-// menu frame, and the resident memory during play (reported as a counter, in MB). The frame of
+// a drawn frame of a busy stage in the software renderer, and the resident memory during play
+// (reported as a counter, in MB); the start-up is measured in StartUpBench.cpp. The frame of
 // play and the drawn frame are also measured with each vehicle of the catalogue at the wheel
 // (argument: its index), the longest and the one with the most parts included.
 #include "PlayScene.h"
@@ -131,15 +131,6 @@ void BM_DrawnFrameOfTheAdvertVideo(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawnFrameOfTheAdvertVideo)->Unit(benchmark::kMillisecond)->Iterations(600);
 
-void BM_StartUpToTheFirstDrawnMenuFrame(benchmark::State& state) {
-    bench::RegisterGameOnce();
-    for (auto _ : state) {
-        Game game(false);
-        game.engine->Frame(engine::Engine::kHeadlessFrameTime);
-        if (auto* r = game.engine->GetSystem<engine::Renderer>()) r->DrawFrame();
-        benchmark::DoNotOptimize(game.engine.get());
-    }
-}
 /// Into a game with vehicle INDEX selected (bought for the occasion), past the count-down.
 bool PlayWithVehicle(Game& game, int index, int framesIntoPlay) {
     if (!game.ok()) return false;
@@ -178,8 +169,6 @@ void BM_DrawnFrameOfAStageByVehicle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawnFrameOfAStageByVehicle)->DenseRange(0, 10)->Unit(benchmark::kMillisecond);
-
-BENCHMARK(BM_StartUpToTheFirstDrawnMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

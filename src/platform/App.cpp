@@ -63,6 +63,28 @@ std::vector<std::string> CheckContent(Engine& engine, const GameSetup& setup) {
     return errors;
 }
 
+std::shared_ptr<ObjectTemplate> StartGame(Engine& engine, const GameSetup& setup, const CommandLineOptions& options,
+                                          std::vector<std::string>& faults) {
+    LoadLayers(engine, faults);
+    InstallPlatformSystems(engine, options);
+    if (setup.beforeScene) setup.beforeScene(engine, options);
+
+    // Every template is parsed and checked now, so a broken one stops the start (not a spawn
+    // in the middle of play) and no spawn reads a file.
+    engine.templates().LoadAll(faults);
+    std::string sceneFile = JoinPath(engine.config().contentDir, setup.scene);
+    std::shared_ptr<ObjectTemplate> scene;
+    if (auto text = ReadFile(sceneFile))
+        scene = ObjectTemplate::Parse(*text, sceneFile, engine.Content(), faults);
+    else
+        faults.push_back(sceneFile + ": cannot be read");
+    // The game's own records (maps, vehicles, sounds, sheets, fonts, services) are checked as
+    // --check-content checks them: a game on broken records would run without a player or texts.
+    CheckFontAssets(engine.config().contentDir, faults);
+    for (const auto& check : setup.contentChecks) check(engine, faults);
+    return faults.empty() ? scene : nullptr;
+}
+
 namespace {
 
 void ApplyScriptActions(Engine& engine, const InputScript& script, long long frame, std::vector<std::string>& shots) {
@@ -202,23 +224,7 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     // The device's language: the system's preferred locales first, then the environment.
     engine.app().SetPreferredLocales(detail::SdlPreferredLocales());
     std::vector<std::string> faults;
-    LoadLayers(engine, faults);
-    InstallPlatformSystems(engine, opt);
-    if (setup.beforeScene) setup.beforeScene(engine, opt);
-
-    // Every template is parsed and checked now, so a broken one stops the start (not a spawn
-    // in the middle of play) and no spawn reads a file.
-    engine.templates().LoadAll(faults);
-    std::string sceneFile = JoinPath(config.contentDir, setup.scene);
-    std::shared_ptr<ObjectTemplate> scene;
-    if (auto text = ReadFile(sceneFile))
-        scene = ObjectTemplate::Parse(*text, sceneFile, engine.Content(), faults);
-    else
-        faults.push_back(sceneFile + ": cannot be read");
-    // The game's own records (maps, vehicles, sounds, sheets, fonts, services) are checked as
-    // --check-content checks them: a game on broken records would run without a player or texts.
-    CheckFontAssets(config.contentDir, faults);
-    for (const auto& check : setup.contentChecks) check(engine, faults);
+    std::shared_ptr<ObjectTemplate> scene = StartGame(engine, setup, opt, faults);
     if (!faults.empty()) {
         for (const auto& f : faults) {
             std::cerr << f << "\n";

@@ -3,6 +3,7 @@
 #include "platform/CommandLine.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace engine {
 class Engine;
 class ComponentRegistry;
 class OperationRegistry;
+class ObjectTemplate;
 
 /// What the game hands to the application runner.
 struct GameSetup {
@@ -40,5 +42,12 @@ void LoadLayers(Engine& engine, std::vector<std::string>& errors);
 
 /// Validates every template and the scene, then runs the game's checks. Returns the faults.
 std::vector<std::string> CheckContent(Engine& engine, const GameSetup& setup);
+
+/// The start of a game on ENGINE as RunApp makes it, up to the scene's loading: the layers, the
+/// platform systems (window and sound device unless OPTIONS say headless), the setup's hook,
+/// every template and the scene parsed, and the game's content checks. The scene, or null when
+/// anything is broken, with every fault in FAULTS.
+std::shared_ptr<ObjectTemplate> StartGame(Engine& engine, const GameSetup& setup, const CommandLineOptions& options,
+                                          std::vector<std::string>& faults);
 
 }  // namespace engine
