@@ -188,9 +188,12 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
 
     // Without a display the window would be invisible and the loop would spin unseen: stop at
     // once and say how to run without one.
+    // The check keeps SDL's video started for the window (it outlives the engine below).
+    std::unique_ptr<VideoDeviceHold> video;
     if (!config.headless) {
         std::string why;
-        if (!UsableVideoDevice(why)) {
+        video = HoldUsableVideoDevice(why);
+        if (!video) {
             std::cerr << "regolith: " << why << "\n";
             return 2;
         }

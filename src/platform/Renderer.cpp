@@ -335,12 +335,16 @@ PresentMode ChoosePresentMode(const char* asked, bool directRendering, std::stri
     return directRendering ? PresentMode::Accelerated : PresentMode::Software;
 }
 
-bool UsableVideoDevice(std::string& why) {
+bool UsableVideoDevice(std::string& why) { return HoldUsableVideoDevice(why) != nullptr; }
+
+VideoDeviceHold::~VideoDeviceHold() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+std::unique_ptr<VideoDeviceHold> HoldUsableVideoDevice(std::string& why) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("no display to open a window on (") + SDL_GetError() +
               "); run with --headless to play without a window";
-        return false;
+        return nullptr;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
@@ -350,8 +354,9 @@ bool UsableVideoDevice(std::string& why) {
     if (!ok)
         why = "no display to open a window on (SDL found only its invisible \"" + name +
               "\" driver: is DISPLAY set?); run with --headless to play without a window";
+    if (ok) return std::make_unique<VideoDeviceHold>();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return ok;
+    return nullptr;
 }
 
 Renderer::Renderer(Engine& engine, const RendererOptions& options)

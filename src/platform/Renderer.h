@@ -65,6 +65,18 @@ struct Viewport {
 /// display to show it on. SDL falls back to its invisible "offscreen" or "dummy" drivers when no
 /// display answers; those count only when SDL_VIDEODRIVER asks for them by name (tests).
 bool UsableVideoDevice(std::string& why);
+/// SDL's video, kept started while this lives (see HoldUsableVideoDevice).
+class VideoDeviceHold {
+public:
+    VideoDeviceHold() = default;
+    VideoDeviceHold(const VideoDeviceHold&) = delete;
+    VideoDeviceHold& operator=(const VideoDeviceHold&) = delete;
+    ~VideoDeviceHold();
+};
+/// UsableVideoDevice that keeps SDL's video started when it is usable, so that the window opened
+/// next does not connect to the display a second time (a few hundredths of a second); null, with
+/// WHY, when it is not. The hold must outlive the Renderer that opens the window.
+std::unique_ptr<VideoDeviceHold> HoldUsableVideoDevice(std::string& why);
 
 /// The largest centred 16:9 rectangle in a window of WIDTH × HEIGHT pixels.
 Viewport LetterboxViewport(int width, int height);
