@@ -2,6 +2,7 @@
 #include "audio/AudioManager.h"
 #include "audio/AudioRegistration.h"
 #include "platform/Audio.h"
+#include "platform/FileIO.h"
 #include "platform/Log.h"
 #include "support/TestEngine.h"
 
@@ -367,6 +368,50 @@ TEST(AudioDeviceTest, TheSilentDeviceKeepsTheSameStateAsHeadless) {
     EXPECT_TRUE(b->isPlaying());
     b->Stop();
     EXPECT_FALSE(b->isPlaying());
+}
+
+// With a device, Ogg Vorbis effects are decoded whole (several at once, as a scene's start asks
+// for them); a file that only looks like one is reported once, naming it.
+TEST(AudioDeviceTest, DecodedClipsAreWholeWhenFirstPlayedAndABrokenOneIsReportedOnce) {
+    testing_support::TestEngineOptions o;
+    o.systems = false;
+    auto e = testing_support::MakeEngine(o);
+    auto* audio = e->AddSystem(std::make_unique<engine::AudioSystem>(*e, false));
+    ASSERT_TRUE(audio->HasDevice());
+    const char* clips[] = {"Coin", "Explosion", "BigExplosion", "EnemyFire", "Bonus", "PlayerDeath"};
+    std::vector<std::shared_ptr<engine::detail::AudioClipData>> loaded;
+    for (const char* clip : clips) {
+        ASSERT_TRUE(engine::AudioSystem::ClipPath(e->config(), clip).ends_with(".ogg")) << clip;
+        loaded.push_back(audio->LoadClip(clip, 1.0f, false));
+        ASSERT_NE(loaded.back(), nullptr) << clip;
+    }
+    // The same file streamed has the length its last page gives.
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        auto streamed = audio->LoadClip(clips[i], 1.0f, true);
+        ASSERT_NE(streamed, nullptr) << clips[i];
+        EXPECT_GT(engine::AudioSystem::Length(*streamed), 0.05) << clips[i];
+        EXPECT_NEAR(engine::AudioSystem::Length(*loaded[i]), engine::AudioSystem::Length(*streamed), 0.01) << clips[i];
+    }
+
+    // The first page of a real file and then nothing: the header reads, the decoding fails.
+    testing_support::TempDir dir;
+    auto real = engine::ReadFile(engine::AudioSystem::ClipPath(e->config(), "Coin"));
+    ASSERT_TRUE(real && real->size() > 200);
+    const size_t secondPage = real->find("OggS", 4);
+    ASSERT_NE(secondPage, std::string::npos);
+    ASSERT_TRUE(
+        engine::WriteFileAtomic(dir.File("cut.ogg"), real->substr(0, secondPage) + real->substr(real->rfind("OggS"))));
+    engine::GameObject* obj = e->CreateObject("Voices");
+    auto* voice = obj->AddComponent<engine::AudioSource>();
+    voice->clip = dir.File("cut.ogg");
+    engine::LogCapture log;
+    voice->Play();
+    voice->Stop();
+    voice->Play();
+    int reports = 0;
+    for (const auto& line : log.Lines())
+        if (line.level == engine::LogLevel::Error && line.text.find("cut.ogg") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1) << "the failure is reported once, naming the file";
 }
 
 }  // namespace
