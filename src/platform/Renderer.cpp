@@ -632,6 +632,9 @@ void Renderer::DrawFocus() {
     auto* ui = engine_.GetSystem<UISystem>();
     UIButton* button = ui ? ui->Focused() : nullptr;
     if (!button || !button->isActiveAndEnabled()) return;
+    // A panel opened during this frame (the consent panel on the first one) takes the focus at
+    // the start of the next: until then no frame is drawn round a button beneath it.
+    if (button->gameObject().GetComponentInParent<UIPanel>() != ui->TopPanel()) return;
     Canvas* canvas = button->gameObject().GetComponentInParent<Canvas>();
     if (!canvas) return;
     CanvasMap map(viewport(), canvas->referenceResolution);

@@ -548,3 +548,23 @@ TEST_F(FocusTest, TheMouseOverAButtonMovesTheFocusAndTheFocusIsFramed) {
     EXPECT_TRUE(bright({760 - 4, 340}));
     EXPECT_FALSE(bright({960 - 500, 400 + 4})) << "Left is not focused";
 }
+
+// A panel that opens in the middle of a frame (the consent panel on the first frame of a start)
+// takes the focus at the start of the next one; the frame drawn in between frames no button.
+TEST_F(FocusTest, NoFrameIsDrawnRoundAButtonBeneathAPanelThatJustOpened) {
+    e->RunFrames(1);
+    ASSERT_EQ(Focus(), "Mid");
+    auto bright = [&](Vec2 canvas) {
+        Vec2 p = At(canvas);
+        engine::Color c = renderer->PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+        return c.r > 0.9f && c.g > 0.7f && c.b < 0.5f;
+    };
+    e->Find("Canvas")->FindChild("Dialog")->SetActive(true);  // after this frame's focus step
+    renderer->DrawFrame();
+    EXPECT_FALSE(bright({960, 400 + 4})) << "Mid lies beneath the dialog";
+    e->RunFrames(1);
+    renderer->DrawFrame();
+    EXPECT_EQ(Focus(), "Yes");
+    // Yes spans x 610..910 and y 480..600 of the canvas (y up).
+    EXPECT_TRUE(bright({760, 600 + 4}));
+}
