@@ -30,6 +30,14 @@ for f in usr/bin/regolith usr/share/regolith/content/scenes/Game.json usr/share/
 done
 ls "$root"/usr/share/regolith/generated/sounds/*.* >/dev/null
 
+# The game itself (the stripped executable, its content and generated sounds) stays under 8 MiB.
+game_bytes=$(du -cb --apparent-size "$root/usr/bin/regolith" "$root/usr/share/regolith" | tail -n 1 | cut -f 1)
+echo "game size: $game_bytes bytes ($(awk -v b="$game_bytes" 'BEGIN {printf "%.2f", b / 1048576}') MiB)"
+if [ "$game_bytes" -ge $((8 * 1024 * 1024)) ]; then
+  echo "the game is 8 MiB or more"
+  exit 1
+fi
+
 home="$root/home"
 mkdir -p "$home"
 (cd / && env -u REGOLITH_CONTENT_DIR HOME="$home" XDG_DATA_HOME="$home/data" SDL_AUDIODRIVER=dummy \

@@ -48,8 +48,10 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 
 std::string OfferedList() {
     std::string list;
-    for (const char* language : Localization::kGameLanguages)
-        list += (list.empty() ? "" : ", ") + std::string(language);
+    for (const char* language : Localization::kGameLanguages) {
+        if (!list.empty()) list += ", ";
+        list += language;
+    }
     return list;
 }
 
