@@ -553,6 +553,10 @@ void Renderer::SetOwnBlends(bool on) {
     DropPanelPictures(*state_);
 }
 
+void Renderer::FinishPreparing() {
+    if (state_->sprites) state_->sprites->FinishPreparing();
+}
+
 void Renderer::Add(TextLabel& label) { state_->labels.push_back(&label); }
 
 void Renderer::Remove(TextLabel& label) {
@@ -595,6 +599,7 @@ void Renderer::DrawFrame() {
         s.sprites->RasteriseCollected();
     }
     stats_ = Stats{};
+    stats_.adopted = s.sprites->Adopt();
     // The window's surface is made anew after every change of size.
     if (s.windowSurface) s.surface = SDL_GetWindowSurface(s.window);
     Viewport vp = viewport();
@@ -656,6 +661,40 @@ void Renderer::DrawFocus() {
     frame(t, t, SDL_Color{255, 212, 90, 255});
 }
 
+namespace {
+
+// The pixel sizes a picture W × H pixels large is drawn at as it moves (its edges are rounded: a
+// fractional size is drawn one pixel narrower or wider by where it stands); none is bigger than
+// the cache makes.
+int DrawnSizes(float v, int out[2]) {
+    const double r = std::round(v);
+    if (v == r) {
+        out[0] = std::max(1, static_cast<int>(r));
+        return 1;
+    }
+    out[0] = std::max(1, static_cast<int>(std::floor(v)));
+    out[1] = out[0] + 1;
+    return 2;
+}
+
+constexpr size_t kMostPending = 48;  // a burst of new sizes (a picture being scaled) is not chased
+
+// Asks the cache to make DATA ahead at every size a W × H picture may be drawn at, but the
+// one drawn now (DRAWNW × DRAWNH; 0 for none).
+void PrepareSizes(detail::RenderState& s, detail::SpriteData& data, float w, float h, int drawnW, int drawnH) {
+    int ws[2], hs[2];
+    const int nw = DrawnSizes(w, ws), nh = DrawnSizes(h, hs);
+    for (int i = 0; i < nw; ++i)
+        for (int j = 0; j < nh; ++j) {
+            if (ws[i] == drawnW && hs[j] == drawnH) continue;
+            if (detail::SpriteCache::Has(data, ws[i], hs[j])) continue;
+            if (s.sprites->PreparePending() >= kMostPending) return;
+            s.sprites->Prepare(data, ws[i], hs[j]);
+        }
+}
+
+}  // namespace
+
 void Renderer::DrawWorld() {
     auto& s = *state_;
     Camera* cam = s.camera.get();
@@ -699,18 +738,29 @@ void Renderer::DrawWorld() {
         // The pivot in picture pixels from the top-left, after flipping.
         float px = (flipX ? 1.0f - sr->pivot.x : sr->pivot.x) * w;
         float py = (flipY ? sr->pivot.y : 1.0f - sr->pivot.y) * h;
-        // Anything that cannot touch the picture, however it is turned, is skipped.
+        // Anything that cannot touch the picture, however it is turned, is skipped; an SVG
+        // coming into view (a piece spawned ahead of the scrolling) is made ahead meanwhile.
         float reach = std::hypot(std::max(px, w - px), std::max(py, h - py));
-        if (sx + reach < vp.x || sx - reach > vp.x + vp.width || sy + reach < vp.y || sy - reach > vp.y + vp.height)
+        if (sx + reach < vp.x || sx - reach > vp.x + vp.width || sy + reach < vp.y || sy - reach > vp.y + vp.height) {
+            if (data->info.svg) PrepareSizes(s, *data, w, h, 0, 0);
             continue;
+        }
 
         // The picture's edges are rounded, not its size: two pieces that share an edge in the
         // world share it in the picture at every scale, with no seam and no overlap between.
-        int x0 = static_cast<int>(std::floor(sx - px + 0.5f)), y0 = static_cast<int>(std::floor(sy - py + 0.5f));
-        int iw = std::max(1, static_cast<int>(std::floor(sx - px + w + 0.5f)) - x0);
-        int ih = std::max(1, static_cast<int>(std::floor(sy - py + h + 0.5f)) - y0);
+        // The far edge is summed in double, so that a whole number of pixels is drawn as that
+        // many wherever the picture stands (in float the sum's rounding made it a pixel wider
+        // now and then, a picture size never seen before).
+        const float left = sx - px, top = sy - py;
+        int x0 = static_cast<int>(std::floor(left + 0.5f)), y0 = static_cast<int>(std::floor(top + 0.5f));
+        int iw = std::max(1, static_cast<int>(std::floor(static_cast<double>(left) + w + 0.5)) - x0);
+        int ih = std::max(1, static_cast<int>(std::floor(static_cast<double>(top) + h + 0.5)) - y0);
+        const int madeBefore = stats_.rasterised;
         detail::SpriteData::Sized* entry =
             data->info.svg ? s.sprites->Sized(*data, iw, ih, stats_.rasterised) : nullptr;
+        // Moving on, a picture of a fractional size is drawn a pixel narrower or wider: the other
+        // size is made ahead too (not for one whose size changes every frame).
+        if (entry && stats_.rasterised == madeBefore) PrepareSizes(s, *data, w, h, iw, ih);
         SDL_Texture* tex = entry ? entry->texture : data->png;
         if (!tex) continue;
         float angle = -t.rotation();

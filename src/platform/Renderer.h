@@ -112,6 +112,10 @@ public:
     /// SDL's renderer as it would in a window (tests compare the two pictures).
     void SetOwnBlends(bool on);
 
+    /// Waits until the pictures being made ahead on worker threads are finished; they go into
+    /// the cache when the next frame is drawn (tests, and a start that has time to wait).
+    void FinishPreparing();
+
     /// The colour of a pixel of the last drawn picture (headless; windowed reads it back).
     Color PixelAt(int x, int y) const;
     /// The lines LABEL is laid out in at the current picture size (after breaks and wrapping).
@@ -145,7 +149,8 @@ public:
         int sprites = 0;            ///< sprites drawn (after culling)
         int labels = 0;             ///< labels drawn
         int textRebuilds = 0;       ///< label pictures made
-        int rasterised = 0;         ///< SVG pictures rasterised
+        int rasterised = 0;         ///< SVG pictures rasterised in the frame (or waited for)
+        int adopted = 0;            ///< SVG pictures made ahead on worker threads, taken into the cache
         int modulated = 0;          ///< pictures drawn with SDL's colour modulation (slow in software)
         int panelsComposed = 0;     ///< UI panels whose picture was composed again
         int panelsFromPicture = 0;  ///< UI panels drawn from their composed picture

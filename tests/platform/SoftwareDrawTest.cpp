@@ -4,7 +4,9 @@
 // stays the same, tinted copies stay bounded when a tint keeps changing, and the blends match
 // SDL's own.
 #include "platform/Engine.h"
+#include "platform/FileIO.h"
 #include "platform/Renderer.h"
+#include "platform/Sprite.h"
 #include "platform/TextLabel.h"
 #include "platform/UIButton.h"
 #include "platform/UIImage.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -335,3 +338,113 @@ TEST_P(BlendPaths, AFillBlendsAsSdlsRendererFills) {
 }
 
 }  // namespace
+
+// A ground piece waiting to the right of the view, as the scroller spawns them.
+constexpr const char* kComingScene = R"({"version": 1, "objects": [
+  {"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 6, "backgroundColor": "#1b2a4a"}]},
+  {"name": "Piece", "position": [30, -3], "components": [
+     {"type": "SpriteRenderer", "sprite": "ground/ground_crater.svg"}]},
+  {"name": "Hills", "position": [40.3, 2], "scale": [1.013, 1.0], "components": [
+     {"type": "SpriteRenderer", "sprite": "background/hills_1.svg"}]}
+]})";
+
+struct DrawnScene {
+    std::unique_ptr<engine::Engine> e;
+    std::shared_ptr<engine::ObjectTemplate> scene;
+    Renderer* renderer = nullptr;
+    explicit DrawnScene(const char* text) {
+        e = testing_support::MakeEngine();
+        scene = testing_support::MakeTemplate(*e, text, "coming.json");
+        if (!scene) return;
+        e->LoadScene(*scene);
+        e->RunFrames(1);
+        renderer = e->GetSystem<Renderer>();
+    }
+    void MoveIntoView() {
+        e->Find("Piece")->transform().SetPosition({1.25f, -3.0f, 0.0f});
+        e->Find("Hills")->transform().SetPosition({-2.37f, 2.0f, 0.0f});
+    }
+};
+
+TEST(PicturesMadeAhead, APieceOutOfViewIsMadeAheadAndDrawnWithoutRasterisingAsIfMadeOnDemand) {
+    DrawnScene ahead(kComingScene);
+    ASSERT_NE(ahead.renderer, nullptr);
+    ahead.renderer->DrawFrame();
+    EXPECT_EQ(ahead.renderer->stats().rasterised, 0);  // out of view: nothing made in the frame
+    ahead.renderer->FinishPreparing();
+    ahead.MoveIntoView();
+    ahead.renderer->DrawFrame();
+    EXPECT_GE(ahead.renderer->stats().adopted, 2);
+    EXPECT_EQ(ahead.renderer->stats().rasterised, 0) << "a prepared picture was made again in the frame";
+    EXPECT_EQ(ahead.renderer->stats().sprites, 2);
+
+    DrawnScene onDemand(kComingScene);
+    ASSERT_NE(onDemand.renderer, nullptr);
+    onDemand.MoveIntoView();
+    onDemand.renderer->DrawFrame();
+    EXPECT_EQ(onDemand.renderer->stats().rasterised, 2);
+    Comparison c = Compare(Grab(*ahead.renderer), Grab(*onDemand.renderer), 0);
+    EXPECT_EQ(c.largest, 0) << c.over << " pixels differ";
+}
+
+TEST(PicturesMadeAhead, AScrollingPieceOfAFractionalWidthHasBothItsSizesReady) {
+    // The hills are 372 × 1.013 × 50 / 100 ... pixels wide: a pixel more or less by where they stand.
+    DrawnScene scene(kComingScene);
+    ASSERT_NE(scene.renderer, nullptr);
+    scene.renderer->DrawFrame();
+    scene.renderer->FinishPreparing();
+    scene.MoveIntoView();
+    engine::GameObject* hills = scene.e->Find("Hills");
+    int made = 0;
+    for (int i = 0; i < 40; ++i) {
+        hills->transform().Translate({0.0037f, 0.0f, 0.0f});
+        scene.renderer->DrawFrame();
+        made += scene.renderer->stats().rasterised;
+    }
+    EXPECT_EQ(made, 0);
+}
+
+TEST(PicturesMadeAhead, PicturesRasterisedOnSeveralThreadsAtOnceMatchThoseMadeOneByOne) {
+    auto e = testing_support::MakeEngine();
+    const std::string dir = engine::JoinPath(e->config().contentDir, "sprites");
+    struct Case {
+        const char* file;
+        int w, h;
+    };
+    const Case cases[] = {{"ground/ground_crater.svg", 600, 360}, {"background/hills_1.svg", 377, 240},
+                          {"vehicle/wheel_1.svg", 36, 35},        {"ui/panel.svg", 533, 400},
+                          {"effects/explosion_2.svg", 150, 150},  {"farbackground/far_planet.svg", 407, 252}};
+    auto pixels = [](SDL_Surface* s) {
+        std::vector<std::uint8_t> p;
+        if (!s) return p;
+        for (int y = 0; y < s->h; ++y) {
+            auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+            p.insert(p.end(), row, row + s->w * 4);
+        }
+        SDL_FreeSurface(s);
+        return p;
+    };
+    std::vector<std::string> svgs;
+    std::vector<engine::Vec2> naturals;
+    std::vector<std::vector<std::uint8_t>> alone;
+    for (const Case& c : cases) {
+        svgs.push_back(engine::ReadFile(engine::JoinPath(dir, c.file)).value_or(""));
+        engine::SpriteInfo info;
+        std::string why;
+        ASSERT_TRUE(engine::ReadSpriteInfo(engine::JoinPath(dir, c.file), info, why)) << c.file << ": " << why;
+        naturals.push_back(info.size);
+        alone.push_back(pixels(engine::detail::RasteriseSvg(svgs.back(), info.size, c.w, c.h, why)));
+        ASSERT_EQ(alone.back().size(), static_cast<size_t>(c.w) * c.h * 4) << c.file;
+    }
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::vector<std::uint8_t>> together(std::size(cases));
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < std::size(cases); ++i)
+            threads.emplace_back([&, i] {
+                std::string why;
+                together[i] = pixels(engine::detail::RasteriseSvg(svgs[i], naturals[i], cases[i].w, cases[i].h, why));
+            });
+        for (auto& t : threads) t.join();
+        for (size_t i = 0; i < std::size(cases); ++i) EXPECT_TRUE(together[i] == alone[i]) << cases[i].file;
+    }
+}

@@ -47,7 +47,17 @@ SpriteData::~SpriteData() {
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string spritesDir, bool software)
     : renderer_(renderer), dir_(std::move(spritesDir)), software_(software) {}
 
-SpriteCache::~SpriteCache() = default;
+SpriteCache::~SpriteCache() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+    for (auto& j : jobs_)
+        if (j->result) SDL_FreeSurface(j->result);
+}
 
 SpriteData* SpriteCache::Get(const std::string& path) {
     auto it = sprites_.find(path);
@@ -82,37 +92,9 @@ SDL_Texture* SpriteCache::Texture(SpriteData& data, int w, int h, int& rasterise
     return e ? e->texture : nullptr;
 }
 
-SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& rasterised) {
-    if (!data.ok || !data.info.svg) return nullptr;
-    w = std::clamp(w, 1, 4096);
-    h = std::clamp(h, 1, 4096);
-    for (auto it = data.sizes.begin(); it != data.sizes.end(); ++it)
-        if (it->w == w && it->h == h) {
-            if (it != data.sizes.begin()) data.sizes.splice(data.sizes.begin(), data.sizes, it);
-            return &data.sizes.front();
-        }
-    if (collecting_) {
-        // Asked for, to be drawn all at once by RasteriseCollected; nothing is drawn meanwhile.
-        Request r{&data, w, h};
-        if (std::find(collected_.begin(), collected_.end(), r) == collected_.end()) collected_.push_back(r);
-        return nullptr;
-    }
-    std::string why;
-    SDL_Surface* argb = Rasterise(data, w, h, why);
-    if (!argb && !why.empty()) {
-        Log::Errorf("Sprite {}: cannot draw it at {}×{}: {}", data.info.file, w, h, why);
-        data.ok = false;
-        return nullptr;
-    }
-    if (!argb) return nullptr;
-    ++rasterised;
-    return Insert(data, w, h, argb);
-}
-
-SDL_Surface* SpriteCache::Rasterise(const SpriteData& data, int w, int h, std::string& why) {
+SDL_Surface* RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, std::string& why) {
     // SDL_image keeps the picture's shape; a sprite stretched to another shape is drawn big
     // enough to cover it and then scaled down to it.
-    Vec2 natural = data.info.size;
     double k = std::max(w / static_cast<double>(natural.x), h / static_cast<double>(natural.y));
     int rw = std::max(1, static_cast<int>(std::lround(natural.x * k)));
     int rh = std::max(1, static_cast<int>(std::lround(natural.y * k)));
@@ -125,7 +107,7 @@ SDL_Surface* SpriteCache::Rasterise(const SpriteData& data, int w, int h, std::s
         rh = h + 1;
         crop = true;
     }
-    SDL_RWops* io = SDL_RWFromConstMem(data.svgText.data(), static_cast<int>(data.svgText.size()));
+    SDL_RWops* io = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* s = io ? IMG_LoadSizedSVG_RW(io, rw, rh) : nullptr;
     if (io) SDL_RWclose(io);
     if (!s) {
@@ -136,7 +118,10 @@ SDL_Surface* SpriteCache::Rasterise(const SpriteData& data, int w, int h, std::s
     SDL_Surface* argb =
         s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (argb != s) SDL_FreeSurface(s);
-    if (!argb) return nullptr;
+    if (!argb) {
+        why = SDL_GetError();
+        return nullptr;
+    }
     if (crop && argb->w >= w && argb->h >= h) {
         SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Rect from{0, 0, w, h};
@@ -160,6 +145,58 @@ SDL_Surface* SpriteCache::Rasterise(const SpriteData& data, int w, int h, std::s
     return argb;
 }
 
+bool SpriteCache::Has(const SpriteData& data, int w, int h) {
+    return std::any_of(data.sizes.begin(), data.sizes.end(),
+                       [&](const SpriteData::Sized& e) { return e.w == w && e.h == h; });
+}
+
+SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& rasterised) {
+    if (!data.ok || !data.info.svg) return nullptr;
+    w = std::clamp(w, 1, 4096);
+    h = std::clamp(h, 1, 4096);
+    for (auto it = data.sizes.begin(); it != data.sizes.end(); ++it)
+        if (it->w == w && it->h == h) {
+            if (it != data.sizes.begin()) data.sizes.splice(data.sizes.begin(), data.sizes, it);
+            return &data.sizes.front();
+        }
+    if (collecting_) {
+        // Asked for, to be drawn all at once by RasteriseCollected; nothing is drawn meanwhile.
+        Request r{&data, w, h};
+        if (std::find(collected_.begin(), collected_.end(), r) == collected_.end()) collected_.push_back(r);
+        return nullptr;
+    }
+    SDL_Surface* argb = nullptr;
+    std::string why;
+    bool made = false;
+    {
+        std::unique_lock lock(mutex_);
+        auto it = std::find_if(jobs_.begin(), jobs_.end(),
+                               [&](const auto& j) { return j->data == &data && j->w == w && j->h == h; });
+        if (it != jobs_.end()) {
+            std::shared_ptr<Job> job = *it;
+            if (job->state == Job::State::Queued) {
+                std::erase(queue_, job);  // made here at once, as it would have been
+            } else {
+                // Being made: the rest of its making is less than all of it.
+                finished_.wait(lock, [&] { return job->state == Job::State::Done; });
+                argb = job->result;
+                job->result = nullptr;
+                why = job->why;
+                made = true;
+            }
+            jobs_.erase(std::find(jobs_.begin(), jobs_.end(), job));
+        }
+    }
+    if (!made) argb = Rasterise(data, w, h, why);
+    if (!argb) {
+        Log::Errorf("Sprite {}: cannot draw it at {}×{}: {}", data.info.file, w, h, why);
+        data.ok = false;
+        return nullptr;
+    }
+    ++rasterised;
+    return Insert(data, w, h, argb);
+}
+
 SpriteData::Sized* SpriteCache::Insert(SpriteData& data, int w, int h, SDL_Surface* argb) {
     SpriteData::Sized e;
     e.w = w;
@@ -179,6 +216,10 @@ SpriteData::Sized* SpriteCache::Insert(SpriteData& data, int w, int h, SDL_Surfa
         data.sizes.pop_back();
     }
     return &data.sizes.front();
+}
+
+SDL_Surface* SpriteCache::Rasterise(const SpriteData& data, int w, int h, std::string& why) {
+    return RasteriseSvg(data.svgText, data.info.size, w, h, why);
 }
 
 void SpriteCache::SetCollecting(bool on) {
@@ -220,9 +261,93 @@ int SpriteCache::RasteriseCollected() {
             continue;
         }
         ++rasterised;
-        Insert(data, work[i].w, work[i].h, done[i]);
+        if (Has(data, work[i].w, work[i].h))
+            SDL_FreeSurface(done[i]);
+        else
+            Insert(data, work[i].w, work[i].h, done[i]);
     }
     return rasterised;
+}
+
+bool SpriteCache::Prepare(SpriteData& data, int w, int h) {
+    // While a frame only lists its pictures, they are all drawn together right after it.
+    if (collecting_ || !data.ok || !data.info.svg) return false;
+    w = std::clamp(w, 1, 4096);
+    h = std::clamp(h, 1, 4096);
+    if (Has(data, w, h)) return false;
+    std::lock_guard lock(mutex_);
+    if (std::any_of(jobs_.begin(), jobs_.end(),
+                    [&](const auto& j) { return j->data == &data && j->w == w && j->h == h; }))
+        return false;
+    auto job = std::make_shared<Job>();
+    job->data = &data;
+    job->svg = data.svgText;
+    job->natural = data.info.size;
+    job->w = w;
+    job->h = h;
+    jobs_.push_back(job);
+    queue_.push_back(job);
+    if (workers_.empty()) {
+        // A few workers: the machine has other work, and a stage asks for some ten pictures.
+        unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u);
+        for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
+    }
+    wake_.notify_one();
+    return true;
+}
+
+void SpriteCache::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        std::shared_ptr<Job> job = queue_.front();
+        queue_.pop_front();
+        job->state = Job::State::Running;
+        lock.unlock();
+        std::string why;
+        SDL_Surface* result = RasteriseSvg(job->svg, job->natural, job->w, job->h, why);
+        lock.lock();
+        job->result = result;
+        job->why = std::move(why);
+        job->state = Job::State::Done;
+        finished_.notify_all();
+    }
+}
+
+int SpriteCache::Adopt() {
+    std::vector<std::shared_ptr<Job>> done;
+    {
+        std::lock_guard lock(mutex_);
+        if (jobs_.empty()) return 0;
+        for (auto& j : jobs_)
+            if (j->state == Job::State::Done) done.push_back(j);
+        std::erase_if(jobs_, [](const auto& j) { return j->state == Job::State::Done; });
+    }
+    int adopted = 0;
+    for (auto& j : done) {
+        SpriteData& data = *j->data;
+        SDL_Surface* argb = std::exchange(j->result, nullptr);
+        if (!argb) continue;  // made again on demand, where the failure is told
+        if (!data.ok || Has(data, j->w, j->h)) {
+            SDL_FreeSurface(argb);
+            continue;
+        }
+        if (Insert(data, j->w, j->h, argb)) ++adopted;
+    }
+    return adopted;
+}
+
+size_t SpriteCache::PreparePending() {
+    std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
+
+void SpriteCache::FinishPreparing() {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] {
+        return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->state == Job::State::Done; });
+    });
 }
 
 namespace {

@@ -6,10 +6,14 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine::detail {
@@ -57,6 +61,13 @@ struct SpriteData {
     ~SpriteData();
 };
 
+/// SVG text whose picture is NATURAL units large rasterised at exactly W × H pixels, ARGB8888
+/// (drawn one pixel larger and cut, or drawn to cover and scaled down, as the shape needs). Null
+/// with WHY when it cannot be made. Safe to run on several threads at once on separate pictures
+/// (SDL_image's SVG rasteriser keeps its state per call; SDL surfaces may be made off the main
+/// thread); tested so in SoftwareDrawTest.
+SDL_Surface* RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, std::string& why);
+
 class SpriteCache {
 public:
     static constexpr size_t kSizesPerPicture = 6;
@@ -73,6 +84,21 @@ public:
     SDL_Texture* Texture(SpriteData& data, int w, int h, int& rasterised);
     /// The same picture at W × H as its entry; null when it cannot be made.
     SpriteData::Sized* Sized(SpriteData& data, int w, int h, int& rasterised);
+    /// Asks for DATA at W × H ahead of its drawing: it is rasterised on a worker thread and
+    /// handed to the cache on the main thread (by Adopt, or by Sized when it is asked for). A
+    /// size already kept or asked for is not asked again. Sized never waits for a worker for
+    /// longer than making the picture itself would take: a picture still queued is taken back
+    /// and made at once, one being made is waited for. False when nothing was asked.
+    bool Prepare(SpriteData& data, int w, int h);
+    /// Main thread: the pictures finished by the workers go into the cache (textures are made
+    /// here). Returns how many.
+    int Adopt();
+    /// Pictures asked for by Prepare and not yet adopted.
+    size_t PreparePending();
+    /// Waits until every prepared picture is finished (tests, and a start-up that has time).
+    void FinishPreparing();
+    /// Whether DATA is kept at W × H.
+    static bool Has(const SpriteData& data, int w, int h);
     /// Software drawing: the entry mirrored by FLIP (bit 0 horizontal, bit 1 vertical), ready to
     /// blend onto the surface: it skips its clear runs and copies its opaque ones (a ground
     /// piece: 0.05 ms against 0.33 ms through the renderer). Only for pictures drawn at their own
@@ -121,11 +147,23 @@ private:
         int w, h;
         bool operator==(const Request&) const = default;
     };
-    /// DATA's SVG at W × H as an ARGB8888 surface; null with WHY on failure. Touches nothing
-    /// of the cache, so it may run on any thread.
+    /// DATA's SVG at W × H (see RasteriseSvg). Touches nothing of the cache, so it may run on
+    /// any thread.
     static SDL_Surface* Rasterise(const SpriteData& data, int w, int h, std::string& why);
-    /// Keeps ARGB (the cache takes it) as DATA's entry at W × H.
+
+    /// A picture asked for ahead: made by a worker, adopted on the main thread.
+    struct Job {
+        SpriteData* data = nullptr;
+        std::string svg;  // a copy: the worker never touches the cache's records
+        Vec2 natural;
+        int w = 0, h = 0;
+        enum class State { Queued, Running, Done } state = State::Queued;
+        SDL_Surface* result = nullptr;
+        std::string why;
+    };
+    // Puts ARGB (exactly W × H) into DATA's sizes as its most recent; takes ARGB.
     SpriteData::Sized* Insert(SpriteData& data, int w, int h, SDL_Surface* argb);
+    void Work();
 
     SDL_Renderer* renderer_;
     std::string dir_;
@@ -133,6 +171,14 @@ private:
     std::map<std::string, std::unique_ptr<SpriteData>> sprites_;
     bool collecting_ = false;
     std::vector<Request> collected_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;      // a job was queued, or the workers are to stop
+    std::condition_variable finished_;  // a job is done
+    std::deque<std::shared_ptr<Job>> queue_;
+    std::vector<std::shared_ptr<Job>> jobs_;  // every job not yet adopted, queued to done
+    std::vector<std::thread> workers_;
+    bool stop_ = false;
 };
 
 /// A copy of SRC (ARGB8888) mirrored by FLIP (bit 0 horizontal, bit 1 vertical), each channel
