@@ -720,6 +720,18 @@ void Renderer::DrawWorld() {
         return a->sequence_ < b->sequence_;
     });
 
+    // Where each sprite goes, first: the SVGs in view that are not made yet are all asked of the
+    // workers at once (the last to be drawn first in line), so that while this frame makes the
+    // first of them the workers make the rest (the first frame of a scene, a stage's start).
+    struct Placed {
+        SpriteRenderer* sr;
+        detail::SpriteData* data;
+        float w, h, sx, sy, px, py;
+        bool flipX, flipY;
+        int x0, y0, iw, ih;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(visible.size());
     for (SpriteRenderer* sr : visible) {
         detail::SpriteData* data = s.sprites->Get(sr->sprite.path);
         if (!data || !data->ok) continue;
@@ -745,7 +757,6 @@ void Renderer::DrawWorld() {
             if (data->info.svg) PrepareSizes(s, *data, w, h, 0, 0);
             continue;
         }
-
         // The picture's edges are rounded, not its size: two pieces that share an edge in the
         // world share it in the picture at every scale, with no seam and no overlap between.
         // The far edge is summed in double, so that a whole number of pixels is drawn as that
@@ -755,6 +766,18 @@ void Renderer::DrawWorld() {
         int x0 = static_cast<int>(std::floor(left + 0.5f)), y0 = static_cast<int>(std::floor(top + 0.5f));
         int iw = std::max(1, static_cast<int>(std::floor(static_cast<double>(left) + w + 0.5)) - x0);
         int ih = std::max(1, static_cast<int>(std::floor(static_cast<double>(top) + h + 0.5)) - y0);
+        if (data->info.svg && !detail::SpriteCache::Has(*data, std::clamp(iw, 1, 4096), std::clamp(ih, 1, 4096)))
+            s.sprites->Prepare(*data, iw, ih, true);
+        placed.push_back(Placed{sr, data, w, h, sx, sy, px, py, flipX, flipY, x0, y0, iw, ih});
+    }
+
+    for (const Placed& at : placed) {
+        SpriteRenderer* sr = at.sr;
+        detail::SpriteData* data = at.data;
+        const Transform& t = sr->transform();
+        const float w = at.w, h = at.h, sx = at.sx, sy = at.sy, px = at.px, py = at.py;
+        const bool flipX = at.flipX, flipY = at.flipY;
+        const int x0 = at.x0, y0 = at.y0, iw = at.iw, ih = at.ih;
         const int madeBefore = stats_.rasterised;
         detail::SpriteData::Sized* entry =
             data->info.svg ? s.sprites->Sized(*data, iw, ih, stats_.rasterised) : nullptr;

@@ -269,7 +269,7 @@ int SpriteCache::RasteriseCollected() {
     return rasterised;
 }
 
-bool SpriteCache::Prepare(SpriteData& data, int w, int h) {
+bool SpriteCache::Prepare(SpriteData& data, int w, int h, bool soon) {
     // While a frame only lists its pictures, they are all drawn together right after it.
     if (collecting_ || !data.ok || !data.info.svg) return false;
     w = std::clamp(w, 1, 4096);
@@ -286,7 +286,10 @@ bool SpriteCache::Prepare(SpriteData& data, int w, int h) {
     job->w = w;
     job->h = h;
     jobs_.push_back(job);
-    queue_.push_back(job);
+    if (soon)
+        queue_.push_front(job);
+    else
+        queue_.push_back(job);
     if (workers_.empty()) {
         // A few workers: the machine has other work, and a stage asks for some ten pictures.
         unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u);

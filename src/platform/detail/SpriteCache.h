@@ -88,8 +88,9 @@ public:
     /// handed to the cache on the main thread (by Adopt, or by Sized when it is asked for). A
     /// size already kept or asked for is not asked again. Sized never waits for a worker for
     /// longer than making the picture itself would take: a picture still queued is taken back
-    /// and made at once, one being made is waited for. False when nothing was asked.
-    bool Prepare(SpriteData& data, int w, int h);
+    /// and made at once, one being made is waited for. SOON puts it first in line (wanted by
+    /// the frame being drawn). False when nothing was asked.
+    bool Prepare(SpriteData& data, int w, int h, bool soon = false);
     /// Main thread: the pictures finished by the workers go into the cache (textures are made
     /// here). Returns how many.
     int Adopt();
