@@ -104,9 +104,11 @@ bool MissedComposing(detail::RenderState& s) {
 // SpriteCache::FastSurface); what the renderer queued so far is drawn first to keep the order.
 // A tinted one the same way, from its copy with the tint multiplied in (see
 // SpriteCache::TintedSurface), once the tint has one.
-bool BlitFast(detail::RenderState& s, detail::SpriteData::Sized* entry, int flip, int x, int y, SDL_Color tint) {
+// STEADY: the tint looks as if it will stay (see DrawWorld): its copy is made at once.
+bool BlitFast(detail::RenderState& s, detail::SpriteData::Sized* entry, int flip, int x, int y, SDL_Color tint,
+              bool steady = false) {
     if (!OwnBlends(s) || !entry) return false;
-    const detail::BlendPicture* src = detail::SpriteCache::TintedSurface(*entry, flip, tint, s.composing);
+    const detail::BlendPicture* src = detail::SpriteCache::TintedSurface(*entry, flip, tint, s.composing || steady);
     if (!src) return false;
     SDL_RenderFlush(s.renderer);
     src->Draw(Target(s), s.clip, x, y);
@@ -773,6 +775,10 @@ void Renderer::DrawWorld() {
 
     for (const Placed& at : placed) {
         SpriteRenderer* sr = at.sr;
+        const bool drawnBefore = sr->drawn_;
+        const Color drawnColor = sr->drawnColor_;
+        sr->drawn_ = true;
+        sr->drawnColor_ = sr->color;
         detail::SpriteData* data = at.data;
         const Transform& t = sr->transform();
         const float w = at.w, h = at.h, sx = at.sx, sy = at.sy, px = at.px, py = at.py;
@@ -793,7 +799,11 @@ void Renderer::DrawWorld() {
         if (entry && OwnBlends(s) && (untinted || angle == 0.0f)) {
             bool drawn = false;
             if (angle == 0.0f) {
-                drawn = BlitFast(s, entry, flip, x0, y0, untinted ? kWhite : ToSdl(sr->color));
+                // A tint that held since the last frame, or a sprite's first (a course piece
+                // takes its stage's colours before it is drawn), will likely stay: its copy is
+                // made at once. A fade changes it every frame and is modulated, with no copies.
+                const bool steady = !drawnBefore || drawnColor == sr->color;
+                drawn = BlitFast(s, entry, flip, x0, y0, untinted ? kWhite : ToSdl(sr->color), steady);
             } else {
                 int ox = 0, oy = 0;
                 SDL_Surface* turned = detail::SpriteCache::TurnedSurface(*entry, angle, flip, px, py, ox, oy);

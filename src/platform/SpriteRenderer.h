@@ -33,6 +33,8 @@ public:
 private:
     friend class Renderer;
     long long sequence_ = 0;  // registration order, for stable sorting
+    bool drawn_ = false;      // drawn before (software drawing: see Renderer::DrawWorld)
+    Color drawnColor_;        // the tint it was last drawn with
 };
 
 }  // namespace engine

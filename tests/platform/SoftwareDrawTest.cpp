@@ -7,6 +7,7 @@
 #include "platform/FileIO.h"
 #include "platform/Renderer.h"
 #include "platform/Sprite.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/TextLabel.h"
 #include "platform/UIButton.h"
 #include "platform/UIImage.h"
@@ -447,4 +448,22 @@ TEST(PicturesMadeAhead, PicturesRasterisedOnSeveralThreadsAtOnceMatchThoseMadeOn
         for (auto& t : threads) t.join();
         for (size_t i = 0; i < std::size(cases); ++i) EXPECT_TRUE(together[i] == alone[i]) << cases[i].file;
     }
+}
+
+TEST(TintedCopies, AStageTintIsBakedOnItsFirstFrameAndAFadeIsModulatedWithoutCopies) {
+    DrawnScene scene(R"({"version": 1, "objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 6}]},
+      {"name": "Piece", "position": [0, -3], "components": [
+         {"type": "SpriteRenderer", "sprite": "ground/ground_crater.svg", "color": "#c08060ff"}]}]})");
+    ASSERT_NE(scene.renderer, nullptr);
+    scene.renderer->DrawFrame();
+    EXPECT_EQ(scene.renderer->stats().modulated, 0) << "a piece's tint is copied on its first frame";
+    auto* piece = scene.e->Find("Piece")->GetComponent<engine::SpriteRenderer>();
+    for (int i = 0; i < 30; ++i) {
+        piece->color.a = 1.0f - static_cast<float>(i + 1) / 40.0f;
+        scene.renderer->DrawFrame();
+        EXPECT_EQ(scene.renderer->stats().modulated, 1) << "fade frame " << i << " made a copy";
+    }
+    scene.renderer->DrawFrame();  // the fade has stopped: its last tint held one frame
+    EXPECT_EQ(scene.renderer->stats().modulated, 0);
 }
