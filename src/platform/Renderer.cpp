@@ -835,6 +835,27 @@ void Renderer::DrawWorld() {
 
 namespace {
 
+// The pixel size IMAGE's picture DATA is made at when the image covers DST (screen pixels);
+// DST becomes where the picture goes (a picture that keeps its shape is centred in it).
+void ImagePictureSize(const UIImage& image, const detail::SpriteData& data, const CanvasMap& map, SDL_FRect& dst,
+                      int& w, int& h) {
+    const Vec2 natural = data.info.size;
+    if (image.sliceBorder > 0.0f && data.info.svg) {
+        // Drawn at its natural size in this picture, the corners keep their size and the rest
+        // stretches.
+        w = std::max(1, static_cast<int>(std::lround(natural.x * map.sx)));
+        h = std::max(1, static_cast<int>(std::lround(natural.y * map.sy)));
+        return;
+    }
+    if (image.preserveAspect && natural.x > 0 && natural.y > 0) {
+        float k = std::min(dst.w / natural.x, dst.h / natural.y);
+        float fw = natural.x * k, fh = natural.y * k;
+        dst = SDL_FRect{dst.x + (dst.w - fw) * 0.5f, dst.y + (dst.h - fh) * 0.5f, fw, fh};
+    }
+    w = std::max(1, static_cast<int>(std::lround(dst.w)));
+    h = std::max(1, static_cast<int>(std::lround(dst.h)));
+}
+
 void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, const UIRect& rect,
                Renderer::Stats& stats) {
     int& rasterised = stats.rasterised;
@@ -857,12 +878,9 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
     }
     detail::SpriteData* data = s.sprites->Get(image.sprite.path);
     if (!data || !data->ok) return;
-    Vec2 natural = data->info.size;
     if (image.sliceBorder > 0.0f && data->info.svg) {
-        // Drawn at its natural size in this picture, the corners keep their size and the rest
-        // stretches.
-        int tw = std::max(1, static_cast<int>(std::lround(natural.x * map.sx)));
-        int th = std::max(1, static_cast<int>(std::lround(natural.y * map.sy)));
+        int tw = 0, th = 0;
+        ImagePictureSize(image, *data, map, dst, tw, th);
         detail::SpriteData::Sized* entry = s.sprites->Sized(*data, tw, th, rasterised);
         SDL_Texture* tex = entry ? entry->texture : nullptr;
         if (!tex) return;
@@ -897,13 +915,8 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
             }
         return;
     }
-    if (image.preserveAspect && natural.x > 0 && natural.y > 0) {
-        float k = std::min(dst.w / natural.x, dst.h / natural.y);
-        float w = natural.x * k, h = natural.y * k;
-        dst = SDL_FRect{dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
-    }
-    int iw = std::max(1, static_cast<int>(std::lround(dst.w)));
-    int ih = std::max(1, static_cast<int>(std::lround(dst.h)));
+    int iw = 0, ih = 0;
+    ImagePictureSize(image, *data, map, dst, iw, ih);
     detail::SpriteData::Sized* entry = data->info.svg ? s.sprites->Sized(*data, iw, ih, rasterised) : nullptr;
     SDL_Texture* tex = entry ? entry->texture : data->png;
     if (!tex) return;
@@ -965,6 +978,23 @@ void Renderer::DrawWorldLabels() {
 
 void Renderer::DrawCanvases() {
     auto& s = *state_;
+    // The SVG images shown that are not made yet are asked of the workers before any is drawn
+    // (a screen coming up meets some ten new pictures), the last to be drawn first in line.
+    std::vector<std::pair<detail::SpriteData*, std::pair<int, int>>> wanted;
+    detail::WalkCanvases(engine_, [&](Canvas& canvas, GameObject& object) {
+        UIImage* image = object.GetComponent<UIImage>();
+        if (!image || !image->enabled() || image->sprite.empty() || image->color.a <= 0.0f) return;
+        detail::SpriteData* data = s.sprites->Get(image->sprite.path);
+        if (!data || !data->ok || !data->info.svg) return;
+        CanvasMap map(viewport(), canvas.referenceResolution);
+        SDL_FRect dst = map.Screen(RectTransform::RectOf(object));
+        if (dst.w <= 0.0f || dst.h <= 0.0f) return;
+        int w = 0, h = 0;
+        ImagePictureSize(*image, *data, map, dst, w, h);
+        if (!detail::SpriteCache::Has(*data, std::clamp(w, 1, 4096), std::clamp(h, 1, 4096)))
+            wanted.push_back({data, {w, h}});
+    });
+    for (auto& [data, size] : wanted) s.sprites->Prepare(*data, size.first, size.second, true);
     for (auto& p : s.panels) p.drawn = false;
     for (Canvas* canvas : detail::DrawnCanvases(engine_)) DrawUITree(*canvas, canvas->gameObject(), false);
     // A panel that is no longer shown lets its picture go.
