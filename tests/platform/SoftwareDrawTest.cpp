@@ -379,8 +379,14 @@ TEST(PicturesMadeAhead, APieceOutOfViewIsMadeAheadAndDrawnWithoutRasterisingAsIf
     EXPECT_EQ(ahead.renderer->stats().rasterised, 0) << "a prepared picture was made again in the frame";
     EXPECT_EQ(ahead.renderer->stats().sprites, 2);
 
+    // Made in the frame that draws them (the scene's first frame makes its pictures its own way:
+    // it goes by with the pieces hidden).
     DrawnScene onDemand(kComingScene);
     ASSERT_NE(onDemand.renderer, nullptr);
+    engine::GameObject* pieces[] = {onDemand.e->Find("Piece"), onDemand.e->Find("Hills")};
+    for (auto* o : pieces) o->SetActive(false);
+    onDemand.renderer->DrawFrame();
+    for (auto* o : pieces) o->SetActive(true);
     onDemand.MoveIntoView();
     onDemand.renderer->DrawFrame();
     EXPECT_EQ(onDemand.renderer->stats().rasterised, 2);
