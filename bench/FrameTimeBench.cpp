@@ -3,7 +3,8 @@
 // drawn at 1280×720 in the software renderer (drawn=1). A single iteration; its counters are the
 // median, the 99th percentile and the worst frame in milliseconds, so that a hitch shows, and how
 // many frames took over 4 ms (of them, how many made pictures: an SVG rasterised at a new size or
-// a label's text laid out).
+// a label's text laid out), how many pictures were rasterised and let go over the run, and
+// the most and the last that the sprite pictures held (MB).
 #include "PlayedGame.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +21,8 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
     std::vector<double> ms;
     ms.reserve(kFrames);
     int slowMaking = 0;  // frames over 4 ms that made pictures (SVG rasterised, text laid out)
+    long long rasterised = 0, dropped = 0;
+    size_t peakBytes = 0, lastBytes = 0;  // what the sprite pictures held
     for (auto _ : state) {
         state.PauseTiming();
         bench_support::PlayedGame game(true, true);
@@ -29,6 +32,8 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
         }
         ms.clear();
         slowMaking = 0;
+        rasterised = dropped = 0;
+        peakBytes = lastBytes = 0;
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) {
             auto start = std::chrono::steady_clock::now();
@@ -37,6 +42,10 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             const auto& made = game.renderer->stats();
             if (drawn && ms.back() > 4.0 && (made.rasterised > 0 || made.textRebuilds > 0)) ++slowMaking;
+            rasterised += made.rasterised;
+            dropped += made.spritesDropped;
+            peakBytes = std::max(peakBytes, made.spriteBytes);
+            lastBytes = made.spriteBytes;
         }
         state.PauseTiming();
         game.engine.reset();
@@ -52,6 +61,10 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
     state.counters["over_4ms"] =
         static_cast<double>(std::count_if(ms.begin(), ms.end(), [](double t) { return t > 4.0; }));
     state.counters["over_4ms_making_pictures"] = slowMaking;
+    state.counters["rasterised"] = static_cast<double>(rasterised);
+    state.counters["sprites_dropped"] = static_cast<double>(dropped);
+    state.counters["sprite_mb_peak"] = static_cast<double>(peakBytes) / (1 << 20);
+    state.counters["sprite_mb_end"] = static_cast<double>(lastBytes) / (1 << 20);
 }
 BENCHMARK(BM_FrameTimesOfAnAutoplayRun)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -29,6 +29,7 @@ void Measure(benchmark::State& state, PlayedGame& game, const char* name) {
     state.counters["panels_from_picture"] = game.renderer->stats().panelsFromPicture;
     state.counters["sprites"] = game.renderer->stats().sprites;
     state.counters["labels"] = game.renderer->stats().labels;
+    state.counters["sprite_mb"] = static_cast<double>(game.renderer->stats().spriteBytes) / (1 << 20);
     if (const char* dir = std::getenv("REGOLITH_BENCH_PICTURES"))
         game.renderer->SaveScreenshot(engine::JoinPath(dir, std::string(name) + ".png"));
 }

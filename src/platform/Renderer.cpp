@@ -633,6 +633,9 @@ void Renderer::DrawFrame() {
     SDL_RenderSetClipRect(s.renderer, nullptr);
     // A surface is read as it is (pixels, screenshots): what the renderer queued goes onto it now.
     if (s.surface) SDL_RenderFlush(s.renderer);
+    // Nothing queued uses a picture now: those not drawn lately may go.
+    stats_.spritesDropped = s.sprites->Trim();
+    stats_.spriteBytes = s.sprites->Bytes();
 }
 
 void Renderer::DrawFocus() {
@@ -790,8 +793,7 @@ void Renderer::DrawWorld() {
         // Moving on, a picture of a fractional size is drawn a pixel narrower or wider: the other
         // size is made ahead too (not for one whose size changes every frame).
         if (entry && stats_.rasterised == madeBefore) PrepareSizes(s, *data, w, h, iw, ih);
-        SDL_Texture* tex = entry ? entry->texture : data->png;
-        if (!tex) continue;
+        if (!entry && !data->png) continue;
         float angle = -t.rotation();
         angle -= 360.0f * std::floor(angle / 360.0f);
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -820,6 +822,8 @@ void Renderer::DrawWorld() {
                 continue;
             }
         }
+        SDL_Texture* tex = entry ? s.sprites->TextureOf(*entry) : data->png;
+        if (!tex) continue;
         Tint(tex, sr->color, stats_.modulated);
         if (angle == 0.0f && flip == 0) {
             SDL_Rect dst{x0, y0, iw, ih};
@@ -882,8 +886,7 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
         int tw = 0, th = 0;
         ImagePictureSize(image, *data, map, dst, tw, th);
         detail::SpriteData::Sized* entry = s.sprites->Sized(*data, tw, th, rasterised);
-        SDL_Texture* tex = entry ? entry->texture : nullptr;
-        if (!tex) return;
+        if (!entry) return;
         float bx = std::min({image.sliceBorder * map.sx, dst.w * 0.5f, tw * 0.5f});
         float by = std::min({image.sliceBorder * map.sy, dst.h * 0.5f, th * 0.5f});
         int ibx = static_cast<int>(std::lround(bx));
@@ -906,6 +909,8 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
             }
         }
         if (MissedComposing(s)) return;
+        SDL_Texture* tex = s.sprites->TextureOf(*entry);
+        if (!tex) return;
         Tint(tex, image.color, stats.modulated);
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col) {
@@ -918,11 +923,12 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
     int iw = 0, ih = 0;
     ImagePictureSize(image, *data, map, dst, iw, ih);
     detail::SpriteData::Sized* entry = data->info.svg ? s.sprites->Sized(*data, iw, ih, rasterised) : nullptr;
-    SDL_Texture* tex = entry ? entry->texture : data->png;
-    if (!tex) return;
+    if (!entry && !data->png) return;
     int x0 = static_cast<int>(std::floor(dst.x + 0.5f)), y0 = static_cast<int>(std::floor(dst.y + 0.5f));
     if (BlitFast(s, entry, 0, x0, y0, Untinted(image.color) ? kWhite : ToSdl(image.color))) return;
     if (MissedComposing(s)) return;
+    SDL_Texture* tex = entry ? s.sprites->TextureOf(*entry) : data->png;
+    if (!tex) return;
     Tint(tex, image.color, stats.modulated);
     SDL_Rect d{x0, y0, iw, ih};
     SDL_RenderCopy(s.renderer, tex, nullptr, &d);
@@ -961,6 +967,8 @@ void Renderer::DrawWorldLabels() {
             ++label->rebuilds_;
             ++stats_.textRebuilds;
             if (label->picture_) s.pictures.push_back(label->picture_);
+            if (s.pictures.size() > 256)
+                std::erase_if(s.pictures, [](const std::weak_ptr<detail::TextPicture>& w) { return w.expired(); });
         }
         detail::TextPicture* pic = label->picture_.get();
         if (!pic || !pic->texture) continue;

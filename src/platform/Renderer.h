@@ -8,6 +8,7 @@
 #include "platform/Math.h"
 #include "platform/System.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,6 +155,8 @@ public:
         int modulated = 0;          ///< pictures drawn with SDL's colour modulation (slow in software)
         int panelsComposed = 0;     ///< UI panels whose picture was composed again
         int panelsFromPicture = 0;  ///< UI panels drawn from their composed picture
+        int spritesDropped = 0;     ///< sprite pictures let go after the frame (see SpriteCache::Trim)
+        size_t spriteBytes = 0;     ///< memory the sprite pictures hold after the frame
     };
     const Stats& stats() const { return stats_; }
 

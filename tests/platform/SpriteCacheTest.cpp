@@ -70,7 +70,7 @@ TEST(SpriteCacheTest, PicturesDrawnSideBySideMatchThoseDrawnOneByOne) {
             EXPECT_EQ(drawn, 0) << path << ": kept, not drawn again";
             SpriteData::Sized* alone = serial.Sized(*serial.Get(path), w, h, drawn);
             ASSERT_TRUE(ready && alone) << path;
-            EXPECT_NE(ready->texture, nullptr);
+            EXPECT_NE(parallel.TextureOf(*ready), nullptr) << "its texture made when asked for";
             EXPECT_TRUE(SamePixels(ready->pixels, alone->pixels)) << path << " at " << w << "x" << h;
         }
 }

@@ -156,6 +156,12 @@ BlendPicture::BlendPicture(SDL_Surface* surface) : pixels_(surface) {
     }
 }
 
+size_t BlendPicture::bytes() const {
+    size_t n = runs_.capacity() * sizeof(Run) + rows_.capacity() * sizeof(std::uint32_t);
+    if (pixels_) n += static_cast<size_t>(pixels_->pitch) * pixels_->h;
+    return n;
+}
+
 BlendPicture::~BlendPicture() {
     if (pixels_) SDL_FreeSurface(pixels_);
 }

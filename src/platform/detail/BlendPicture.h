@@ -6,6 +6,7 @@
 // one pixel at a time: a see-through panel of 760 × 600 took it about 1 ms.
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
 
     int width() const { return pixels_ ? pixels_->w : 0; }
     int height() const { return pixels_ ? pixels_->h : 0; }
+    /// The memory it holds: its pixels and its runs.
+    size_t bytes() const;
+    /// Its pixels (which may be shared: see SDL_Surface::refcount).
+    const SDL_Surface* surface() const { return pixels_; }
 
     /// Blends the picture onto DST (ARGB8888) with its top-left corner at X, Y, inside CLIP, as
     /// SDL's blended blit computes it: colour × alpha + under × (1 − alpha), and the alpha too.

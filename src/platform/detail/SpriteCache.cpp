@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <thread>
 #include <utility>
@@ -89,7 +92,13 @@ SDL_Texture* SpriteCache::Texture(SpriteData& data, int w, int h, int& rasterise
     if (!data.ok) return nullptr;
     if (!data.info.svg) return data.png;
     SpriteData::Sized* e = Sized(data, w, h, rasterised);
-    return e ? e->texture : nullptr;
+    return e ? TextureOf(*e) : nullptr;
+}
+
+SDL_Texture* SpriteCache::TextureOf(SpriteData::Sized& e) {
+    if (!e.texture && e.pixels) e.texture = TextureFromSurface(renderer_, e.pixels);
+    e.textureFrame = frame_;
+    return e.texture;
 }
 
 SDL_Surface* RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, std::string& why) {
@@ -157,6 +166,7 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
     for (auto it = data.sizes.begin(); it != data.sizes.end(); ++it)
         if (it->w == w && it->h == h) {
             if (it != data.sizes.begin()) data.sizes.splice(data.sizes.begin(), data.sizes, it);
+            data.sizes.front().drawnFrame = frame_;
             return &data.sizes.front();
         }
     if (collecting_) {
@@ -201,12 +211,16 @@ SpriteData::Sized* SpriteCache::Insert(SpriteData& data, int w, int h, SDL_Surfa
     SpriteData::Sized e;
     e.w = w;
     e.h = h;
-    e.texture = TextureFromSurface(renderer_, argb);
-    if (software_)
+    e.drawnFrame = frame_;
+    // Software drawing blends the pixels itself: the texture, another copy of them, is made only
+    // for the pictures that SDL's renderer draws (see TextureOf).
+    if (software_) {
         e.pixels = argb;
-    else
+    } else {
+        e.texture = TextureFromSurface(renderer_, argb);
         SDL_FreeSurface(argb);
-    if (!e.texture) {
+    }
+    if (!e.texture && !e.pixels) {
         Free(e);
         return nullptr;
     }
@@ -353,6 +367,80 @@ void SpriteCache::FinishPreparing() {
     });
 }
 
+size_t SpriteCache::Bytes(const SpriteData::Sized& e) {
+    auto surface = [](const SDL_Surface* p) { return p ? static_cast<size_t>(p->pitch) * p->h : 0; };
+    size_t n = e.texture ? static_cast<size_t>(e.w) * e.h * 4 : 0;
+    n += surface(e.pixels);
+    for (const BlendPicture* f : e.fast)
+        if (f) n += f->bytes() - (f->surface() == e.pixels ? surface(e.pixels) : 0);
+    for (const auto& t : e.turned) n += surface(t.surface);
+    for (const auto& t : e.tinted)
+        if (t.picture) n += t.picture->bytes();
+    for (const auto& t : e.sliced)
+        if (t.picture) n += t.picture->bytes();
+    return n;
+}
+
+size_t SpriteCache::Bytes() const {
+    size_t n = 0;
+    for (const auto& [path, data] : sprites_) {
+        int w = 0, h = 0;
+        if (data->png && SDL_QueryTexture(data->png, nullptr, nullptr, &w, &h) == 0)
+            n += static_cast<size_t>(w) * h * 4;
+        for (const auto& e : data->sizes) n += Bytes(e);
+    }
+    return n;
+}
+
+int SpriteCache::Trim() {
+    int dropped = 0;
+    size_t held = 0;
+    struct Candidate {
+        long long drawnFrame;
+        size_t bytes;
+        SpriteData* data;
+        std::list<SpriteData::Sized>::iterator at;
+    };
+    std::vector<Candidate> older;  // sizes not drawn in the frame just ended
+    for (auto& [path, data] : sprites_)
+        for (auto it = data->sizes.begin(); it != data->sizes.end();) {
+            if (frame_ - it->drawnFrame >= kIdleFrames) {
+                Free(*it);
+                it = data->sizes.erase(it);
+                ++dropped;
+                continue;
+            }
+            if (it->texture && it->pixels && frame_ - it->textureFrame >= kTextureIdleFrames) {
+                // Software drawing made it for a frame or two (a tint before its copy): the
+                // pixels stay, the texture goes.
+                SDL_DestroyTexture(it->texture);
+                it->texture = nullptr;
+            }
+            const size_t bytes = Bytes(*it);
+            held += bytes;
+            if (it->drawnFrame < frame_) older.push_back(Candidate{it->drawnFrame, bytes, data.get(), it});
+            ++it;
+        }
+    if (held > budget_) {
+        std::sort(older.begin(), older.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.drawnFrame < b.drawnFrame; });
+        for (const Candidate& c : older) {
+            if (held <= budget_) break;
+            held -= c.bytes;
+            Free(*c.at);
+            c.data->sizes.erase(c.at);
+            ++dropped;
+        }
+    }
+    ++frame_;
+#ifdef __GLIBC__
+    // Pictures are large blocks that the allocator keeps for later ones of the same size: when a
+    // stage's pictures go, the pages go back to the system too, and the memory stays flat.
+    if (dropped > 0) malloc_trim(0);
+#endif
+    return dropped;
+}
+
 namespace {
 bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 
@@ -392,7 +480,15 @@ BlendPicture* TintedCopy(SDL_Surface* src, int flip, SDL_Color tint) {
 
 const BlendPicture* SpriteCache::FastSurface(SpriteData::Sized& e, int flip) {
     if (!e.pixels || flip < 0 || flip > 3) return nullptr;
-    if (!e.fast[flip]) e.fast[flip] = TintedCopy(e.pixels, flip, SDL_Color{255, 255, 255, 255});
+    if (!e.fast[flip]) {
+        if (flip == 0) {
+            // The same pixels: shared, not copied (the surface is freed with its last holder).
+            ++e.pixels->refcount;
+            e.fast[0] = new BlendPicture(e.pixels);
+        } else {
+            e.fast[flip] = TintedCopy(e.pixels, flip, SDL_Color{255, 255, 255, 255});
+        }
+    }
     return e.fast[flip];
 }
 

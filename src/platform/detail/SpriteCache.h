@@ -1,12 +1,16 @@
 #pragma once
 // Pictures made into textures of one SDL renderer: an SVG is rasterised at each pixel size asked
 // for (the few most recent sizes of each picture are kept), a PNG is loaded once and scaled.
+// What the rasterised pictures and their copies hold is kept under a byte budget: pictures not
+// drawn for a while, and beyond the budget the least recently drawn, are let go after a frame
+// and made again when next drawn.
 #include "platform/Sprite.h"
 #include "platform/detail/BlendPicture.h"
 
 #include <SDL.h>
 
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <list>
 #include <map>
@@ -26,9 +30,11 @@ struct SpriteData {
     /// The picture at one pixel size.
     struct Sized {
         int w = 0, h = 0;
-        SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;  ///< software drawing only: the ARGB8888 pixels
-        BlendPicture* fast[4] = {};     ///< software drawing only: copies per flip
+        long long drawnFrame = 0;        ///< the cache's frame when it was last asked for (see Trim)
+        long long textureFrame = 0;      ///< the same for its texture (see TextureOf)
+        SDL_Texture* texture = nullptr;  ///< software drawing: made on demand (see TextureOf)
+        SDL_Surface* pixels = nullptr;   ///< software drawing only: the ARGB8888 pixels
+        BlendPicture* fast[4] = {};      ///< software drawing only: copies per flip
         /// Software drawing only: the last turned copies (see TurnedSurface).
         struct Turned {
             float angle = 0.0f;
@@ -82,6 +88,9 @@ public:
     /// A texture of DATA at W × H pixels (an SVG rasterised at exactly that size; a PNG as it is).
     /// Null when the picture cannot be made. RASTERISED counts new rasterisations.
     SDL_Texture* Texture(SpriteData& data, int w, int h, int& rasterised);
+    /// The texture of ENTRY, made when first asked for (software drawing blends the pixels and
+    /// needs it only for what SDL's renderer draws); null when it cannot be made.
+    SDL_Texture* TextureOf(SpriteData::Sized& entry);
     /// The same picture at W × H as its entry; null when it cannot be made.
     SpriteData::Sized* Sized(SpriteData& data, int w, int h, int& rasterised);
     /// Asks for DATA at W × H ahead of its drawing: it is rasterised on a worker thread and
@@ -141,6 +150,33 @@ public:
     /// Draws every picture noted while collecting, side by side on a few threads, and keeps them
     /// as Sized would; collecting stops. The number drawn.
     int RasteriseCollected();
+    /// The memory held by ENTRY: its texture (as many bytes as its pixels), its pixels and every
+    /// copy made of it.
+    static size_t Bytes(const SpriteData::Sized& entry);
+    /// The memory held by all pictures: the rasterised sizes with their copies, and the PNGs.
+    size_t Bytes() const;
+
+    /// Ends a drawn frame: drops the sizes not asked for in the last kIdleFrames frames (and,
+    /// drawing in software, the textures not asked for in kTextureIdleFrames), then,
+    /// while the sizes hold more than the budget, the least recently drawn. A size drawn in the
+    /// frame just ended is never dropped (its pointer may still be held, and dropping it would
+    /// make it again next frame): a single frame needing more than the budget goes over it.
+    /// Returns the number of sizes dropped.
+    int Trim();
+    /// Bytes the rasterised sizes may hold after Trim.
+    void SetBudget(size_t bytes) { budget_ = bytes; }
+    size_t budget() const { return budget_; }
+    /// A stage's pictures with their copies take 28 to 39 MB in a 1280 × 720 window: they fit,
+    /// and what goes is what the stage no longer shows.
+    static constexpr size_t kDefaultBudget = size_t{40} << 20;
+    /// Half a minute at 60 frames a second: long enough for a picture shown now and then (a
+    /// pickup, a menu opened again) to stay (at ten seconds, a long run made four times as many
+    /// pictures again), short enough that the last stage's pictures go soon.
+    static constexpr long long kIdleFrames = 1800;
+    /// Software drawing: a texture not asked for in so many frames goes, its pixels stay.
+    static constexpr long long kTextureIdleFrames = 120;
+    /// The frames ended by Trim so far.
+    long long frame() const { return frame_; }
 
 private:
     struct Request {
@@ -169,6 +205,8 @@ private:
     SDL_Renderer* renderer_;
     std::string dir_;
     bool software_;
+    size_t budget_ = kDefaultBudget;
+    long long frame_ = 0;
     std::map<std::string, std::unique_ptr<SpriteData>> sprites_;
     bool collecting_ = false;
     std::vector<Request> collected_;
