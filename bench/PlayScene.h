@@ -44,6 +44,9 @@ struct Game {
         engine::CommandLineOptions options;
         options.headless = true;
         options.autoplay = autoplay;
+        options.undead = undead;
+        options.windowWidth = 1280;  // the picture of the drawn benchmarks
+        options.windowHeight = 720;
         engine::InstallPlatformSystems(*engine, options);
         std::string file = engine::JoinPath(engine->config().contentDir, "scenes/Game.json");
         auto text = engine::ReadFile(file);

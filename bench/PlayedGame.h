@@ -2,6 +2,7 @@
 // The whole game on the real content, headless at 1280×720, for the benchmarks of its screens:
 // built from scenes/Game.json as the executable builds it, optionally self-driving (--autoplay,
 // with --undead it drives on through every stage).
+#include "PlayScene.h"
 #include "flow/GameManager.h"
 #include "game/Game.h"
 #include "platform/App.h"
@@ -20,44 +21,14 @@
 
 namespace bench_support {
 
-inline void RegisterGameOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        engine::Log::SetConsoleEnabled(false);
-        auto setup = Regolith::MakeGameSetup();
-        setup.registerGame(engine::ComponentRegistry::Global(), engine::OperationRegistry::Global());
-    });
-}
-
-struct PlayedGame {
-    std::unique_ptr<engine::Engine> engine;
-    std::shared_ptr<engine::ObjectTemplate> scene;
+// The game scene of PlayScene.h with its renderer at hand.
+struct PlayedGame : bench::Game {
     engine::Renderer* renderer = nullptr;
 
-    PlayedGame(bool autoplay, bool undead) {
-        RegisterGameOnce();
-        engine::EngineConfig config;
-        config.autoplay = autoplay;
-        config.undead = undead;
-        config.seed = 7;
-        engine = std::make_unique<engine::Engine>(config);
-        std::vector<std::string> errors;
-        engine::LoadLayers(*engine, errors);
-        engine::CommandLineOptions options;
-        options.headless = true;
-        options.autoplay = autoplay;
-        options.undead = undead;
-        options.windowWidth = 1280;
-        options.windowHeight = 720;
-        engine::InstallPlatformSystems(*engine, options);
-        std::string file = engine::JoinPath(engine->config().contentDir, "scenes/Game.json");
-        auto text = engine::ReadFile(file);
-        if (text) scene = engine::ObjectTemplate::Parse(*text, file, engine->Content(), errors);
-        engine->settings().SetInt("GDPR", 0);  // the consent was given: the stage is not covered
-        if (scene) engine->LoadScene(*scene);
+    PlayedGame(bool autoplay, bool undead) : bench::Game(autoplay, undead) {
         renderer = engine->GetSystem<engine::Renderer>();
     }
-    bool ok() const { return scene && renderer && renderer->ok(); }
+    bool ok() const { return bench::Game::ok() && renderer && renderer->ok(); }
 
     Regolith::GameManager* flow() const { return Regolith::GameManager::Instance.get(); }
 
