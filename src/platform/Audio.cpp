@@ -5,6 +5,8 @@
 #include "platform/Log.h"
 #include "platform/detail/AudioDevice.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -144,7 +146,11 @@ void AudioSystem::OpenDeviceInBackground() {
     if (deviceSettled_ || opening_) return;
     opening_ = std::make_unique<Opening>();
     Opening* o = opening_.get();
-    o->thread = std::thread([o] { o->device = detail::AudioDevice::OpenDefault(o->why, o->note); });
+    o->thread = std::thread([o] {
+        o->device = detail::AudioDevice::OpenDefault(o->why, o->note);
+        // SDL frees its per-thread state (the error text) by itself only for threads it made.
+        SDL_TLSCleanup();
+    });
 }
 
 detail::AudioDevice* AudioSystem::Device() const {

@@ -261,7 +261,12 @@ int SpriteCache::RasteriseCollected() {
         std::min<size_t>(work.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8)) - 1;
     std::vector<std::thread> helpers;
     helpers.reserve(threads);
-    for (size_t t = 0; t < threads; ++t) helpers.emplace_back(drawSome);
+    // SDL frees its per-thread state (the error text) by itself only for threads it made.
+    for (size_t t = 0; t < threads; ++t)
+        helpers.emplace_back([&] {
+            drawSome();
+            SDL_TLSCleanup();
+        });
     drawSome();
     for (auto& t : helpers) t.join();
     int rasterised = 0;
@@ -307,7 +312,11 @@ bool SpriteCache::Prepare(SpriteData& data, int w, int h, bool soon) {
     if (workers_.empty()) {
         // A few workers: the machine has other work, and a stage asks for some ten pictures.
         unsigned n = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 3u);
-        for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
+        for (unsigned i = 0; i < n; ++i)
+            workers_.emplace_back([this] {
+                Work();
+                SDL_TLSCleanup();  // SDL frees its per-thread state by itself only for its own threads
+            });
     }
     wake_.notify_one();
     return true;
