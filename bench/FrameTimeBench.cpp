@@ -4,13 +4,15 @@
 // median, the 99th percentile and the worst frame in milliseconds, so that a hitch shows, and how
 // many frames took over 4 ms (of them, how many made pictures: an SVG rasterised at a new size or
 // a label's text laid out), how many pictures were rasterised and let go over the run, and
-// the most and the last that the sprite pictures held (MB).
+// the most and the last that the sprite pictures held (MB). Each frame over 4 ms is listed on
+// the error stream with what it did.
 #include "PlayedGame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -23,6 +25,12 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
     int slowMaking = 0;  // frames over 4 ms that made pictures (SVG rasterised, text laid out)
     long long rasterised = 0, dropped = 0;
     size_t peakBytes = 0, lastBytes = 0;  // what the sprite pictures held
+    struct Slow {
+        int frame;
+        double ms, logicMs;
+        engine::Renderer::Stats made;
+    };
+    std::vector<Slow> slow;
     for (auto _ : state) {
         state.PauseTiming();
         bench_support::PlayedGame game(true, true);
@@ -34,13 +42,18 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
         slowMaking = 0;
         rasterised = dropped = 0;
         peakBytes = lastBytes = 0;
+        slow.clear();
         state.ResumeTiming();
         for (int i = 0; i < kFrames; ++i) {
             auto start = std::chrono::steady_clock::now();
             game.engine->Frame(engine::Engine::kHeadlessFrameTime);
+            const auto logicDone = std::chrono::steady_clock::now();
             if (drawn) game.renderer->DrawFrame();
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             const auto& made = game.renderer->stats();
+            if (ms.back() > 4.0)
+                slow.push_back(
+                    Slow{i, ms.back(), std::chrono::duration<double, std::milli>(logicDone - start).count(), made});
             if (drawn && ms.back() > 4.0 && (made.rasterised > 0 || made.textRebuilds > 0)) ++slowMaking;
             rasterised += made.rasterised;
             dropped += made.spritesDropped;
@@ -51,6 +64,12 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
         game.engine.reset();
         state.ResumeTiming();
     }
+    for (const Slow& f : slow)
+        std::fprintf(stderr,
+                     "frame %d (drawn=%d): %.2f ms, logic %.2f ms; %d rasterised, %d texts, %d panels composed, "
+                     "%d adopted\n",
+                     f.frame, drawn ? 1 : 0, f.ms, f.logicMs, f.made.rasterised, f.made.textRebuilds,
+                     f.made.panelsComposed, f.made.adopted);
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
     auto at = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))]; };

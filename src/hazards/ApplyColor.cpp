@@ -11,21 +11,30 @@ void ApplyColor::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "objectsToBeUpdatedColor3", objectsToBeUpdatedColor3);
 }
 
-void ApplyColor::Start() {
+void ApplyColor::Awake() {
+    // A piece spawned in the middle of a frame is drawn at its end, before its Start: it takes
+    // the colours now, so that it is never drawn in the artwork's own.
+    TintFromStage(false);
+}
+
+void ApplyColor::Start() { TintFromStage(true); }
+
+void ApplyColor::TintFromStage(bool report) {
     MapManager* maps = MapManager::instance;
     if (!maps) {
-        engine::Log::Error("ApplyColor: MapManager intance not found!");
+        if (report) engine::Log::Error("ApplyColor: MapManager intance not found!");
         return;
     }
     if (maps->mapToPlayIndex < 0 || maps->mapToPlayIndex >= maps->GetMapCount()) {
-        engine::Log::Error("ApplyColor: Map not found!");
+        if (report) engine::Log::Error("ApplyColor: Map not found!");
         return;
     }
     const Map& map = maps->GetMapToPlay();
     const int stage = maps->currentStage;
     if (stage < 0 || stage >= static_cast<int>(map.stages.size())) {
-        engine::Log::Errorf("ApplyColor on {}: the map to play has no stage {}; the piece keeps its colours",
-                            gameObject().name, stage);
+        if (report)
+            engine::Log::Errorf("ApplyColor on {}: the map to play has no stage {}; the piece keeps its colours",
+                                gameObject().name, stage);
         return;
     }
     const Stage& s = map.stages[static_cast<size_t>(stage)];

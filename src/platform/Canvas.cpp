@@ -9,6 +9,7 @@ namespace engine {
 void Canvas::Reflect(FieldVisitor& v) {
     Field(v, "referenceResolution", referenceResolution);
     Field(v, "sortingOrder", sortingOrder);
+    Field(v, "preparedScreens", preparedScreens);
 }
 
 void Canvas::OnEnable() {

@@ -3,6 +3,9 @@
 // scaled to the letterboxed 16:9 picture.
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Reflect.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -12,6 +15,10 @@ public:
     Vec2 referenceResolution{1920.0f, 1080.0f};
     /// Canvases draw in ascending order (the same order keeps their creation order).
     int sortingOrder = 0;
+    /// Screens of this canvas that come up in the middle of play (the HUD, the stage summary,
+    /// pause, game over): while one is hidden its images are made ahead and kept, so the frame
+    /// that shows it does not stop to rasterise them.
+    std::vector<ObjectLink> preparedScreens;
 
     void Reflect(FieldVisitor& v) override;
     void OnEnable() override;

@@ -598,9 +598,15 @@ void Renderer::DrawFrame() {
         s.drewFrame = true;
         s.sprites->SetCollecting(true);
         DrawFrame();
-        s.sprites->RasteriseCollected();
+        const Stats listing = stats_;
+        const int made = s.sprites->RasteriseCollected();
+        stats_ = Stats{};
+        // What the listing pass made counts for this frame.
+        stats_.rasterised = made;
+        stats_.textRebuilds = listing.textRebuilds;
+    } else {
+        stats_ = Stats{};
     }
-    stats_ = Stats{};
     stats_.adopted = s.sprites->Adopt();
     // The window's surface is made anew after every change of size.
     if (s.windowSurface) s.surface = SDL_GetWindowSurface(s.window);
@@ -780,7 +786,9 @@ void Renderer::DrawWorld() {
         SpriteRenderer* sr = at.sr;
         const bool drawnBefore = sr->drawn_;
         const Color drawnColor = sr->drawnColor_;
+        const int heldFrames = sr->heldFrames_;
         sr->drawn_ = true;
+        sr->heldFrames_ = drawnColor == sr->color ? heldFrames + 1 : 0;
         sr->drawnColor_ = sr->color;
         detail::SpriteData* data = at.data;
         const Transform& t = sr->transform();
@@ -801,10 +809,12 @@ void Renderer::DrawWorld() {
         if (entry && OwnBlends(s) && (untinted || angle == 0.0f)) {
             bool drawn = false;
             if (angle == 0.0f) {
-                // A tint that held since the last frame, or a sprite's first (a course piece
-                // takes its stage's colours before it is drawn), will likely stay: its copy is
-                // made at once. A fade changes it every frame and is modulated, with no copies.
-                const bool steady = !drawnBefore || drawnColor == sr->color;
+                // A tint that held since the last frame, a sprite's first (a course piece takes
+                // its stage's colours before it is drawn), or one that replaces a tint held for
+                // a while (the next stage's colours) will likely stay: its copy is made at once.
+                // A fade changes it every frame and is modulated, with no copies.
+                const bool steady =
+                    !drawnBefore || drawnColor == sr->color || heldFrames >= kSteadyFramesBeforeRetinting;
                 drawn = BlitFast(s, entry, flip, x0, y0, untinted ? kWhite : ToSdl(sr->color), steady);
             } else {
                 int ox = 0, oy = 0;
@@ -860,6 +870,27 @@ void ImagePictureSize(const UIImage& image, const detail::SpriteData& data, cons
     h = std::max(1, static_cast<int>(std::lround(dst.h)));
 }
 
+// Where the nine pieces of a sliced image go: its picture TW × TH, the corners IBX × IBY, the
+// image covering X0..X3 × Y0..Y3 in whole pixels, so that the pieces meet without seams.
+struct SliceLayout {
+    int tw = 0, th = 0, ibx = 0, iby = 0, x0 = 0, x3 = 0, y0 = 0, y3 = 0;
+};
+
+SliceLayout LayOutSlices(const UIImage& image, const detail::SpriteData& data, const CanvasMap& map, SDL_FRect dst) {
+    SliceLayout l;
+    ImagePictureSize(image, data, map, dst, l.tw, l.th);
+    float bx = std::min({image.sliceBorder * map.sx, dst.w * 0.5f, l.tw * 0.5f});
+    float by = std::min({image.sliceBorder * map.sy, dst.h * 0.5f, l.th * 0.5f});
+    l.ibx = static_cast<int>(std::lround(bx));
+    l.iby = static_cast<int>(std::lround(by));
+    auto px = [](float v) { return static_cast<int>(std::lround(v)); };
+    l.x0 = px(dst.x);
+    l.x3 = px(dst.x + dst.w);
+    l.y0 = px(dst.y);
+    l.y3 = px(dst.y + dst.h);
+    return l;
+}
+
 void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, const UIRect& rect,
                Renderer::Stats& stats) {
     int& rasterised = stats.rasterised;
@@ -883,19 +914,12 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
     detail::SpriteData* data = s.sprites->Get(image.sprite.path);
     if (!data || !data->ok) return;
     if (image.sliceBorder > 0.0f && data->info.svg) {
-        int tw = 0, th = 0;
-        ImagePictureSize(image, *data, map, dst, tw, th);
+        const SliceLayout l = LayOutSlices(image, *data, map, dst);
+        const int tw = l.tw, th = l.th, ibx = l.ibx, iby = l.iby, x0 = l.x0, x3 = l.x3, y0 = l.y0, y3 = l.y3;
         detail::SpriteData::Sized* entry = s.sprites->Sized(*data, tw, th, rasterised);
         if (!entry) return;
-        float bx = std::min({image.sliceBorder * map.sx, dst.w * 0.5f, tw * 0.5f});
-        float by = std::min({image.sliceBorder * map.sy, dst.h * 0.5f, th * 0.5f});
-        int ibx = static_cast<int>(std::lround(bx));
-        int iby = static_cast<int>(std::lround(by));
         const int sxs[4] = {0, ibx, tw - ibx, tw};
         const int sys[4] = {0, iby, th - iby, th};
-        // Whole pixels, so that the nine pieces meet without seams.
-        auto px = [](float v) { return static_cast<int>(std::lround(v)); };
-        int x0 = px(dst.x), x3 = px(dst.x + dst.w), y0 = px(dst.y), y3 = px(dst.y + dst.h);
         const int dxs[4] = {x0, x0 + ibx, x3 - ibx, x3};
         const int dys[4] = {y0, y0 + iby, y3 - iby, y3};
         if (OwnBlends(s)) {
@@ -962,14 +986,7 @@ void Renderer::DrawWorldLabels() {
         key.wrapWidth = 0;
         key.halign = 0;
         key.rtl = label->rtl;
-        if (!label->picture_ || !(label->picture_->key == key)) {
-            label->picture_ = s.text->Make(key);
-            ++label->rebuilds_;
-            ++stats_.textRebuilds;
-            if (label->picture_) s.pictures.push_back(label->picture_);
-            if (s.pictures.size() > 256)
-                std::erase_if(s.pictures, [](const std::weak_ptr<detail::TextPicture>& w) { return w.expired(); });
-        }
+        MakeLabelPicture(*label, key);
         detail::TextPicture* pic = label->picture_.get();
         if (!pic || !pic->texture) continue;
         Vec2 at = WorldToScreen(label->transform().position().xy());
@@ -1003,10 +1020,57 @@ void Renderer::DrawCanvases() {
             wanted.push_back({data, {w, h}});
     });
     for (auto& [data, size] : wanted) s.sprites->Prepare(*data, size.first, size.second, true);
+    // Every few frames: far more often than a kept picture would go idle, rarely enough to cost
+    // nothing.
+    constexpr long long kHiddenScreensEvery = 15;
+    if (++s.framesDrawn % kHiddenScreensEvery == 0) PrepareHiddenScreens();
     for (auto& p : s.panels) p.drawn = false;
     for (Canvas* canvas : detail::DrawnCanvases(engine_)) DrawUITree(*canvas, canvas->gameObject(), false);
     // A panel that is no longer shown lets its picture go.
     std::erase_if(s.panels, [](const detail::PanelPicture& p) { return !p.drawn || !p.panel; });
+}
+
+void Renderer::PrepareHiddenScreens() {
+    auto& s = *state_;
+    int labelsLeft = 3;
+    for (Canvas* canvas : detail::DrawnCanvases(engine_)) {
+        if (canvas->preparedScreens.empty()) continue;
+        CanvasMap map(viewport(), canvas->referenceResolution);
+        auto ask = [&](const SpriteRef& sprite, const UIImage& image, SDL_FRect dst) {
+            if (sprite.empty()) return;
+            detail::SpriteData* data = s.sprites->Get(sprite.path);
+            if (!data || !data->ok || !data->info.svg) return;
+            int w = 0, h = 0;
+            ImagePictureSize(image, *data, map, dst, w, h);
+            w = std::clamp(w, 1, 4096);
+            h = std::clamp(h, 1, 4096);
+            if (!s.sprites->Keep(*data, w, h) && s.sprites->PreparePending() < kMostPending)
+                s.sprites->Prepare(*data, w, h);
+        };
+        // Everything under a hidden screen, whatever its own state: what is inside may be shown
+        // together with it (a record badge, the button of a second chance).
+        std::function<void(GameObject&)> walk = [&](GameObject& object) {
+            if (UIImage* image = object.GetComponent<UIImage>(); image && image->color.a > 0.0f) {
+                SDL_FRect dst = map.Screen(RectTransform::RectOf(object));
+                if (dst.w > 0.0f && dst.h > 0.0f) {
+                    ask(image->sprite, *image, dst);
+                    if (auto* button = object.GetComponent<UIButton>()) {
+                        ask(button->hoverSprite, *image, dst);
+                        ask(button->pressedSprite, *image, dst);
+                    }
+                }
+            }
+            // Text is laid out on this thread: a few labels a pass (a tenth of a millisecond
+            // each), those whose text is already what the screen will show.
+            if (TextLabel* label = object.GetComponent<TextLabel>(); label && labelsLeft > 0 && !label->text.empty()) {
+                detail::TextKey key;
+                if (LabelKey(*label, canvas->referenceResolution, &key) && MakeLabelPicture(*label, key)) --labelsLeft;
+            }
+            for (int i = 0; i < object.childCount(); ++i) walk(*object.GetChild(i));
+        };
+        for (const ObjectLink& link : canvas->preparedScreens)
+            if (GameObject* screen = link.get(); screen && !screen->activeInHierarchy()) walk(*screen);
+    }
 }
 
 void Renderer::DrawUITree(Canvas& canvas, GameObject& object, bool composing) {
@@ -1112,14 +1176,7 @@ void Renderer::DrawUIObject(Canvas& canvas, GameObject& object) {
     tint.a *= std::clamp(label->alpha, 0.0f, 1.0f);
     detail::TextKey key;
     if (!LabelKey(*label, canvas.referenceResolution, &key)) return;
-    if (!label->picture_ || !(label->picture_->key == key)) {
-        label->picture_ = s.text->Make(key);
-        ++label->rebuilds_;
-        ++stats_.textRebuilds;
-        if (label->picture_) s.pictures.push_back(label->picture_);
-        if (s.pictures.size() > 256)
-            std::erase_if(s.pictures, [](const std::weak_ptr<detail::TextPicture>& w) { return w.expired(); });
-    }
+    MakeLabelPicture(*label, key);
     detail::TextPicture* pic = label->picture_.get();
     if (!pic || !pic->texture || tint.a <= 0.0f) return;
     SDL_FRect box = map.Screen(rect);
@@ -1133,6 +1190,18 @@ void Renderer::DrawUIObject(Canvas& canvas, GameObject& object) {
     if (BlitLabel(s, *pic, ToSdl(tint), dst.x, dst.y) || MissedComposing(s)) return;
     Tint(pic->texture, tint, stats_.modulated);
     SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
+}
+
+bool Renderer::MakeLabelPicture(TextLabel& label, const detail::TextKey& key) {
+    auto& s = *state_;
+    if (label.picture_ && label.picture_->key == key) return false;
+    label.picture_ = s.text->Make(key);
+    ++label.rebuilds_;
+    ++stats_.textRebuilds;
+    if (label.picture_) s.pictures.push_back(label.picture_);
+    if (s.pictures.size() > 256)
+        std::erase_if(s.pictures, [](const std::weak_ptr<detail::TextPicture>& w) { return w.expired(); });
+    return true;
 }
 
 bool Renderer::LabelKey(const TextLabel& label, Vec2 reference, void* out) {

@@ -27,7 +27,8 @@ class TextLabel;
 
 namespace detail {
 struct RenderState;
-}
+struct TextKey;
+}  // namespace detail
 
 struct RendererOptions {
     bool headless = true;
@@ -168,6 +169,9 @@ private:
     /// position, on top of the world; their size is in reference pixels (1080 tall) as on a canvas.
     void DrawWorldLabels();
     void DrawCanvases();
+    /// The images of the canvases' prepared screens that are hidden now: asked of the workers
+    /// when not made, kept when made (see Canvas::preparedScreens).
+    void PrepareHiddenScreens();
     /// OBJECT of CANVAS and everything under it, in drawing order; a panel from its composed
     /// picture unless COMPOSING (it is being composed).
     void DrawUITree(Canvas& canvas, GameObject& object, bool composing);
@@ -181,6 +185,8 @@ private:
     void DrawFocus();
     // The picture key of LABEL in a canvas of REFERENCE size; false when its font is missing.
     bool LabelKey(const TextLabel& label, Vec2 reference, void* key);
+    /// Makes LABEL's picture for KEY unless it has it; true when made.
+    bool MakeLabelPicture(TextLabel& label, const detail::TextKey& key);
 
     Engine& engine_;
     RendererOptions options_;

@@ -35,6 +35,7 @@ private:
     long long sequence_ = 0;  // registration order, for stable sorting
     bool drawn_ = false;      // drawn before (software drawing: see Renderer::DrawWorld)
     Color drawnColor_;        // the tint it was last drawn with
+    int heldFrames_ = 0;      // frames drawn in a row with that tint
 };
 
 }  // namespace engine

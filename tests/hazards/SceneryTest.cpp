@@ -68,6 +68,21 @@ TEST_F(SceneryTest, APieceCreatedDuringStageThreeTakesStageThreesColoursAndKeeps
     EXPECT_EQ(ColorOf(later, "Ground"), (Color{0.4f, 0, 0, 1}));
 }
 
+TEST_F(SceneryTest, APieceHasItsStageColoursAsSoonAsItIsMadeBeforeItsFirstFrame) {
+    // A piece made in the middle of a frame is drawn at that frame's end, before its Start.
+    MapManager* maps = SpawnMaps();
+    ASSERT_NE(maps, nullptr);
+    Step();
+    maps->currentStage = 2;
+    engine::GameObject* piece = SpawnPiece();
+    EXPECT_EQ(ColorOf(piece, "Ground"), (Color{0.2f, 0, 0, 1}));
+    EXPECT_EQ(ColorOf(piece, "Mountain"), (Color{0, 0, 0.2f, 1}));
+    // The stage changes before the piece's first frame: the first frame decides.
+    maps->currentStage = 3;
+    Step();
+    EXPECT_EQ(ColorOf(piece, "Ground"), (Color{0.3f, 0, 0, 1}));
+}
+
 TEST_F(SceneryTest, WithoutAMapCatalogueThePieceKeepsItsArtworkColours) {
     ASSERT_EQ(MapManager::instance, nullptr);
     engine::LogCapture log;

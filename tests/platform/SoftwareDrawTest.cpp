@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -230,6 +231,50 @@ struct HandMadeEntry {
         for (auto& t : entry.tinted) delete t.picture;
     }
 };
+
+// A tinted copy holds what SDL's own colour and alpha modulation makes of the same pixels, to
+// the bit, for every channel value, every width (the copy works on four pixels at a time) and
+// tints from none to full.
+TEST(TintedCopies, MatchSdlsModulationExactly) {
+    const SDL_Color tints[] = {{255, 255, 255, 255}, {0, 0, 0, 0},      {254, 1, 128, 255},
+                               {200, 150, 100, 77},  {17, 255, 3, 254}, {255, 255, 255, 1}};
+    for (int width : {1, 3, 4, 5, 8, 9, 64}) {
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, width, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(src, nullptr);
+        // Row y, column x: every byte value shows up in every channel.
+        for (int y = 0; y < 256; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(src->pixels) + y * src->pitch);
+            for (int x = 0; x < width; ++x) {
+                const Uint32 v = static_cast<Uint32>(y + 37 * x);
+                row[x] = ((v & 255) << 24) | (((v + 85) & 255) << 16) | (((v + 170) & 255) << 8) | ((v * 7) & 255);
+            }
+        }
+        for (const SDL_Color& tint : tints) {
+            std::unique_ptr<engine::detail::BlendPicture> copy(engine::detail::TintedCopy(src, 0, tint));
+            ASSERT_NE(copy, nullptr);
+            SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, width, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+            SDL_SetSurfaceColorMod(src, tint.r, tint.g, tint.b);
+            SDL_SetSurfaceAlphaMod(src, tint.a);
+            ASSERT_EQ(SDL_BlitSurface(src, nullptr, sdl, nullptr), 0);
+            SDL_SetSurfaceColorMod(src, 255, 255, 255);
+            SDL_SetSurfaceAlphaMod(src, 255);
+            const SDL_Surface* ours = copy->surface();
+            int differing = 0;
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const auto at = [&](const SDL_Surface* s) {
+                        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+                    };
+                    if (at(ours) != at(sdl)) ++differing;
+                }
+            EXPECT_EQ(differing, 0) << "width " << width << ", tint " << int(tint.r) << "," << int(tint.g) << ","
+                                    << int(tint.b) << "," << int(tint.a);
+            SDL_FreeSurface(sdl);
+        }
+        SDL_FreeSurface(src);
+    }
+}
 
 TEST(TintedCopies, ATintThatKeepsChangingMakesNoCopiesAndASteadyOneKeepsItsCopy) {
     using engine::detail::SpriteCache;
@@ -472,4 +517,61 @@ TEST(TintedCopies, AStageTintIsBakedOnItsFirstFrameAndAFadeIsModulatedWithoutCop
     }
     scene.renderer->DrawFrame();  // the fade has stopped: its last tint held one frame
     EXPECT_EQ(scene.renderer->stats().modulated, 0);
+}
+
+// A canvas whose heads-up display comes up in the middle of play, and another screen it does not
+// name: the one named is made while hidden, the other when it is shown.
+constexpr const char* kHiddenScreensScene = R"({"version": 1, "objects": [
+  {"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5}]},
+  {"name": "Canvas", "components": [{"type": "Canvas", "preparedScreens": ["Canvas/Hud"]}], "children": [
+    {"name": "Hud", "active": false, "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}], "children": [
+      {"name": "Box", "components": [
+         {"type": "RectTransform", "sizeDelta": [900, 300]},
+         {"type": "UIImage", "sprite": "ui/panel.svg", "sliceBorder": 30, "color": "#d0e0ffff"}], "children": [
+        {"name": "Trophy", "active": false, "components": [
+           {"type": "RectTransform", "anchoredPosition": [-300, 0], "sizeDelta": [120, 120]},
+           {"type": "UIImage", "sprite": "ui/icon_trophy.svg", "preserveAspect": true}]},
+        {"name": "Ready", "components": [
+           {"type": "RectTransform", "sizeDelta": [600, 120]},
+           {"type": "TextLabel", "text": "Ready", "fontSize": 80}]}]}]},
+    {"name": "Other", "active": false, "components": [
+       {"type": "RectTransform", "sizeDelta": [200, 200]},
+       {"type": "UIImage", "sprite": "ui/icon_life.svg"}]}]}
+]})";
+
+TEST(HiddenScreens, ANamedScreenIsMadeWhileHiddenAndShowsWithoutMakingAnything) {
+    DrawnScene scene(kHiddenScreensScene);
+    ASSERT_NE(scene.renderer, nullptr);
+    for (int i = 0; i < 40; ++i) scene.renderer->DrawFrame();
+    scene.renderer->FinishPreparing();
+    scene.renderer->DrawFrame();  // what the workers made is taken in
+
+    // Shown with the badge inside it that was hidden too.
+    engine::GameObject* canvas = scene.e->Find("Canvas");
+    engine::GameObject* hud = canvas->FindChild("Hud");
+    hud->FindChild("Box")->FindChild("Trophy")->SetActive(true);
+    hud->SetActive(true);
+    scene.renderer->DrawFrame();
+    EXPECT_EQ(scene.renderer->stats().rasterised, 0);
+    EXPECT_EQ(scene.renderer->stats().textRebuilds, 0);
+    EXPECT_EQ(scene.renderer->stats().labels, 1);
+
+    canvas->FindChild("Other")->SetActive(true);
+    scene.renderer->DrawFrame();
+    EXPECT_EQ(scene.renderer->stats().rasterised, 1) << "a screen not named is made when shown";
+}
+
+TEST(HiddenScreens, AHiddenScreensPicturesStayWhileItIsHiddenForLong) {
+    DrawnScene scene(kHiddenScreensScene);
+    ASSERT_NE(scene.renderer, nullptr);
+    // Longer than a picture that is not drawn is kept.
+    for (long long i = 0; i < engine::detail::SpriteCache::kIdleFrames + 100; ++i) {
+        scene.renderer->DrawFrame();
+        if (i == 40) scene.renderer->FinishPreparing();
+        ASSERT_EQ(scene.renderer->stats().spritesDropped, 0) << "frame " << i;
+    }
+    scene.e->Find("Canvas")->FindChild("Hud")->SetActive(true);
+    scene.renderer->DrawFrame();
+    EXPECT_EQ(scene.renderer->stats().rasterised, 0);
 }

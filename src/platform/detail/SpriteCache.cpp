@@ -5,6 +5,10 @@
 
 #include <SDL_image.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #ifdef __GLIBC__
@@ -157,6 +161,15 @@ SDL_Surface* RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, st
 bool SpriteCache::Has(const SpriteData& data, int w, int h) {
     return std::any_of(data.sizes.begin(), data.sizes.end(),
                        [&](const SpriteData::Sized& e) { return e.w == w && e.h == h; });
+}
+
+SpriteData::Sized* SpriteCache::Keep(SpriteData& data, int w, int h) {
+    for (auto& e : data.sizes)
+        if (e.w == w && e.h == h) {
+            e.drawnFrame = frame_;
+            return &e;
+        }
+    return nullptr;
 }
 
 SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& rasterised) {
@@ -455,10 +468,28 @@ bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a =
 
 Uint32 Key(SDL_Color c) { return (Uint32{c.r} << 24) | (Uint32{c.g} << 16) | (Uint32{c.b} << 8) | c.a; }
 
-// Multiplies each channel of ROW by TINT's, as SDL's colour and alpha modulation does.
+// Multiplies each channel of ROW by TINT's, as SDL's colour and alpha modulation does:
+// channel × tint / 255, rounded down. For v = channel × tint (at most 255²),
+// v / 255 == (v + 1 + (v >> 8)) >> 8 exactly, which eight 16-bit lanes compute at once.
 void TintRow(Uint32* row, int n, SDL_Color tint) {
     const Uint32 mr = tint.r, mg = tint.g, mb = tint.b, ma = tint.a;
-    for (int x = 0; x < n; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Memory order of an ARGB8888 pixel: B, G, R, A.
+    const auto m16 = [](Uint32 v) { return static_cast<short>(v); };
+    const __m128i mult = _mm_setr_epi16(m16(mb), m16(mg), m16(mr), m16(ma), m16(mb), m16(mg), m16(mr), m16(ma));
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    auto scale = [&](__m128i v) {
+        v = _mm_mullo_epi16(v, mult);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        __m128i lo = scale(_mm_unpacklo_epi8(p, zero)), hi = scale(_mm_unpackhi_epi8(p, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) {
         Uint32 p = row[x];
         Uint32 a = ((p >> 24) * ma) / 255, r = (((p >> 16) & 255) * mr) / 255;
         Uint32 g = (((p >> 8) & 255) * mg) / 255, b = ((p & 255) * mb) / 255;

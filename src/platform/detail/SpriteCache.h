@@ -109,6 +109,9 @@ public:
     void FinishPreparing();
     /// Whether DATA is kept at W × H.
     static bool Has(const SpriteData& data, int w, int h);
+    /// DATA at W × H when kept, counted as drawn in this frame (a picture of a hidden screen
+    /// made ahead stays while that screen may come up); null when not kept.
+    SpriteData::Sized* Keep(SpriteData& data, int w, int h);
     /// Software drawing: the entry mirrored by FLIP (bit 0 horizontal, bit 1 vertical), ready to
     /// blend onto the surface: it skips its clear runs and copies its opaque ones (a ground
     /// piece: 0.05 ms against 0.33 ms through the renderer). Only for pictures drawn at their own
