@@ -292,29 +292,6 @@ void SignTree(Signature& sig, GameObject& object, std::vector<const GameObject*>
     for (int i = 0; i < object.childCount(); ++i) SignTree(sig, *object.GetChild(i), underlay, beneath);
 }
 
-// A picture composed over clear pixels holds colours already multiplied by their alpha; blitted
-// as it is, its soft edges and see-through parts would come out darker.
-void Unpremultiply(SDL_Surface* pic) {
-    static const std::array<Uint32, 256> inverse = [] {
-        std::array<Uint32, 256> t{};
-        for (Uint32 a = 1; a < 256; ++a) t[a] = (255u * 65536u + a / 2) / a;
-        return t;
-    }();
-    for (int y = 0; y < pic->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pic->pixels) + static_cast<size_t>(y) * pic->pitch);
-        for (int x = 0; x < pic->w; ++x) {
-            Uint32 p = row[x], a = p >> 24;
-            if (a == 255) continue;
-            if (a == 0) {
-                row[x] = 0;
-                continue;
-            }
-            auto ch = [&](Uint32 c) { return std::min<Uint32>(255, (c * inverse[a] + 32768) >> 16); };
-            row[x] = (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
-        }
-    }
-}
-
 void DropPanelPictures(detail::RenderState& s) {
     s.panels.clear();
     if (s.composeSurface) SDL_FreeSurface(s.composeSurface);
@@ -1140,7 +1117,7 @@ bool Renderer::DrawPanel(Canvas& canvas, GameObject& object) {
                 SDL_Rect at{0, 0, box.w, box.h};
                 SDL_SetSurfaceBlendMode(s.composeSurface, SDL_BLENDMODE_NONE);
                 SDL_BlitSurface(s.composeSurface, &box, pic, &at);
-                Unpremultiply(pic);
+                detail::Unpremultiply(pic);
             }
         }
         if (box.w > 0 && box.h > 0) SDL_FillRect(s.composeSurface, &box, 0);  // clear for the next one

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -381,6 +382,47 @@ TEST_P(BlendPaths, AFillBlendsAsSdlsRendererFills) {
         SDL_FreeSurface(ours);
         SDL_FreeSurface(sdl);
     }
+}
+
+// Every alpha with every colour value up to it (what composing over clear pixels makes), and a
+// row length that leaves a tail: each colour comes back as colour × 255 / alpha, rounded, on
+// every path; a clear pixel becomes 0 and an opaque one keeps its colours.
+TEST_P(BlendPaths, UnpremultiplyingRestoresEachColourOnEveryPath) {
+    const int w = 259;  // not a multiple of eight
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, w, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(pic, nullptr);
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(pic->pixels) + a * pic->pitch);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t c = a == 0 ? 0 : static_cast<std::uint32_t>(x) % (a + 1);
+            row[x] = (a << 24) | (c << 16) | ((a - c) << 8) | (c / 2);
+        }
+    }
+    SDL_Surface* narrow = SDL_DuplicateSurface(pic);
+    engine::detail::Unpremultiply(pic);
+    const bool wide = engine::detail::UseAvx2(false);
+    engine::detail::Unpremultiply(narrow);
+    engine::detail::UseAvx2(wide);
+    EXPECT_EQ(std::memcmp(pic->pixels, narrow->pixels, static_cast<size_t>(pic->pitch) * pic->h), 0)
+        << "every path gives the same pixels";
+    SDL_FreeSurface(narrow);
+    int wrong = 0;
+    auto expected = [](std::uint32_t c, std::uint32_t a) {
+        return std::min<std::uint32_t>(255, (c * 255 * 2 + a) / (2 * a));
+    };
+    for (std::uint32_t a = 0; a < 256; ++a) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pic->pixels) + a * pic->pitch);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t c = a == 0 ? 0 : static_cast<std::uint32_t>(x) % (a + 1);
+            const std::uint32_t want =
+                a == 0 ? 0u : (a << 24) | (expected(c, a) << 16) | (expected(a - c, a) << 8) | expected(c / 2, a);
+            // The table of inverses rounds once more: a step at most.
+            if (ChannelDifference(row[x], want) > 1 || (row[x] >> 24) != (want >> 24)) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    SDL_FreeSurface(pic);
 }
 
 }  // namespace

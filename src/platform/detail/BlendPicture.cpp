@@ -1,6 +1,7 @@
 #include "platform/detail/BlendPicture.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -76,6 +77,32 @@ AVX2 int FillRowAvx2(Uint32* dst, int n, const short* part8, Uint32 keep) {
         __m256i lo = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), under), part));
         __m256i hi = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), under), part));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+template <int Shift>
+AVX2 inline __m256i UnpremultiplyChannel(__m256i p, __m256i inv, __m256i byte, __m256i half) {
+    __m256i c = _mm256_and_si256(_mm256_srli_epi32(p, Shift), byte);
+    c = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(c, inv), half), 16);
+    return _mm256_slli_epi32(_mm256_min_epu32(c, byte), Shift);
+}
+
+// Unpremultiply of N pixels of ROW with INVERSE[a] = 255 × 65536 / a rounded (0 for a = 0):
+// channel × INVERSE[a], rounded, at most 255. An opaque pixel keeps its colours (its inverse is
+// 65536) and a clear one becomes 0, as one pixel at a time computes it. Returns the pixels done.
+AVX2 int UnpremultiplyRowAvx2(Uint32* row, int n, const Uint32* inverse) {
+    const __m256i byte = _mm256_set1_epi32(255), half = _mm256_set1_epi32(32768);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        __m256i a = _mm256_srli_epi32(p, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, byte)) == -1) continue;  // all opaque
+        __m256i inv = _mm256_i32gather_epi32(reinterpret_cast<const int*>(inverse), a, 4);
+        __m256i out = _mm256_or_si256(_mm256_slli_epi32(a, 24), UnpremultiplyChannel<16>(p, inv, byte, half));
+        out = _mm256_or_si256(out, _mm256_or_si256(UnpremultiplyChannel<8>(p, inv, byte, half),
+                                                   UnpremultiplyChannel<0>(p, inv, byte, half)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), out);
     }
     return i;
 }
@@ -236,6 +263,28 @@ void BlendFill(SDL_Surface* dst, const SDL_Rect& clip, SDL_Rect rect, SDL_Color 
         }
 #endif
         for (; x < r.w; ++x) row[x] = blend(row[x]);
+    }
+}
+
+void Unpremultiply(SDL_Surface* pic) {
+    static const std::array<Uint32, 256> inverse = [] {
+        std::array<Uint32, 256> t{};
+        for (Uint32 a = 1; a < 256; ++a) t[a] = (255u * 65536u + a / 2) / a;
+        return t;
+    }();
+    if (!pic) return;
+    for (int y = 0; y < pic->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pic->pixels) + static_cast<size_t>(y) * pic->pitch);
+        int x = 0;
+#if defined(REGOLITH_BLEND_AVX2)
+        if (useAvx2) x = UnpremultiplyRowAvx2(row, pic->w, inverse.data());
+#endif
+        for (; x < pic->w; ++x) {
+            Uint32 p = row[x], a = p >> 24;
+            if (a == 255) continue;
+            auto ch = [&](Uint32 c) { return std::min<Uint32>(255, (c * inverse[a] + 32768) >> 16); };
+            row[x] = (a << 24) | (ch((p >> 16) & 255) << 16) | (ch((p >> 8) & 255) << 8) | ch(p & 255);
+        }
     }
 }
 

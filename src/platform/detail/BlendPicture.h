@@ -47,6 +47,11 @@ private:
 /// takes a fraction of SDL's own fill, which works a pixel at a time.
 void BlendFill(SDL_Surface* dst, const SDL_Rect& clip, SDL_Rect rect, SDL_Color c);
 
+/// A picture composed over clear pixels holds colours already multiplied by their alpha; blitted
+/// as it is, its soft edges and see-through parts would come out darker. Divides each colour of
+/// PIC (ARGB8888) by its alpha, rounded (eight pixels at a time with AVX2).
+void Unpremultiply(SDL_Surface* pic);
+
 /// Whether the blends may use AVX2 (only where the processor has it), so that tests can run the
 /// four-wide and one-pixel paths on a processor that has it too. Returns the previous choice.
 bool UseAvx2(bool on);
