@@ -1009,7 +1009,8 @@ void Renderer::DrawCanvases() {
 
 void Renderer::PrepareHiddenScreens() {
     auto& s = *state_;
-    int labelsLeft = 3;
+    int labelsLeft = 3, slicedLeft = 1;
+    constexpr int kLargestSlicedAhead = 128 * 1024;  // pixels: half a megabyte
     for (Canvas* canvas : detail::DrawnCanvases(engine_)) {
         if (canvas->preparedScreens.empty()) continue;
         CanvasMap map(viewport(), canvas->referenceResolution);
@@ -1021,8 +1022,23 @@ void Renderer::PrepareHiddenScreens() {
             ImagePictureSize(image, *data, map, dst, w, h);
             w = std::clamp(w, 1, 4096);
             h = std::clamp(h, 1, 4096);
-            if (!s.sprites->Keep(*data, w, h) && s.sprites->PreparePending() < kMostPending)
-                s.sprites->Prepare(*data, w, h);
+            detail::SpriteData::Sized* entry = s.sprites->Keep(*data, w, h);
+            if (!entry) {
+                if (s.sprites->PreparePending() < kMostPending) s.sprites->Prepare(*data, w, h);
+                return;
+            }
+            // A small 9-slice box (a HUD frame) is put together ahead too, one a pass; a large
+            // panel's copy is made when it shows, and none pushes out a copy being drawn.
+            if (image.sliceBorder <= 0.0f || slicedLeft <= 0 || !OwnBlends(s) ||
+                entry->sliced.size() + 2 > detail::SpriteCache::kSlicedPerSize)
+                return;
+            const SliceLayout l = LayOutSlices(image, *data, map, dst);
+            const int sw = l.x3 - l.x0, sh = l.y3 - l.y0;
+            const SDL_Color tint = Untinted(image.color) ? kWhite : ToSdl(image.color);
+            if (sw * sh > kLargestSlicedAhead || detail::SpriteCache::HasSliced(*entry, sw, sh, l.ibx, l.iby, tint))
+                return;
+            detail::SpriteCache::SlicedSurface(*entry, sw, sh, l.ibx, l.iby, tint);
+            --slicedLeft;
         };
         // Everything under a hidden screen, whatever its own state: what is inside may be shown
         // together with it (a record badge, the button of a second chance).

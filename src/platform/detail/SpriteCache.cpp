@@ -556,6 +556,13 @@ const BlendPicture* SpriteCache::TintedSurface(SpriteData::Sized& e, int flip, S
     return it->picture;
 }
 
+bool SpriteCache::HasSliced(const SpriteData::Sized& e, int w, int h, int bx, int by, SDL_Color tint) {
+    const Uint32 key = Key(tint);
+    return std::any_of(e.sliced.begin(), e.sliced.end(), [&](const SpriteData::Sized::Sliced& s) {
+        return s.w == w && s.h == h && s.bx == bx && s.by == by && s.tint == key;
+    });
+}
+
 const BlendPicture* SpriteCache::SlicedSurface(SpriteData::Sized& e, int w, int h, int bx, int by, SDL_Color tint) {
     if (!e.pixels || w <= 0 || h <= 0 || w > 8192 || h > 8192) return nullptr;
     const Uint32 key = Key(tint);

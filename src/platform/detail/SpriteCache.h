@@ -141,6 +141,8 @@ public:
     /// TINT multiplied in. A panel or button then costs one blit instead of nine stretched and
     /// tinted copies. The last kSlicedPerSize are kept (a button's hover tint, a panel's sizes).
     static const BlendPicture* SlicedSurface(SpriteData::Sized& entry, int w, int h, int bx, int by, SDL_Color tint);
+    /// Whether the entry keeps that 9-slice picture already.
+    static bool HasSliced(const SpriteData::Sized& entry, int w, int h, int bx, int by, SDL_Color tint);
     static constexpr size_t kSlicedPerSize = 8;
 
     static SDL_Surface* TurnedSurface(SpriteData::Sized& entry, float angle, int flip, float px, float py, int& ox,
