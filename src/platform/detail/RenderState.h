@@ -41,9 +41,10 @@ struct RenderState {
     SDL_Rect windowed{};                ///< where it was before that
     SDL_Rect clip{};                    ///< the picture's rectangle while a frame is drawn
     bool videoStarted = false;
-    bool vsync = false;       // the window's renderer waits for the display when it shows a frame
-    bool shownFrame = false;  // a frame was shown in the window (its time is logged once)
-    bool drewFrame = false;   // a frame was drawn (the first one rasterises its pictures in parallel)
+    bool inputStarted = false;  // SDL's events and game controllers, started with the window
+    bool vsync = false;         // the window's renderer waits for the display when it shows a frame
+    bool shownFrame = false;    // a frame was shown in the window (its time is logged once)
+    bool drewFrame = false;     // a frame was drawn (the first one rasterises its pictures in parallel)
     std::unique_ptr<SpriteCache> sprites;
     std::unique_ptr<TextRenderer> text;
     std::vector<Ref<SpriteRenderer>> spriteRenderers;
