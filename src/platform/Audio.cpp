@@ -210,7 +210,7 @@ std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& 
         return data;
     }
     detail::AudioFormat format = device ? device->format() : detail::AudioFormat{};
-    const bool loaded = ogg ? detail::LoadOgg(file, pitch, format, device != nullptr, *data, why)
+    const bool loaded = ogg ? detail::LoadOgg(file, pitch, format, !headless_, *data, why)
                             : detail::LoadWav(file, pitch, format, *data, why);
     if (!loaded) {
         Log::Errorf("Audio clip \"{}\": cannot load {}: {}", clip, file, why);

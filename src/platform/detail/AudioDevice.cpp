@@ -2,8 +2,11 @@
 
 #include "platform/Log.h"
 
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -71,6 +74,123 @@ bool OpenStream(const std::string& file, bool deviceOpen, AudioClipData& out, st
     return true;
 }
 
+namespace {
+
+// Samples of SPEC (SOURCERATE frames a second) converted to FORMAT into OUT, whole frames only.
+// Treating the samples as recorded PITCH times faster than they were and converting them to the
+// output rate shortens (or stretches) the clip by that factor, which raises (or lowers) its pitch:
+// SOURCERATE is the recorded rate times the pitch.
+bool Convert(SDL_AudioFormat sourceFormat, int sourceChannels, int sourceRate, std::vector<Uint8>& samples,
+             const AudioFormat& format, std::vector<Uint8>& out, std::string& why) {
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, sourceFormat, static_cast<Uint8>(sourceChannels), sourceRate,
+                                        format.format, static_cast<Uint8>(format.channels), format.rate);
+    if (built < 0) {
+        why = std::string("cannot convert its samples: ") + SDL_GetError();
+        return false;
+    }
+    if (built > 0) {
+        const size_t length = samples.size();
+        samples.resize(length * static_cast<size_t>(cvt.len_mult));
+        cvt.len = static_cast<int>(length);
+        cvt.buf = samples.data();
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            why = std::string("cannot convert its samples: ") + SDL_GetError();
+            return false;
+        }
+        samples.resize(static_cast<size_t>(cvt.len_cvt));
+    }
+    const size_t frame = static_cast<size_t>(format.BytesPerFrame());
+    samples.resize(samples.size() / frame * frame);
+    out = std::move(samples);
+    return true;
+}
+
+int SourceRate(long rate, float pitch) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(rate) * static_cast<double>(pitch))));
+}
+
+// libvorbisfile reads the file through SDL's files (as the rest of the audio does).
+size_t ReadRw(void* to, size_t size, size_t count, void* rw) {
+    return SDL_RWread(static_cast<SDL_RWops*>(rw), to, size, count);
+}
+int SeekRw(void* rw, ogg_int64_t offset, int whence) {
+    const int how = whence == SEEK_CUR ? RW_SEEK_CUR : whence == SEEK_END ? RW_SEEK_END : RW_SEEK_SET;
+    return SDL_RWseek(static_cast<SDL_RWops*>(rw), offset, how) < 0 ? -1 : 0;
+}
+int CloseRw(void* rw) { return SDL_RWclose(static_cast<SDL_RWops*>(rw)); }
+long TellRw(void* rw) { return static_cast<long>(SDL_RWtell(static_cast<SDL_RWops*>(rw))); }
+
+const char* VorbisError(long code) {
+    switch (code) {
+        case OV_ENOTVORBIS:
+            return "not an Ogg Vorbis file";
+        case OV_EBADHEADER:
+            return "a broken Vorbis header";
+        case OV_EVERSION:
+            return "a Vorbis version this decoder does not know";
+        case OV_HOLE:
+            return "pages missing from the stream";
+        case OV_EREAD:
+            return "the file cannot be read";
+        default:
+            return "a broken Ogg Vorbis stream";
+    }
+}
+
+// The whole stream as signed 16-bit samples in this machine's byte order, with its channel count
+// and rate.
+bool DecodeVorbis(const std::string& file, std::vector<Uint8>& samples, int& channels, long& rate, std::string& why) {
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) {
+        why = SDL_GetError();
+        return false;
+    }
+    OggVorbis_File vf;
+    const ov_callbacks callbacks{ReadRw, SeekRw, CloseRw, TellRw};
+    if (const int opened = ov_open_callbacks(rw, &vf, nullptr, 0, callbacks); opened != 0) {
+        SDL_RWclose(rw);  // not taken by the decoder when it fails to open
+        why = VorbisError(opened);
+        return false;
+    }
+    const vorbis_info* info = ov_info(&vf, -1);
+    channels = info->channels;
+    rate = info->rate;
+    const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    const size_t frame = static_cast<size_t>(channels) * 2;
+    if (total > 0) samples.reserve(static_cast<size_t>(total) * frame);
+    bool ok = true;
+    constexpr int kBlock = 16384;
+    for (int section = 0;;) {
+        const size_t at = samples.size();
+        samples.resize(at + kBlock);
+        const long got = ov_read(&vf, reinterpret_cast<char*>(samples.data() + at), kBlock,
+                                 SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+        samples.resize(at + static_cast<size_t>(std::max(0L, got)));
+        if (got == 0) break;
+        if (got < 0) {
+            why = VorbisError(got);
+            ok = false;
+            break;
+        }
+        const vorbis_info* now = ov_info(&vf, section);
+        if (now->channels != channels || now->rate != rate) {
+            why = "its chained streams differ in channels or rate";
+            ok = false;
+            break;
+        }
+    }
+    ov_clear(&vf);  // closes the file too
+    if (ok && samples.empty()) {
+        why = "it holds no samples";
+        ok = false;
+    }
+    samples.resize(samples.size() / frame * frame);
+    return ok;
+}
+
+}  // namespace
+
 bool LoadWav(const std::string& file, float pitch, const AudioFormat& format, AudioClipData& out, std::string& why) {
     SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
@@ -79,79 +199,33 @@ bool LoadWav(const std::string& file, float pitch, const AudioFormat& format, Au
         why = SDL_GetError();
         return false;
     }
-    // Treating the samples as recorded PITCH times faster and converting them to the output rate
-    // shortens (or stretches) the clip by that factor, which raises (or lowers) its pitch.
-    int sourceRate = std::max(1, static_cast<int>(std::lround(wav.freq * static_cast<double>(pitch))));
-    SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, sourceRate, format.format,
-                                  static_cast<Uint8>(format.channels), format.rate);
-    if (built < 0) {
-        why = std::string("cannot convert its samples: ") + SDL_GetError();
-        SDL_FreeWAV(buffer);
-        return false;
-    }
+    std::vector<Uint8> samples(buffer, buffer + length);
+    SDL_FreeWAV(buffer);
+    if (!Convert(wav.format, wav.channels, SourceRate(wav.freq, pitch), samples, format, out.bytes, why)) return false;
     out.file = file;
     out.format = format;
-    if (built == 0) {
-        out.bytes.assign(buffer, buffer + length);
-    } else {
-        std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
-        std::memcpy(work.data(), buffer, length);
-        cvt.len = static_cast<int>(length);
-        cvt.buf = work.data();
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            why = std::string("cannot convert its samples: ") + SDL_GetError();
-            SDL_FreeWAV(buffer);
-            return false;
-        }
-        work.resize(static_cast<size_t>(cvt.len_cvt));
-        out.bytes = std::move(work);
-    }
-    SDL_FreeWAV(buffer);
-    // Whole frames only.
-    size_t frame = static_cast<size_t>(format.BytesPerFrame());
-    out.bytes.resize(out.bytes.size() / frame * frame);
     return true;
 }
 
-bool LoadOgg(const std::string& file, float pitch, const AudioFormat& format, bool deviceOpen, AudioClipData& out,
+bool LoadOgg(const std::string& file, float pitch, const AudioFormat& format, bool decode, AudioClipData& out,
              std::string& why) {
-    double seconds = 0.0;
-    if (!OggVorbisSeconds(file, seconds, why)) return false;
-    out.file = file;
-    out.format = format;
-    const size_t frame = static_cast<size_t>(format.BytesPerFrame());
-    if (!deviceOpen) {
+    if (!decode) {
         // Headless: the clip only needs its length.
+        double seconds = 0.0;
+        if (!OggVorbisSeconds(file, seconds, why)) return false;
+        out.file = file;
+        out.format = format;
+        const size_t frame = static_cast<size_t>(format.BytesPerFrame());
         out.bytes.assign(static_cast<size_t>(seconds / std::max(0.1f, pitch) * format.rate) * frame, 0);
         return true;
     }
-    // The decoder gives the device's own format; a pitch resamples it once more.
-    Mix_Chunk* decoded = Mix_LoadWAV(file.c_str());
-    if (!decoded) {
-        why = Mix_GetError();
-        return false;
-    }
-    std::vector<Uint8> work(decoded->abuf, decoded->abuf + decoded->alen);
-    Mix_FreeChunk(decoded);
-    if (pitch != 1.0f) {
-        SDL_AudioCVT cvt;
-        const int sourceRate = std::max(1, static_cast<int>(std::lround(format.rate * static_cast<double>(pitch))));
-        if (SDL_BuildAudioCVT(&cvt, format.format, static_cast<Uint8>(format.channels), sourceRate, format.format,
-                              static_cast<Uint8>(format.channels), format.rate) > 0) {
-            const size_t length = work.size();
-            work.resize(length * static_cast<size_t>(cvt.len_mult));
-            cvt.len = static_cast<int>(length);
-            cvt.buf = work.data();
-            if (SDL_ConvertAudio(&cvt) != 0) {
-                why = std::string("cannot convert its samples: ") + SDL_GetError();
-                return false;
-            }
-            work.resize(static_cast<size_t>(cvt.len_cvt));
-        }
-    }
-    work.resize(work.size() / frame * frame);
-    out.bytes = std::move(work);
+    std::vector<Uint8> samples;
+    int channels = 0;
+    long rate = 0;
+    if (!DecodeVorbis(file, samples, channels, rate, why)) return false;
+    if (!Convert(AUDIO_S16SYS, channels, SourceRate(rate, pitch), samples, format, out.bytes, why)) return false;
+    out.file = file;
+    out.format = format;
     return true;
 }
 

@@ -42,8 +42,10 @@ bool OggVorbisSeconds(const std::string& file, double& seconds, std::string& why
 bool OpenStream(const std::string& file, bool deviceOpen, AudioClipData& out, std::string& why);
 
 /// Decodes a whole Ogg Vorbis file into FORMAT, resampled for PITCH, as LoadWav does for a WAV
-/// file. Without a device (DEVICEOPEN false) only its length is taken: silence of that length.
-bool LoadOgg(const std::string& file, float pitch, const AudioFormat& format, bool deviceOpen, AudioClipData& out,
+/// file. It needs no device (the decoder is libvorbisfile's, not the mixer's), so it may run on
+/// any thread. Without DECODE (headless: no device ever plays it) only its length is taken:
+/// silence of that length. False with a reason when the file is missing or broken.
+bool LoadOgg(const std::string& file, float pitch, const AudioFormat& format, bool decode, AudioClipData& out,
              std::string& why);
 
 /// Reads a WAV file and converts it to FORMAT, resampled so that it plays PITCH times as fast.
