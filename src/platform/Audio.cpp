@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -119,10 +120,12 @@ float AudioSource::EffectiveGain() const {
 
 // ---------------------------------------------------------------- system
 
-// The default driver's attempt, on its own thread: the device, or why and what to note.
+// The device's opening on its own thread: the device (or none) and what to log about it, handed
+// over once `done` is set.
 struct AudioSystem::Opening {
-    std::string why, note;
+    std::vector<std::string> warnings;
     std::unique_ptr<detail::AudioDevice> device;
+    std::atomic<bool> done{false};
     std::thread thread;
 };
 
@@ -131,44 +134,99 @@ AudioSystem::AudioSystem(Engine& engine, bool headless) : engine_(engine), headl
 }
 
 AudioSystem::~AudioSystem() {
-    if (opening_) opening_->thread.join();
+    // The thread ends before any other part of SDL stops (the Renderer's go after this system).
+    if (opening_) {
+        opening_->thread.join();
+        device_ = std::move(opening_->device);
+        opening_.reset();
+    }
     // Chunks and streams must go before the device closes.
+    channelTails_.clear();
     streamOwner_.reset();
     for (auto& r : voices_)
         if (auto* s = r.get()) s->data_.reset();
     clips_.clear();
-    if (opening_) device_ = std::move(opening_->device);
-    opening_.reset();
     device_.reset();
 }
 
-void AudioSystem::OpenDeviceInBackground() {
+void AudioSystem::OpenDeviceInBackground(std::function<bool()> gate) {
     if (deviceSettled_ || opening_) return;
+    // SDL picks its sample converters the first time it builds one; building one here means the
+    // clips converted on this thread never race the device's thread to pick them.
+    SDL_AudioCVT warmUp;
+    SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 1, 22050, detail::kMixFormat.format,
+                      static_cast<Uint8>(detail::kMixFormat.channels), detail::kMixFormat.rate);
     opening_ = std::make_unique<Opening>();
     Opening* o = opening_.get();
-    o->thread = std::thread([o] {
-        o->device = detail::AudioDevice::OpenDefault(o->why, o->note);
+    o->thread = std::thread([o, gate = std::move(gate)] {
+        if (!gate || gate())
+            o->device = detail::AudioDevice::Open(o->warnings);
+        else
+            o->warnings.push_back("No audio device (none was opened); sounds keep their state only");
         // SDL frees its per-thread state (the error text) by itself only for threads it made.
         SDL_TLSCleanup();
+        o->done.store(true, std::memory_order_release);
     });
 }
 
-detail::AudioDevice* AudioSystem::Device() const {
-    if (deviceSettled_) return device_.get();
-    deviceSettled_ = true;
+void AudioSystem::Settle(bool wait) {
+    if (deviceSettled_) return;
+    std::vector<std::string> warnings;
     if (opening_) {
+        if (!wait && !opening_->done.load(std::memory_order_acquire)) return;
         opening_->thread.join();
-        if (!opening_->note.empty()) Log::Warning(opening_->note);
-        device_ = opening_->device ? std::move(opening_->device) : detail::AudioDevice::OpenSilent(opening_->why);
+        warnings = std::move(opening_->warnings);
+        device_ = std::move(opening_->device);
         opening_.reset();
     } else {
-        device_ = detail::AudioDevice::Open();
+        // Nothing started the opening: the device opens here, at its first use.
+        device_ = detail::AudioDevice::Open(warnings);
     }
-    if (device_) Log::Infof("Audio: {} Hz through the \"{}\" driver", device_->format().rate, device_->driver());
-    return device_.get();
+    deviceSettled_ = true;
+    for (const auto& w : warnings) Log::Warning(w);
+    if (!device_) return;
+    Log::Infof("Audio: {} Hz through the \"{}\" driver", device_->format().rate, device_->driver());
+    TakeIn();
 }
 
-bool AudioSystem::HasDevice() const { return Device() != nullptr; }
+void AudioSystem::TakeIn() {
+    std::string why;
+    for (auto& [key, data] : clips_)
+        if (data && !detail::AttachToDevice(*data, why))
+            Log::Errorf("Audio clip \"{}\": the device refused {}: {}", key.first, data->file, why);
+    for (auto& r : voices_) {
+        AudioSource* s = r.get();
+        if (!s || !s->playing_ || !s->data_) continue;
+        if (s->data_->streamed) {
+            if (streamOwner_.get() != s) continue;
+            device_->SetMusicGain(s->EffectiveGain());
+            device_->PlayMusic(s->data_->music, s->loop, s->position_);
+            continue;
+        }
+        AssignChannel(*s);
+        device_->SetGain(s->channel_, s->EffectiveGain());
+        if (s->loop || s->position_ <= 0.0) {
+            // A chunk loops only whole: a looping effect starts again from its beginning.
+            s->position_ = 0.0;
+            device_->Play(s->channel_, s->data_->chunk, s->loop);
+            continue;
+        }
+        auto tail = detail::MakeTail(s->data_, s->position_);
+        device_->Play(s->channel_, tail ? tail->chunk : nullptr, false);
+        channelTails_[static_cast<size_t>(s->channel_)] = std::move(tail);
+    }
+}
+
+bool AudioSystem::HasDevice() {
+    Settle(true);
+    return device_ != nullptr;
+}
+
+bool AudioSystem::IsSounding(const AudioSource& source) const {
+    if (!device_ || !source.playing_) return false;
+    if (streamOwner_.get() == &source) return device_->MusicPlaying();
+    return source.channel_ >= 0 && device_->Playing(source.channel_);
+}
 
 namespace {
 bool EndsWith(const std::string& s, const char* end) {
@@ -189,7 +247,9 @@ std::string AudioSystem::ClipPath(const EngineConfig& config, const std::string&
 double AudioSystem::Length(const detail::AudioClipData& data) { return data.Seconds(); }
 
 std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& clip, float pitch, bool stream) {
-    detail::AudioDevice* device = Device();
+    // No waiting for the device: a clip decodes into the mixer's fixed format, and gets its chunk
+    // or stream when the device arrives if it is not there yet.
+    detail::AudioDevice* device = device_.get();
     pitch = std::clamp(pitch, 0.1f, 3.0f);
     const bool ogg = EndsWith(ClipPath(engine_.config(), clip), ".ogg");
     // A streamed clip and the same clip decoded are two entries of the cache.
@@ -209,24 +269,21 @@ std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& 
         clips_[key] = data;
         return data;
     }
-    detail::AudioFormat format = device ? device->format() : detail::AudioFormat{};
-    const bool loaded = ogg ? detail::LoadOgg(file, pitch, format, !headless_, *data, why)
-                            : detail::LoadWav(file, pitch, format, *data, why);
+    const bool loaded = ogg ? detail::LoadOgg(file, pitch, detail::kMixFormat, !headless_, *data, why)
+                            : detail::LoadWav(file, pitch, detail::kMixFormat, *data, why);
     if (!loaded) {
         Log::Errorf("Audio clip \"{}\": cannot load {}: {}", clip, file, why);
         clips_[key] = nullptr;  // reported once
         return nullptr;
     }
-    if (device) {
-        data->chunk = Mix_QuickLoad_RAW(data->bytes.data(), static_cast<Uint32>(data->bytes.size()));
-        if (!data->chunk) Log::Errorf("Audio clip \"{}\": the device refused it: {}", clip, Mix_GetError());
-    }
+    if (device && !detail::AttachToDevice(*data, why))
+        Log::Errorf("Audio clip \"{}\": the device refused it: {}", clip, why);
     clips_[key] = data;
     return data;
 }
 
 void AudioSystem::StartVoice(AudioSource& source) {
-    detail::AudioDevice* device = Device();
+    detail::AudioDevice* device = device_.get();
     if (!source.data_ || source.loadedClip_ != source.clip || source.loadedPitch_ != source.pitch) {
         source.data_ = LoadClip(source.clip, source.pitch, source.outputAudioMixerGroup == AudioGroup::Music);
         source.loadedClip_ = source.clip;
@@ -253,30 +310,41 @@ void AudioSystem::StartVoice(AudioSource& source) {
         return;
     }
     if (device) {
-        if (source.channel_ < 0) {
-            auto freeSlot = std::find_if(channelOwners_.begin(), channelOwners_.end(),
-                                         [](const Ref<AudioSource>& r) { return !r; });
-            if (freeSlot == channelOwners_.end()) {
-                channelOwners_.push_back(&source);
-                source.channel_ = static_cast<int>(channelOwners_.size()) - 1;
-            } else {
-                *freeSlot = &source;
-                source.channel_ = static_cast<int>(freeSlot - channelOwners_.begin());
-            }
-            device->EnsureChannels(static_cast<int>(channelOwners_.size()));
-        }
+        AssignChannel(source);
+        DropTail(source.channel_);
         device->SetGain(source.channel_, source.EffectiveGain());
         device->Play(source.channel_, source.data_->chunk, source.loop);
     }
 }
 
+void AudioSystem::AssignChannel(AudioSource& source) {
+    if (source.channel_ >= 0) return;
+    auto freeSlot =
+        std::find_if(channelOwners_.begin(), channelOwners_.end(), [](const Ref<AudioSource>& r) { return !r; });
+    if (freeSlot == channelOwners_.end()) {
+        channelOwners_.push_back(&source);
+        channelTails_.emplace_back();
+        source.channel_ = static_cast<int>(channelOwners_.size()) - 1;
+    } else {
+        *freeSlot = &source;
+        source.channel_ = static_cast<int>(freeSlot - channelOwners_.begin());
+    }
+    device_->EnsureChannels(static_cast<int>(channelOwners_.size()));
+}
+
+void AudioSystem::DropTail(int channel) {
+    if (channel >= 0 && channel < static_cast<int>(channelTails_.size()))
+        channelTails_[static_cast<size_t>(channel)].reset();
+}
+
 void AudioSystem::StopVoice(AudioSource& source) {
-    detail::AudioDevice* device = Device();
+    detail::AudioDevice* device = device_.get();
     if (streamOwner_.get() == &source) {
         if (device) device->HaltMusic();
         streamOwner_.reset();
     }
     if (device && source.channel_ >= 0) device->Halt(source.channel_);
+    DropTail(source.channel_);
 }
 
 void AudioSystem::Forget(AudioSource& source) {
@@ -288,7 +356,7 @@ void AudioSystem::Forget(AudioSource& source) {
 }
 
 void AudioSystem::ApplyGain(AudioSource& source) {
-    detail::AudioDevice* device = Device();
+    detail::AudioDevice* device = device_.get();
     if (!device) return;
     if (streamOwner_.get() == &source)
         device->SetMusicGain(source.EffectiveGain());
@@ -315,6 +383,8 @@ void AudioSystem::LateUpdate() {
         ApplyGain(*s);
     }
     std::erase_if(voices_, [](const Ref<AudioSource>& r) { return !r; });
+    // After the voices moved on: those still playing start on the device where they are now.
+    Settle(false);
 }
 
 }  // namespace engine

@@ -229,26 +229,71 @@ bool LoadOgg(const std::string& file, float pitch, const AudioFormat& format, bo
     return true;
 }
 
+bool AttachToDevice(AudioClipData& clip, std::string& why) {
+    if (clip.streamed) {
+        if (!clip.music) clip.music = Mix_LoadMUS(clip.file.c_str());
+        if (!clip.music) why = Mix_GetError();
+        return clip.music != nullptr;
+    }
+    if (!clip.chunk) clip.chunk = Mix_QuickLoad_RAW(clip.bytes.data(), static_cast<Uint32>(clip.bytes.size()));
+    if (!clip.chunk) why = Mix_GetError();
+    return clip.chunk != nullptr;
+}
+
+ChunkTail::~ChunkTail() {
+    // Halts the channel still playing it; the samples belong to the clip.
+    if (chunk) Mix_FreeChunk(chunk);
+}
+
+std::unique_ptr<ChunkTail> MakeTail(std::shared_ptr<AudioClipData> clip, double seconds) {
+    if (!clip || clip->streamed) return nullptr;
+    const size_t frame = static_cast<size_t>(clip->format.BytesPerFrame());
+    const size_t offset = static_cast<size_t>(std::max(0.0, seconds) * clip->format.rate) * frame;
+    if (offset >= clip->bytes.size()) return nullptr;
+    auto tail = std::make_unique<ChunkTail>();
+    tail->chunk = Mix_QuickLoad_RAW(clip->bytes.data() + offset, static_cast<Uint32>(clip->bytes.size() - offset));
+    if (!tail->chunk) return nullptr;
+    tail->clip = std::move(clip);
+    return tail;
+}
+
 namespace {
-bool TryOpen(std::string& why, std::string& note) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
-        return false;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        why = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    // Music is stored as Ogg Vorbis.
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-        note = std::string("Audio: no Ogg Vorbis decoder (") + Mix_GetError() + "); the music stays silent";
-    return true;
+bool OpenMixer(std::string& why) {
+    // No changes allowed: SDL converts the fixed format to the card's.
+    if (Mix_OpenAudioDevice(kMixFormat.rate, kMixFormat.format, kMixFormat.channels, 1024, nullptr, 0) == 0)
+        return true;
+    why = Mix_GetError();
+    return false;
 }
 }  // namespace
 
-std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(std::string& why, std::string& note) {
-    if (!TryOpen(why, note)) return nullptr;
+std::unique_ptr<AudioDevice> AudioDevice::Open(std::vector<std::string>& warnings) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        warnings.push_back(std::string("No audio device (") + SDL_GetError() + "); sounds keep their state only");
+        return nullptr;
+    }
+    std::string why;
+    if (!OpenMixer(why)) {
+        warnings.push_back("No audio device (" + why + "); playing silently");
+        // No sound card: SDL's silent "dummy" driver lets the game run silent. It replaces the
+        // default driver under the audio part already started (so the part's count of starts
+        // stays one, and no hint changes under the rest of SDL); stopping the default driver is
+        // the slow part, as its hot-plug thread wakes only every tenth of a second.
+        bool silent = SDL_AudioInit("dummy") == 0;
+        if (!silent)
+            why = SDL_GetError();
+        else
+            silent = OpenMixer(why);
+        if (!silent) {
+            warnings.push_back("Even the silent audio driver failed (" + why + "); sounds keep their state only");
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+    }
+    // Music is stored as Ogg Vorbis.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        warnings.push_back(std::string("Audio: no Ogg Vorbis decoder (") + Mix_GetError() +
+                           "); the music stays silent");
     auto device = std::unique_ptr<AudioDevice>(new AudioDevice());
     int rate = 0;
     Uint16 format = 0;
@@ -261,24 +306,6 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(std::string& why, std::str
     device->driver_ = driver ? driver : "";
     Mix_AllocateChannels(0);
     return device;
-}
-
-std::unique_ptr<AudioDevice> AudioDevice::OpenSilent(const std::string& failure) {
-    // No sound card: SDL's "dummy" driver lets the game run silent.
-    Log::Warningf("No audio device ({}); playing silently", failure);
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    std::string why, note;
-    auto device = OpenDefault(why, note);
-    if (!note.empty()) Log::Warning(note);
-    if (!device) Log::Warningf("Even the silent audio driver failed ({}); sounds keep their state only", why);
-    return device;
-}
-
-std::unique_ptr<AudioDevice> AudioDevice::Open() {
-    std::string why, note;
-    auto device = OpenDefault(why, note);
-    if (!note.empty()) Log::Warning(note);
-    return device ? std::move(device) : OpenSilent(why);
 }
 
 AudioDevice::~AudioDevice() {
@@ -302,10 +329,14 @@ void AudioDevice::Play(int channel, Mix_Chunk* chunk, bool loop) {
 
 void AudioDevice::Halt(int channel) { Mix_HaltChannel(channel); }
 
-void AudioDevice::PlayMusic(Mix_Music* music, bool loop) {
+bool AudioDevice::Playing(int channel) const { return Mix_Playing(channel) != 0; }
+
+void AudioDevice::PlayMusic(Mix_Music* music, bool loop, double seconds) {
     Mix_HaltMusic();
-    if (music) Mix_PlayMusic(music, loop ? -1 : 1);
+    if (music) Mix_FadeInMusicPos(music, loop ? -1 : 1, 0, std::max(0.0, seconds));
 }
+
+bool AudioDevice::MusicPlaying() const { return Mix_PlayingMusic() != 0; }
 
 void AudioDevice::HaltMusic() { Mix_HaltMusic(); }
 
