@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -131,6 +132,11 @@ struct AudioSystem::Opening {
 
 AudioSystem::AudioSystem(Engine& engine, bool headless) : engine_(engine), headless_(headless) {
     deviceSettled_ = headless;
+    // SDL picks its sample converters the first time it builds one; building one here means the
+    // threads that decode clips or open the device never race to pick them.
+    SDL_AudioCVT warmUp;
+    SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 1, 22050, detail::kMixFormat.format,
+                      static_cast<Uint8>(detail::kMixFormat.channels), detail::kMixFormat.rate);
 }
 
 AudioSystem::~AudioSystem() {
@@ -151,11 +157,6 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::OpenDeviceInBackground(std::function<bool()> gate) {
     if (deviceSettled_ || opening_) return;
-    // SDL picks its sample converters the first time it builds one; building one here means the
-    // clips converted on this thread never race the device's thread to pick them.
-    SDL_AudioCVT warmUp;
-    SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 1, 22050, detail::kMixFormat.format,
-                      static_cast<Uint8>(detail::kMixFormat.channels), detail::kMixFormat.rate);
     opening_ = std::make_unique<Opening>();
     Opening* o = opening_.get();
     o->thread = std::thread([o, gate = std::move(gate)] {
@@ -246,21 +247,50 @@ std::string AudioSystem::ClipPath(const EngineConfig& config, const std::string&
 
 double AudioSystem::Length(const detail::AudioClipData& data) { return data.Seconds(); }
 
-std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& clip, float pitch, bool stream) {
-    // No waiting for the device: a clip decodes into the mixer's fixed format, and gets its chunk
-    // or stream when the device arrives if it is not there yet.
-    detail::AudioDevice* device = device_.get();
-    pitch = std::clamp(pitch, 0.1f, 3.0f);
-    const bool ogg = EndsWith(ClipPath(engine_.config(), clip), ".ogg");
-    // A streamed clip and the same clip decoded are two entries of the cache.
-    auto key = std::make_pair(ogg && !stream ? clip + "#decoded" : clip, pitch);
-    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
-    std::string file = ClipPath(engine_.config(), clip);
-    auto data = std::make_shared<detail::AudioClipData>();
+// A clip to decode into memory: what it is, and what decoding it gave. Decoding touches nothing
+// but the job, so jobs run on any thread.
+struct AudioSystem::DecodeJob {
+    DecodeJob(std::string clip, std::string file, float pitch, bool ogg, bool decode)
+        : clip(std::move(clip)), file(std::move(file)), pitch(pitch), ogg(ogg), decode(decode) {}
+    std::string clip, file;
+    float pitch;
+    bool ogg;
+    bool decode;  // Ogg Vorbis: the samples, not only the length (headless)
+    std::shared_ptr<detail::AudioClipData> data = std::make_shared<detail::AudioClipData>();
     std::string why;
+    bool loaded = false;
+    void Run() {
+        loaded = ogg ? detail::LoadOgg(file, pitch, detail::kMixFormat, decode, *data, why)
+                     : detail::LoadWav(file, pitch, detail::kMixFormat, *data, why);
+    }
+};
+
+std::shared_ptr<detail::AudioClipData> AudioSystem::Store(const ClipKey& key, DecodeJob& job) {
+    if (!job.loaded) {
+        Log::Errorf("Audio clip \"{}\": cannot load {}: {}", job.clip, job.file, job.why);
+        clips_[key] = nullptr;  // reported once
+        return nullptr;
+    }
+    // The device's chunk now when it is here; else when it arrives.
+    if (device_ && !detail::AttachToDevice(*job.data, job.why))
+        Log::Errorf("Audio clip \"{}\": the device refused it: {}", job.clip, job.why);
+    clips_[key] = job.data;
+    return job.data;
+}
+
+std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& clip, float pitch, bool stream) {
+    // No waiting for the device: a clip decodes into the mixer's fixed format.
+    pitch = std::clamp(pitch, 0.1f, 3.0f);
+    std::string file = ClipPath(engine_.config(), clip);
+    const bool ogg = EndsWith(file, ".ogg");
+    // A streamed clip and the same clip decoded are two entries of the cache.
+    ClipKey key{ogg && !stream ? clip + "#decoded" : clip, pitch};
+    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
     if (ogg && stream) {
         // Streamed: one open stream serves every pitch (SDL_mixer cannot change a stream's).
-        if (!detail::OpenStream(file, device != nullptr, *data, why)) {
+        auto data = std::make_shared<detail::AudioClipData>();
+        std::string why;
+        if (!detail::OpenStream(file, device_ != nullptr, *data, why)) {
             Log::Errorf("Audio clip \"{}\": cannot open {}: {}", clip, file, why);
             clips_[key] = nullptr;
             return nullptr;
@@ -269,17 +299,43 @@ std::shared_ptr<detail::AudioClipData> AudioSystem::LoadClip(const std::string& 
         clips_[key] = data;
         return data;
     }
-    const bool loaded = ogg ? detail::LoadOgg(file, pitch, detail::kMixFormat, !headless_, *data, why)
-                            : detail::LoadWav(file, pitch, detail::kMixFormat, *data, why);
-    if (!loaded) {
-        Log::Errorf("Audio clip \"{}\": cannot load {}: {}", clip, file, why);
-        clips_[key] = nullptr;  // reported once
-        return nullptr;
+    DecodeJob job{clip, std::move(file), pitch, ogg, !headless_};
+    job.Run();
+    return Store(key, job);
+}
+
+void AudioSystem::PreloadClips(const std::vector<ClipRequest>& requests) {
+    std::vector<std::pair<ClipKey, DecodeJob>> jobs;
+    for (const ClipRequest& r : requests) {
+        const float pitch = std::clamp(r.pitch, 0.1f, 3.0f);
+        std::string file = ClipPath(engine_.config(), r.clip);
+        const bool ogg = EndsWith(file, ".ogg");
+        if (ogg && r.stream) {
+            LoadClip(r.clip, pitch, true);  // reads only the file's ends
+            continue;
+        }
+        ClipKey key{ogg ? r.clip + "#decoded" : r.clip, pitch};
+        if (clips_.contains(key) ||
+            std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.first == key; }))
+            continue;
+        jobs.emplace_back(std::move(key), DecodeJob{r.clip, std::move(file), pitch, ogg, !headless_});
     }
-    if (device && !detail::AttachToDevice(*data, why))
-        Log::Errorf("Audio clip \"{}\": the device refused it: {}", clip, why);
-    clips_[key] = data;
-    return data;
+    // Each file has a decoder of its own; the threads share only the counter of the next job.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) jobs[i].second.Run();
+    };
+    const size_t threads =
+        std::min<size_t>({jobs.size(), kDecodeThreads, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back([&work] {
+            work();
+            SDL_TLSCleanup();  // SDL frees its per-thread state by itself only for threads it made
+        });
+    work();
+    for (auto& h : helpers) h.join();
+    for (auto& [key, job] : jobs) Store(key, job);
 }
 
 void AudioSystem::StartVoice(AudioSource& source) {

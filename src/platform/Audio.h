@@ -154,6 +154,16 @@ public:
     /// file) when the file is missing or not a WAV or Ogg Vorbis file. An Ogg Vorbis clip is
     /// streamed when STREAM (the voices of the Music group), else decoded whole into memory.
     std::shared_ptr<detail::AudioClipData> LoadClip(const std::string& clip, float pitch, bool stream = true);
+    /// One clip a scene will play, as LoadClip takes it.
+    struct ClipRequest {
+        std::string clip;
+        float pitch = 1.0f;
+        bool stream = true;
+    };
+    /// Loads every clip of REQUESTS not loaded yet, as LoadClip one after another would, but
+    /// decodes them on a few threads at once (each file with a decoder of its own). The cache and
+    /// the log are touched on this thread only.
+    void PreloadClips(const std::vector<ClipRequest>& requests);
     /// The file a clip name stands for: generated/sounds/<clip>.ogg when the build made one,
     /// else generated/sounds/<clip>.wav; for a name ending in ".wav" or ".ogg" that path under
     /// content/ (an absolute path as it is).
@@ -179,6 +189,12 @@ private:
     /// Drops the partial chunk a channel played, if any (the channel stops when it played it).
     void DropTail(int channel);
 
+    using ClipKey = std::pair<std::string, float>;
+    struct DecodeJob;
+    /// Keeps what JOB decoded (or reports once why it could not).
+    std::shared_ptr<detail::AudioClipData> Store(const ClipKey& key, DecodeJob& job);
+    static constexpr size_t kDecodeThreads = 4;
+
     struct Opening;
     Engine& engine_;
     AudioMixer mixer_;
@@ -186,7 +202,7 @@ private:
     bool deviceSettled_ = false;  // the device was taken in (or failed) and logged
     std::unique_ptr<Opening> opening_;
     std::unique_ptr<detail::AudioDevice> device_;
-    std::map<std::pair<std::string, float>, std::shared_ptr<detail::AudioClipData>> clips_;
+    std::map<ClipKey, std::shared_ptr<detail::AudioClipData>> clips_;
     std::vector<Ref<AudioSource>> voices_;
     std::vector<Ref<AudioSource>> channelOwners_;                   // device channel -> its voice
     std::vector<std::unique_ptr<detail::ChunkTail>> channelTails_;  // device channel -> a voice's rest

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <future>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +152,48 @@ TEST_F(LateDeviceTest, AnOggEffectDecodesWithoutADeviceInTheMixersFormat) {
     Open(true);
     ASSERT_TRUE(audio->HasDevice());
     EXPECT_NE(audio->LoadClip("Explosion", 1.0f, false)->chunk, nullptr) << "the device takes the clip in";
+}
+
+// A scene's clips decode side by side before the device: each once, the same samples as one
+// decoder alone gives, and a broken file reported once, naming it.
+TEST_F(LateDeviceTest, PreloadedClipsDecodeSideBySideAsOneByOne) {
+    WriteWav(dir.File("blip.wav"), 0.3);
+    {
+        std::ofstream broken(dir.File("broken.ogg"), std::ios::binary);
+        broken << "OggS but nothing of a Vorbis stream";
+    }
+    const std::vector<AudioSystem::ClipRequest> requests = {{"Explosion", 1.0f, false},
+                                                            {"Coin", 2.0f, false},
+                                                            {dir.File("blip.wav"), 1.5f, false},
+                                                            {"Explosion", 1.0f, false},
+                                                            {dir.File("broken.ogg"), 1.0f, false},
+                                                            {"Theme1", 1.0f, true},
+                                                            {"BigExplosion", 0.8f, false}};
+    engine::LogCapture log;
+    audio->PreloadClips(requests);
+    for (const auto& r : requests) {
+        if (r.clip.ends_with("broken.ogg")) continue;
+        auto clip = audio->LoadClip(r.clip, r.pitch, r.stream);
+        ASSERT_NE(clip, nullptr) << r.clip;
+        EXPECT_EQ(clip, audio->LoadClip(r.clip, r.pitch, r.stream)) << r.clip << ": loaded once";
+        if (r.stream) {
+            EXPECT_TRUE(clip->streamed);
+            continue;
+        }
+        engine::detail::AudioClipData alone;
+        std::string why;
+        const std::string file = AudioSystem::ClipPath(e->config(), r.clip);
+        ASSERT_TRUE(file.ends_with(".ogg")
+                        ? engine::detail::LoadOgg(file, r.pitch, engine::detail::kMixFormat, true, alone, why)
+                        : engine::detail::LoadWav(file, r.pitch, engine::detail::kMixFormat, alone, why))
+            << why;
+        EXPECT_TRUE(clip->bytes == alone.bytes) << r.clip;
+    }
+    EXPECT_EQ(audio->LoadClip(dir.File("broken.ogg"), 1.0f, false), nullptr);
+    int reports = 0;
+    for (const auto& line : log.Lines())
+        if (line.level == engine::LogLevel::Error && line.text.find("broken.ogg") != std::string::npos) ++reports;
+    EXPECT_EQ(reports, 1);
 }
 
 // With no device at all the game goes on: voices keep their state, and nothing sounds.
