@@ -76,11 +76,12 @@ bool OpenStream(const std::string& file, bool deviceOpen, AudioClipData& out, st
 
 namespace {
 
-// Samples of SPEC (SOURCERATE frames a second) converted to FORMAT into OUT, whole frames only.
-// Treating the samples as recorded PITCH times faster than they were and converting them to the
-// output rate shortens (or stretches) the clip by that factor, which raises (or lowers) its pitch:
-// SOURCERATE is the recorded rate times the pitch.
-bool Convert(SDL_AudioFormat sourceFormat, int sourceChannels, int sourceRate, std::vector<Uint8>& samples,
+// LENGTH bytes of samples (SOURCERATE frames a second) converted to FORMAT into OUT, whole frames
+// only, in one buffer sized for the conversion at once. Treating the samples as recorded PITCH
+// times faster than they were and converting them to the output rate shortens (or stretches) the
+// clip by that factor, which raises (or lowers) its pitch: SOURCERATE is the recorded rate times
+// the pitch.
+bool Convert(SDL_AudioFormat sourceFormat, int sourceChannels, int sourceRate, const Uint8* samples, size_t length,
              const AudioFormat& format, std::vector<Uint8>& out, std::string& why) {
     SDL_AudioCVT cvt;
     const int built = SDL_BuildAudioCVT(&cvt, sourceFormat, static_cast<Uint8>(sourceChannels), sourceRate,
@@ -89,20 +90,20 @@ bool Convert(SDL_AudioFormat sourceFormat, int sourceChannels, int sourceRate, s
         why = std::string("cannot convert its samples: ") + SDL_GetError();
         return false;
     }
+    std::vector<Uint8> work(length * static_cast<size_t>(built > 0 ? cvt.len_mult : 1));
+    if (length > 0) std::memcpy(work.data(), samples, length);
     if (built > 0) {
-        const size_t length = samples.size();
-        samples.resize(length * static_cast<size_t>(cvt.len_mult));
         cvt.len = static_cast<int>(length);
-        cvt.buf = samples.data();
+        cvt.buf = work.data();
         if (SDL_ConvertAudio(&cvt) != 0) {
             why = std::string("cannot convert its samples: ") + SDL_GetError();
             return false;
         }
-        samples.resize(static_cast<size_t>(cvt.len_cvt));
+        work.resize(static_cast<size_t>(cvt.len_cvt));
     }
     const size_t frame = static_cast<size_t>(format.BytesPerFrame());
-    samples.resize(samples.size() / frame * frame);
-    out = std::move(samples);
+    work.resize(work.size() / frame * frame);
+    out = std::move(work);
     return true;
 }
 
@@ -199,9 +200,10 @@ bool LoadWav(const std::string& file, float pitch, const AudioFormat& format, Au
         why = SDL_GetError();
         return false;
     }
-    std::vector<Uint8> samples(buffer, buffer + length);
+    const bool converted =
+        Convert(wav.format, wav.channels, SourceRate(wav.freq, pitch), buffer, length, format, out.bytes, why);
     SDL_FreeWAV(buffer);
-    if (!Convert(wav.format, wav.channels, SourceRate(wav.freq, pitch), samples, format, out.bytes, why)) return false;
+    if (!converted) return false;
     out.file = file;
     out.format = format;
     return true;
@@ -223,7 +225,9 @@ bool LoadOgg(const std::string& file, float pitch, const AudioFormat& format, bo
     int channels = 0;
     long rate = 0;
     if (!DecodeVorbis(file, samples, channels, rate, why)) return false;
-    if (!Convert(AUDIO_S16SYS, channels, SourceRate(rate, pitch), samples, format, out.bytes, why)) return false;
+    if (!Convert(AUDIO_S16SYS, channels, SourceRate(rate, pitch), samples.data(), samples.size(), format, out.bytes,
+                 why))
+        return false;
     out.file = file;
     out.format = format;
     return true;
