@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-
 #include <array>
+#include <cmath>
+#include <vector>
 
 namespace {
 constexpr std::array<const char*, 3> kChannelNames{"MASTER", "MUSIC", "SFX"};
@@ -145,6 +145,9 @@ void AudioManager::Awake() {
     audioMixer = audio ? &audio->mixer() : nullptr;
     if (!audio) engine::Log::Warning("AudioManager: the engine has no audio; sounds keep their state only");
 
+    // Every clip a voice may play is made ready now, decoded side by side: the first frame that
+    // plays one finds it loaded (a streamed one open), and no frame waits for a file.
+    std::vector<engine::AudioSystem::ClipRequest> clips;
     for (Sound& s : sounds) {
         auto* voice = gameObject().AddComponent<engine::AudioSource>();
         voice->clip = s.clip;
@@ -156,14 +159,14 @@ void AudioManager::Awake() {
         voice->pitch = s.pitch;
         voice->loop = s.loop;
         s.source = voice;
-        // Every clip the voice may play is made ready now: the first frame that plays one finds
-        // it loaded (a streamed one open), and no frame waits for a file.
-        if (audio) {
-            for (const MapClip& c : s.mapClips)
-                audio->LoadClip(c.clip, s.pitch, voice->outputAudioMixerGroup == engine::AudioGroup::Music);
-            voice->Preload();
-        }
+        const bool stream = voice->outputAudioMixerGroup == engine::AudioGroup::Music;
+        for (const MapClip& c : s.mapClips) clips.push_back({c.clip, s.pitch, stream});
+        if (!s.clip.empty()) clips.push_back({s.clip, s.pitch, stream});
     }
+    if (!audio) return;
+    audio->PreloadClips(clips);
+    for (Sound& s : sounds)
+        if (auto* voice = s.source.get()) voice->Preload();
 }
 
 void AudioManager::Start() {

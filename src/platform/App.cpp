@@ -1,6 +1,5 @@
 #include "platform/App.h"
 
-#include "platform/Audio.h"
 #include "platform/ContentLocation.h"
 #include "platform/DirectoryLock.h"
 #include "platform/Engine.h"
@@ -254,9 +253,6 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
         }
         std::cout << engine.status().Line(engine.time().frameCount) << std::endl;
     } else {
-        // The sound device opened on its own thread meanwhile; the loop starts SDL's input,
-        // which must not overlap its start, and the scene's clips need it.
-        if (auto* audio = engine.GetSystem<AudioSystem>()) audio->HasDevice();
         status = detail::RunSdlLoop(
             engine, *scene, opt, [&](long long f) { ApplyScriptActions(engine, script, f, shots); },
             [&]() {

@@ -12,10 +12,15 @@
 // The AudioSystem plays through SDL2_mixer when a device opens (falling back to SDL's "dummy"
 // driver when there is no sound card, so the game runs silent). Headless it keeps exactly the same
 // state with no device: voices start, run for the length of their clip and stop, loop or not.
+//
+// The device opens on a thread of its own and nothing waits for it: clips load and voices play
+// (as state) meanwhile. The frame it is ready it is taken in, and the voices still playing start
+// on it at their place (a looping effect from its beginning).
 #include "platform/Component.h"
 #include "platform/System.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -30,6 +35,7 @@ struct EngineConfig;
 
 namespace detail {
 struct AudioClipData;
+struct ChunkTail;
 class AudioDevice;
 }  // namespace detail
 
@@ -124,15 +130,23 @@ public:
     AudioMixer& mixer() { return mixer_; }
     const AudioMixer& mixer() const { return mixer_; }
     /// True while a device plays the sound (possibly the silent "dummy" one). Waits for a device
-    /// still opening, as every use of the device does.
-    bool HasDevice() const;
+    /// still opening (and opens one when nothing started it), so the voices playing start on it.
+    bool HasDevice();
+    /// True once the device is taken in (or known to be missing): HasDevice answers at once.
+    bool DeviceSettled() const { return deviceSettled_; }
     /// Starts opening the device on a thread of its own: a default driver with no sound card
-    /// behind it can take a tenth of a second to give up, and the start goes on meanwhile. Call
-    /// once SDL's video is started (SDL's parts must not start on two threads at once) and
-    /// before anything else of the audio is used. Nothing when headless or already opened.
-    void OpenDeviceInBackground();
+    /// behind it can take a tenth of a second to give up, and the start goes on meanwhile; each
+    /// frame's LateUpdate takes the device in once it is open. Call once SDL's video and input
+    /// are started (SDL's parts must not start on two threads at once, and the thread starts its
+    /// audio part). Nothing when headless or already opened. GATE, when given, runs first on
+    /// that thread before it touches SDL: tests hold the opening there to hand the device over
+    /// late, or return false to have no device at all.
+    void OpenDeviceInBackground(std::function<bool()> gate = {});
+    /// True while the device sounds SOURCE (its channel or the music stream plays it).
+    bool IsSounding(const AudioSource& source) const;
 
-    /// Advances the voices: ends those that ran out, applies the mixer's gains.
+    /// Advances the voices: ends those that ran out, applies the mixer's gains; takes in the
+    /// device once its thread has opened it (without waiting for it).
     void LateUpdate() override;
 
     /// The samples of CLIP resampled for PITCH, loaded once per (clip, pitch), or the open stream
@@ -140,6 +154,16 @@ public:
     /// file) when the file is missing or not a WAV or Ogg Vorbis file. An Ogg Vorbis clip is
     /// streamed when STREAM (the voices of the Music group), else decoded whole into memory.
     std::shared_ptr<detail::AudioClipData> LoadClip(const std::string& clip, float pitch, bool stream = true);
+    /// One clip a scene will play, as LoadClip takes it.
+    struct ClipRequest {
+        std::string clip;
+        float pitch = 1.0f;
+        bool stream = true;
+    };
+    /// Loads every clip of REQUESTS not loaded yet, as LoadClip one after another would, but
+    /// decodes them on a few threads at once (each file with a decoder of its own). The cache and
+    /// the log are touched on this thread only.
+    void PreloadClips(const std::vector<ClipRequest>& requests);
     /// The file a clip name stands for: generated/sounds/<clip>.ogg when the build made one,
     /// else generated/sounds/<clip>.wav; for a name ending in ".wav" or ".ogg" that path under
     /// content/ (an absolute path as it is).
@@ -154,21 +178,35 @@ public:
     void ApplyGain(AudioSource& source);
 
 private:
-    /// The open device, or null; waits for one that is opening (and opens it at first use
-    /// when nothing started it).
-    detail::AudioDevice* Device() const;
+    /// Takes the device in when its thread is done, or waits for it with WAIT; opens it here when
+    /// nothing started the opening.
+    void Settle(bool wait);
+    /// The device has just arrived: the clips loaded so far get their chunks and streams, and the
+    /// voices still playing start on it.
+    void TakeIn();
+    /// Gives SOURCE a device channel of its own, when it has none.
+    void AssignChannel(AudioSource& source);
+    /// Drops the partial chunk a channel played, if any (the channel stops when it played it).
+    void DropTail(int channel);
+
+    using ClipKey = std::pair<std::string, float>;
+    struct DecodeJob;
+    /// Keeps what JOB decoded (or reports once why it could not).
+    std::shared_ptr<detail::AudioClipData> Store(const ClipKey& key, DecodeJob& job);
+    static constexpr size_t kDecodeThreads = 4;
 
     struct Opening;
     Engine& engine_;
     AudioMixer mixer_;
     bool headless_;
-    mutable bool deviceSettled_ = false;  // the device was opened (or failed) and logged
-    mutable std::unique_ptr<Opening> opening_;
-    mutable std::unique_ptr<detail::AudioDevice> device_;
-    std::map<std::pair<std::string, float>, std::shared_ptr<detail::AudioClipData>> clips_;
+    bool deviceSettled_ = false;  // the device was taken in (or failed) and logged
+    std::unique_ptr<Opening> opening_;
+    std::unique_ptr<detail::AudioDevice> device_;
+    std::map<ClipKey, std::shared_ptr<detail::AudioClipData>> clips_;
     std::vector<Ref<AudioSource>> voices_;
-    std::vector<Ref<AudioSource>> channelOwners_;  // device channel -> its voice
-    Ref<AudioSource> streamOwner_;                 // the voice the music stream plays
+    std::vector<Ref<AudioSource>> channelOwners_;                   // device channel -> its voice
+    std::vector<std::unique_ptr<detail::ChunkTail>> channelTails_;  // device channel -> a voice's rest
+    Ref<AudioSource> streamOwner_;                                  // the voice the music stream plays
 };
 
 }  // namespace engine

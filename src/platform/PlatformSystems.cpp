@@ -19,7 +19,8 @@ void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options) {
     drawing.fullscreen = options.fullscreen;
     drawing.windowSizeGiven = options.windowSizeGiven;
     engine.AddSystem(std::make_unique<Renderer>(engine, drawing));
-    // The sound device opens while the content is read and checked (SDL's video is up by now).
+    // The sound device opens while the content is read and checked (SDL's video and input,
+    // which the Renderer starts with the window, are up by now).
     audio->OpenDeviceInBackground();
     engine.AddSystem(std::make_unique<UISystem>(engine));
     engine.AddSystem(std::make_unique<Physics2D>(engine));

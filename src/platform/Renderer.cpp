@@ -353,6 +353,12 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
         } else {
             s.videoStarted = true;
             OpenWindow();
+            // SDL counts how often each of its parts was started without a lock: input starts
+            // here, on the main thread, before the sound device's thread starts the audio part.
+            if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0)
+                s.inputStarted = true;
+            else
+                Log::Errorf("Cannot read input: {} (try --headless)", SDL_GetError());
         }
     }
     if (s.renderer) {
@@ -428,11 +434,13 @@ Renderer::~Renderer() {
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.surface && !s.windowSurface) SDL_FreeSurface(s.surface);
     if (s.window) SDL_DestroyWindow(s.window);
+    if (s.inputStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     if (s.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool Renderer::ok() const { return state_->renderer != nullptr; }
 bool Renderer::vsync() const { return state_->vsync; }
+bool Renderer::inputStarted() const { return state_->inputStarted; }
 SDL_Window* Renderer::window() const { return state_->window; }
 SDL_Renderer* Renderer::sdlRenderer() const { return state_->renderer; }
 

@@ -87,11 +87,15 @@ class Renderer : public System {
 public:
     /// Opens the window (titled "Regolith", with the app icon, resizable) or the headless surface.
     /// Installs engine.screenshot. A window that cannot open is logged; ok() is then false.
+    /// With the window it starts SDL's input (events, game controllers) on this thread, before
+    /// anything starts another part of SDL on a thread of its own (the sound device does).
     Renderer(Engine& engine, const RendererOptions& options);
     ~Renderer() override;
 
     bool ok() const;
     bool headless() const { return options_.headless; }
+    /// Windowed: SDL's events and game controllers were started with the window.
+    bool inputStarted() const;
     /// Windowed: showing a frame waits for the display (without it the loop caps the rate).
     bool vsync() const;
 

@@ -138,4 +138,28 @@ TEST_P(WindowTest, ThePictureFollowsTheWindowThroughResizesAndFullscreen) {
 INSTANTIATE_TEST_SUITE_P(WindowManager, WindowTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Answering" : "None"; });
 
+// SDL's input starts with the window, on the thread that opens it (before the sound device's
+// thread starts SDL's audio), and stops with it: SDL's counts of starts come back to where they
+// were, so a later window starts it afresh.
+TEST(WindowInputTest, TheWindowStartsSdlInputAndItsEndStopsIt) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0u) << "nothing else started them here";
+    for (int round = 0; round < 2; ++round) {
+        testing_support::TestEngineOptions o;
+        o.systems = false;
+        auto e = testing_support::MakeEngine(o);
+        engine::RendererOptions options;
+        options.headless = false;
+        options.width = 640;
+        options.height = 360;
+        options.windowSizeGiven = true;
+        auto* renderer = e->AddSystem(std::make_unique<engine::Renderer>(*e, options));
+        if (!renderer->ok()) GTEST_SKIP() << "no window can be opened here";
+        EXPECT_TRUE(renderer->inputStarted()) << round;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER)
+            << round;
+        e.reset();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0u) << round;
+    }
+}
+
 }  // namespace

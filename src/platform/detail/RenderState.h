@@ -41,6 +41,7 @@ struct RenderState {
     SDL_Rect windowed{};                ///< where it was before that
     SDL_Rect clip{};                    ///< the picture's rectangle while a frame is drawn
     bool videoStarted = false;
+    bool inputStarted = false;  // SDL's events and game controllers, started with the window
     bool vsync = false;         // the window's renderer waits for the display when it shows a frame
     bool shownFrame = false;    // a frame was shown in the window (its time is logged once)
     bool drewFrame = false;     // a frame was drawn (the first one rasterises its pictures in parallel)

@@ -49,10 +49,8 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
         Log::Error("Cannot open a window (try --headless)");
         return 2;
     }
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::Errorf("Cannot read input: {} (try --headless)", SDL_GetError());
-        return 2;
-    }
+    // SDL's input was started with the window (and says why when it could not be).
+    if (!renderer->inputStarted()) return 2;
     UISystem* ui = engine.GetSystem<UISystem>();
     // Store pages and the privacy policy open in the system's browser.
     engine.app().SetUrlOpener([](const std::string& url) {
@@ -154,8 +152,8 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
                        static_cast<double>(frame) / seconds);
     }
     RememberWindowPlacement(window, renderer->fullscreen(), engine.settings());
-    // The window stays open for a last screenshot; the Renderer closes it with the engine.
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    // The window (and SDL's input) stays open for a last screenshot; the Renderer closes it with
+    // the engine, after the sound device's thread has ended.
     return status;
 }
 
