@@ -21,6 +21,7 @@ namespace bench {
 inline void RegisterGameOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
+        engine::TuneAllocator();  // as the game does
         engine::Log::SetConsoleEnabled(false);
         auto setup = Regolith::MakeGameSetup();
         setup.registerGame(engine::ComponentRegistry::Global(), engine::OperationRegistry::Global());

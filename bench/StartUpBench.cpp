@@ -25,6 +25,7 @@ const engine::GameSetup& Setup() {
     static const engine::GameSetup setup = Regolith::MakeGameSetup();
     static std::once_flag once;
     std::call_once(once, [] {
+        engine::TuneAllocator();  // as the game does
         engine::Log::SetConsoleEnabled(false);
         setup.registerGame(engine::ComponentRegistry::Global(), engine::OperationRegistry::Global());
     });

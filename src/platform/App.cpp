@@ -17,6 +17,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 void LoadLayers(Engine& engine, std::vector<std::string>& errors) {
@@ -126,7 +130,16 @@ bool TakeScreenshot(Engine& engine, const std::string& file) {
 
 }  // namespace
 
+void TuneAllocator() {
+#ifdef __GLIBC__
+    // Two heaps: the main thread's and one the workers share. One alone made the workers wait
+    // for the main thread at a stage start (frames over 4 ms); one per thread is the default.
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
 int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
+    TuneAllocator();
     CommandLineOptions opt;
     std::string error;
     if (!ParseCommandLine(args, opt, error)) {

@@ -33,6 +33,11 @@ struct GameSetup {
 /// REGOLITH_CONTENT_DIR, when set, replaces the built-in content folder (tests, content work).
 int RunApp(const std::vector<std::string>& args, const GameSetup& setup);
 
+/// Sets up the memory allocator for the game, before any thread starts: pictures made on worker
+/// threads and freed on the main one would otherwise spread over a heap per thread, which keep
+/// the freed pages (a windowed run held 5-8 MB more). Nothing where the C library has no say.
+void TuneAllocator();
+
 /// The systems every engine gets on this back end (physics, drawing, audio, UI): installed by
 /// RunApp and by test fixtures that want a full engine.
 void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options);

@@ -147,6 +147,8 @@ TEST_F(LateDeviceTest, AnOggEffectDecodesWithoutADeviceInTheMixersFormat) {
         bool sound = false;
         for (Uint8 b : clip->bytes) sound = sound || b != 0;
         EXPECT_TRUE(sound) << pitch;
+        // The conversion's scratch room is not kept with the clip (it is several times the clip).
+        EXPECT_LE(clip->bytes.capacity(), clip->bytes.size() + clip->bytes.size() / 16) << pitch;
         EXPECT_EQ(clip->chunk, nullptr) << "no chunk before the device";
     }
     Open(true);

@@ -210,3 +210,24 @@ TEST_F(SpriteCacheBudget, TheUnflippedBlendPictureSharesThePixels) {
 }
 
 }  // namespace
+
+// A piece drawn on from one stage into the next keeps its picture, but the last stage's tinted
+// copy goes once it has not been asked for a while; the tint still drawn keeps its copy.
+TEST_F(SpriteCacheBudget, ATintNoLongerDrawnLetsItsCopyGoAndTheOneDrawnStays) {
+    SpriteData& d = Data(0);
+    const SDL_Color lastStage{200, 120, 90, 255}, thisStage{90, 160, 220, 255};
+    auto draw = [&](SDL_Color tint) {
+        SpriteData::Sized* e = cache->Sized(d, 64, 40, rasterised);
+        EXPECT_NE(SpriteCache::TintedSurface(*e, 0, tint, true), nullptr);
+        cache->Trim();
+        return e;
+    };
+    for (int i = 0; i < 10; ++i) draw(lastStage);
+    SpriteData::Sized* e = nullptr;
+    for (int i = 0; i < SpriteCache::kTintIdleFrames - 1; ++i) e = draw(thisStage);
+    ASSERT_EQ(e->tinted.size(), 2u) << "not yet";
+    for (int i = 0; i < 2; ++i) e = draw(thisStage);
+    ASSERT_EQ(e->tinted.size(), 1u);
+    EXPECT_EQ(e->tinted.front().tint, (Uint32{90} << 24) | (Uint32{160} << 16) | (Uint32{220} << 8) | 255u);
+    EXPECT_EQ(cache->Sized(d, 64, 40, rasterised), e) << "the picture itself stays";
+}

@@ -103,6 +103,9 @@ bool Convert(SDL_AudioFormat sourceFormat, int sourceChannels, int sourceRate, c
     }
     const size_t frame = static_cast<size_t>(format.BytesPerFrame());
     work.resize(work.size() / frame * frame);
+    // The buffer was sized for the conversion's widest step (several times the clip for a
+    // mono clip at a lower rate): the clip keeps only what it holds.
+    work.shrink_to_fit();
     out = std::move(work);
     return true;
 }

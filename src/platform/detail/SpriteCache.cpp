@@ -415,7 +415,7 @@ size_t SpriteCache::Bytes() const {
 }
 
 int SpriteCache::Trim() {
-    int dropped = 0;
+    int dropped = 0, copiesFreed = 0;
     size_t held = 0;
     struct Candidate {
         long long drawnFrame;
@@ -432,6 +432,13 @@ int SpriteCache::Trim() {
                 ++dropped;
                 continue;
             }
+            std::erase_if(it->tinted, [&](SpriteData::Sized::Tinted& t) {
+                t.idleFrames = t.lastUse > trimmedUses_ ? 0 : t.idleFrames + 1;
+                if (t.idleFrames < kTintIdleFrames) return false;
+                if (t.picture) ++copiesFreed;
+                delete t.picture;
+                return true;
+            });
             if (it->texture && it->pixels && frame_ - it->textureFrame >= kTextureIdleFrames) {
                 // Software drawing made it for a frame or two (a tint before its copy): the
                 // pixels stay, the texture goes.
@@ -455,10 +462,12 @@ int SpriteCache::Trim() {
         }
     }
     ++frame_;
+    trimmedUses_ = UseClock();
 #ifdef __GLIBC__
-    // Pictures are large blocks that the allocator keeps for later ones of the same size: when a
-    // stage's pictures go, the pages go back to the system too, and the memory stays flat.
-    if (dropped > 0) malloc_trim(0);
+    // Pictures are large blocks that the allocator keeps for later ones of the same size (in
+    // the heap of the worker thread that made them): when a stage's pictures or copies go, the
+    // pages go back to the system too, and the memory stays flat.
+    if (dropped > 0 || copiesFreed > 0) malloc_trim(0);
 #endif
     return dropped;
 }
@@ -499,6 +508,8 @@ void TintRow(Uint32* row, int n, SDL_Color tint) {
 
 long long useClock = 0;  // orders the uses of tinted and sliced copies
 }  // namespace
+
+long long SpriteCache::UseClock() { return useClock; }
 
 BlendPicture* TintedCopy(SDL_Surface* src, int flip, SDL_Color tint) {
     SDL_Surface* f = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -548,7 +559,7 @@ const BlendPicture* SpriteCache::TintedSurface(SpriteData::Sized& e, int flip, S
             delete victim->picture;
             e.tinted.erase(victim);
         }
-        e.tinted.push_back(SpriteData::Sized::Tinted{key, flip, 0, 0, nullptr});
+        e.tinted.push_back(SpriteData::Sized::Tinted{key, flip, 0, 0, 0, nullptr});
         it = e.tinted.end() - 1;
     }
     it->lastUse = ++useClock;

@@ -51,6 +51,7 @@ struct SpriteData {
             int flip = 0;
             int asked = 0;          ///< times asked for
             long long lastUse = 0;  ///< for least-recently-used eviction
+            int idleFrames = 0;     ///< frames ended since it was last asked for (see Trim)
             BlendPicture* picture = nullptr;
         };
         std::vector<Tinted> tinted;
@@ -162,7 +163,8 @@ public:
     size_t Bytes() const;
 
     /// Ends a drawn frame: drops the sizes not asked for in the last kIdleFrames frames (and,
-    /// drawing in software, the textures not asked for in kTextureIdleFrames), then,
+    /// drawing in software, the textures not asked for in kTextureIdleFrames and the tinted
+    /// copies not asked for in kTintIdleFrames), then,
     /// while the sizes hold more than the budget, the least recently drawn. A size drawn in the
     /// frame just ended is never dropped (its pointer may still be held, and dropping it would
     /// make it again next frame): a single frame needing more than the budget goes over it.
@@ -180,6 +182,9 @@ public:
     static constexpr long long kIdleFrames = 1800;
     /// Software drawing: a texture not asked for in so many frames goes, its pixels stay.
     static constexpr long long kTextureIdleFrames = 120;
+    /// Software drawing: a tinted copy not asked for in so many frames goes (the last stage's
+    /// colours on a piece still drawn in this stage's), its picture stays.
+    static constexpr int kTintIdleFrames = 600;
     /// The frames ended by Trim so far.
     long long frame() const { return frame_; }
 
@@ -203,6 +208,8 @@ private:
         SDL_Surface* result = nullptr;
         std::string why;
     };
+    /// The clock that orders the uses of tinted and sliced copies.
+    static long long UseClock();
     // Puts ARGB (exactly W × H) into DATA's sizes as its most recent; takes ARGB.
     SpriteData::Sized* Insert(SpriteData& data, int w, int h, SDL_Surface* argb);
     void Work();
@@ -212,6 +219,7 @@ private:
     bool software_;
     size_t budget_ = kDefaultBudget;
     long long frame_ = 0;
+    long long trimmedUses_ = 0;  // the copies' use clock when the last frame ended
     std::map<std::string, std::unique_ptr<SpriteData>> sprites_;
     bool collecting_ = false;
     std::vector<Request> collected_;
