@@ -34,6 +34,8 @@ SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s) {
 }
 
 namespace {
+long long useClock = 0;  // orders the uses of tinted and sliced copies
+
 void Free(SpriteData::Sized& e) {
     if (e.texture) SDL_DestroyTexture(e.texture);
     if (e.pixels) SDL_FreeSurface(e.pixels);
@@ -462,7 +464,7 @@ int SpriteCache::Trim() {
         }
     }
     ++frame_;
-    trimmedUses_ = UseClock();
+    trimmedUses_ = useClock;
 #ifdef __GLIBC__
     // Pictures are large blocks that the allocator keeps for later ones of the same size (in
     // the heap of the worker thread that made them): when a stage's pictures or copies go, the
@@ -506,10 +508,7 @@ void TintRow(Uint32* row, int n, SDL_Color tint) {
     }
 }
 
-long long useClock = 0;  // orders the uses of tinted and sliced copies
 }  // namespace
-
-long long SpriteCache::UseClock() { return useClock; }
 
 BlendPicture* TintedCopy(SDL_Surface* src, int flip, SDL_Color tint) {
     SDL_Surface* f = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);

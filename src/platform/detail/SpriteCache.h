@@ -208,8 +208,6 @@ private:
         SDL_Surface* result = nullptr;
         std::string why;
     };
-    /// The clock that orders the uses of tinted and sliced copies.
-    static long long UseClock();
     // Puts ARGB (exactly W × H) into DATA's sizes as its most recent; takes ARGB.
     SpriteData::Sized* Insert(SpriteData& data, int w, int h, SDL_Surface* argb);
     void Work();
