@@ -2,12 +2,12 @@
 // raising an event with 10 subscribers, and typed lookups: the scene searched for the last of
 // 1,000 components (by its own kind and by a base kind) and an object of 8 components asked for
 // its last one by a base kind.
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/ObjectTemplate.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/io/Log.h"
 
 #include <benchmark/benchmark.h>
 

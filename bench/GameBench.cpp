@@ -5,9 +5,9 @@
 // play and the drawn frame are also measured with each vehicle of the catalogue at the wheel
 // (argument: its index), the longest and the one with the most parts included.
 #include "PlayScene.h"
-#include "platform/Engine.h"
-#include "platform/Physics2D.h"
-#include "platform/Renderer.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Renderer.h"
 #include "vehicle/VehicleManager.h"
 
 #include <benchmark/benchmark.h>

@@ -14,14 +14,14 @@
 // colliders on one static body, moved to its object. The counter
 // "ratio" is our layer's time over the Box2D program's.
 #include "PlayScene.h"
-#include "platform/App.h"
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Physics2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/detail/PhysicsWorld.h"
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/physics/detail/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>

@@ -3,12 +3,12 @@
 // and the busiest stretch of level 3 (the stretch of frames with the most rigid bodies in the
 // world: vehicle, attackers, shots, falling rocks), found by playing the level through once.
 #include "game/Game.h"
-#include "platform/App.h"
-#include "platform/CommandLine.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
-#include "platform/Physics2D.h"
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/io/CommandLine.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
+#include "platform/physics/Physics2D.h"
 #include "world/MapManager.h"
 
 #include <memory>

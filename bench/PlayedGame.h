@@ -5,12 +5,12 @@
 #include "PlayScene.h"
 #include "flow/GameManager.h"
 #include "game/Game.h"
-#include "platform/App.h"
-#include "platform/CommandLine.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
-#include "platform/Renderer.h"
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/io/CommandLine.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
+#include "platform/render/Renderer.h"
 #include "vehicle/Autoplay.h"
 
 #include <functional>

@@ -2,11 +2,11 @@
 // open and a commit of a whole progress record, as every lost life asks), an achievement step,
 // the frame that answers the achievement steps one frame of play asked (on a store file and on
 // the in-memory store of a game without a data directory), and one analytics line appended.
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/GameServices.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/GameServices.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,13 +4,13 @@
 // content check, the scene loaded, one frame run and drawn. The process's own start (loading
 // the libraries) is not in it.
 #include "game/Game.h"
-#include "platform/App.h"
-#include "platform/CommandLine.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Operations.h"
-#include "platform/Renderer.h"
+#include "platform/app/App.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Operations.h"
+#include "platform/io/CommandLine.h"
+#include "platform/io/Log.h"
+#include "platform/render/Renderer.h"
 
 #include <benchmark/benchmark.h>
 

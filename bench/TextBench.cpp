@@ -1,6 +1,6 @@
 // Shaping text for display: an Arabic caption (joined forms, visual order, Arabic-Indic digits), and
 // the pass-through of a Latin one, which every localised label and the level line pay.
-#include "platform/ArabicShaper.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <benchmark/benchmark.h>
 

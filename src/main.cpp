@@ -1,6 +1,6 @@
 // regolith: the game's executable.
 #include "game/Game.h"
-#include "platform/App.h"
+#include "platform/app/App.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "ads/AdsManager.h"
 
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/UIButton.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
+#include "platform/ui/UIButton.h"
 
 AdsManager::AdsManager(const AdsManager& other)
     : engine::Component(other),

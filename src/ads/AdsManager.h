@@ -10,10 +10,10 @@
 // the show listener's completion and through the show options' result callback, possibly in
 // different frames. Only the first report of each show started here may set `needReward`; the
 // reports after it, and reports with no show of ours waiting, grant nothing.
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Reflect.h"
-#include "platform/RewardedVideo.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Reflect.h"
+#include "platform/services/RewardedVideo.h"
 
 #include <string>
 

@@ -3,13 +3,13 @@
 #include "ads/AdsManager.h"
 #include "ads/GDPR.h"
 #include "ads/TarnwickAdd.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Operations.h"
-#include "platform/RewardedVideo.h"
-#include "platform/VideoOverlay.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Operations.h"
+#include "platform/io/FileIO.h"
+#include "platform/services/RewardedVideo.h"
+#include "platform/services/VideoOverlay.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

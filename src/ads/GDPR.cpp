@@ -1,10 +1,10 @@
 #include "ads/GDPR.h"
 
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/RewardedVideo.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
+#include "platform/services/RewardedVideo.h"
 
 #include <nlohmann/json.hpp>
 

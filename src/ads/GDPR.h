@@ -2,8 +2,8 @@
 // The consent panel: shown at every start until the player accepts. Accepting stores "GDPR" = 0;
 // the setting absent or 1 means consent has not been given yet, and any other value hides the
 // panel. The policy button opens the privacy-policy page ("privacyPolicy" in content/ads.json).
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 

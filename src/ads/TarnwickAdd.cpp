@@ -1,10 +1,10 @@
 #include "ads/TarnwickAdd.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/UIButton.h"
-#include "platform/UISystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UISystem.h"
 
 void TarnwickAdd::Reflect(engine::FieldVisitor& v) { engine::Field(v, "closeButton", closeButton); }
 

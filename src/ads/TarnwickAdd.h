@@ -3,9 +3,9 @@
 // button that opens the game's store page and a close button that appears 5 seconds of game
 // time after the panel first shows in a run. A panel shown again later in the run keeps its
 // close button as it was left.
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "audio/AudioManager.h"
 
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/RunLongInstance.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/RunLongInstance.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
 
 #include <nlohmann/json.hpp>
 

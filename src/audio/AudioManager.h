@@ -14,9 +14,9 @@
 // and the sound plays the clip of the map chosen with SetClipSet (the ground scroller chooses
 // the map it shows), or its own clip on a map the list does not name. Every clip of the
 // catalogue is loaded (a streamed one opened) when the manager wakes, before any can play.
-#include "platform/Audio.h"
-#include "platform/Component.h"
-#include "platform/EngineInstance.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
 
 #include <span>
 #include <string>

@@ -1,9 +1,9 @@
 #include "audio/AudioRegistration.h"
 
 #include "audio/AudioManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Operations.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Operations.h"
 
 void RegisterAudioComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
     components.Add<AudioManager>("AudioManager");

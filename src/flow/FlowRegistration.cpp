@@ -1,9 +1,9 @@
 #include "flow/FlowRegistration.h"
 
 #include "flow/GameManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Operations.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Operations.h"
 
 void RegisterFlowComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
     using Regolith::GameManager;

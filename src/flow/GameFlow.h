@@ -3,8 +3,8 @@
 // vehicle and the self-driving game make on it. GameManager is the one implementation. The
 // folders below the flow (world, vehicle) include this header, never GameManager.h, so the flow
 // can include theirs without an include cycle; it includes engine headers only.
-#include "platform/EngineInstance.h"
-#include "platform/Event.h"
+#include "platform/core/EngineInstance.h"
+#include "platform/core/Event.h"
 
 #include <string>
 

@@ -12,11 +12,11 @@
 // starts stage 1 of level 5 again. The game goes on at the hardest level until the last life is
 // lost, and its scores and records stay in that level's record.
 #include "flow/GameFlow.h"
-#include "platform/Component.h"
-#include "platform/EngineInstance.h"
-#include "platform/Event.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
+#include "platform/core/Event.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The game as the application runner sees it: its registrations, its scene and its checks.
-#include "platform/App.h"
+#include "platform/app/App.h"
 
 namespace Regolith {
 

@@ -1,10 +1,10 @@
 #include "hazards/ActivateOnPlayer.h"
 
 #include "flow/GameManager.h"
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Log.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "vehicle/Player.h"
 
 void ActivateOnPlayer::Reflect(engine::FieldVisitor& v) {

@@ -4,10 +4,10 @@
 // releases a row of copies 3 units apart, going right: gameLevel / 2 + 1 of them (levels 0–1
 // one, 2–3 two, 4–5 three, ...). Released obstacles live under the game-flow controller, which
 // clears them between stages.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 
 namespace Regolith {
 class GameManager;

@@ -1,8 +1,8 @@
 #include "hazards/ApplyColor.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/render/SpriteRenderer.h"
 #include "world/MapManager.h"
 
 void ApplyColor::Reflect(engine::FieldVisitor& v) {

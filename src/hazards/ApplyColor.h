@@ -2,9 +2,9 @@
 // Tints the sprites of a course piece with the colours of the stage being played, so that one set
 // of artwork serves every map and stage. The tint is taken when the piece is made and again on its
 // first frame: a piece keeps the colours of the stage during which it was created.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 
 #include <vector>
 

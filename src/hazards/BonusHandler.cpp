@@ -3,9 +3,9 @@
 #include "audio/AudioManager.h"
 #include "flow/GameManager.h"
 #include "hazards/AchievementSteps.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "vehicle/Player.h"
 
 void BonusHandler::Reflect(engine::FieldVisitor& v) {

@@ -1,9 +1,9 @@
 #pragma once
 // A bonus on the course (a trigger): the vehicle passing through it earns `score` points once.
 // While points are refused (the menu's attract mode) the bonus stays available.
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 #include <vector>

@@ -6,9 +6,9 @@
 #include "hazards/Damage.h"
 #include "hazards/Disable.h"
 #include "hazards/ExplosionEffect.h"
-#include "platform/Collider2D.h"
-#include "platform/Collision2D.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Collision2D.h"
 #include "vehicle/Player.h"
 
 void BunkerCollisionHandler::Reflect(engine::FieldVisitor& v) {

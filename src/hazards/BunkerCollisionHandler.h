@@ -3,9 +3,9 @@
 // blows it up (and pays `score` again). With ignoreColiderBoxWhenDamaged the damaged bunker
 // switches its box collider off and ignores every further contact. Vehicle contacts and other
 // solid contacts are handled as by CollisionHandler; the sound plays on every handled contact.
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "hazards/Damage.h"
 #include "hazards/Disable.h"
 #include "hazards/ExplosionEffect.h"
-#include "platform/Collision2D.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collision2D.h"
 #include "vehicle/Player.h"
 
 void CollisionHandler::Reflect(engine::FieldVisitor& v) {

@@ -7,9 +7,9 @@
 //   - anything else, unless this object is tagged "Enemy", makes it explode (an explosion with an
 //     ExplosionEffect leaves its effect on what hit it) and, with destroyWhenHit, vanish.
 // The sound plays on every handled contact except the "Enemy" one that is not a shot.
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "hazards/Damage.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "vehicle/Player.h"
 
 void Damage::Reflect(engine::FieldVisitor& v) { engine::Field(v, "player", player); }

@@ -1,8 +1,8 @@
 #pragma once
 // The mark of a part of the vehicle (a wheel, a plough) that passes the hits it takes on to the
 // vehicle's life component.
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 
 class Player;
 

@@ -1,7 +1,7 @@
 #include "hazards/Disable.h"
 
-#include "platform/Engine.h"
-#include "platform/Reflect.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflect.h"
 
 void Disable::Reflect(engine::FieldVisitor& v) { engine::Field(v, "lifeTime", lifeTime); }
 

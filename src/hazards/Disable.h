@@ -1,7 +1,7 @@
 #pragma once
 // The mark of a shot: a projectile that lives a limited time and vanishes when it hits something.
 // The hit handlers recognise a shot by this component.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class Disable : public engine::Component {
 public:

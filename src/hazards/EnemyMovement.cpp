@@ -1,7 +1,7 @@
 #include "hazards/EnemyMovement.h"
 
 #include "audio/AudioManager.h"
-#include "platform/Reflect.h"
+#include "platform/core/Reflect.h"
 
 void EnemyMovement::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "movement", movement);

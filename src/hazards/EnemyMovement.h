@@ -1,9 +1,9 @@
 #pragma once
 // An attacker that flies at a constant velocity, humming a looping sound while it exists.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Rigidbody2D.h"
 
 #include <string>
 

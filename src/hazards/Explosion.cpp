@@ -1,8 +1,8 @@
 #include "hazards/Explosion.h"
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 
 void Explosion::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "sprites", sprites);

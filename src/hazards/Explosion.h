@@ -3,11 +3,11 @@
 // of frame time has passed; after the last the object vanishes, or with `loop` the sequence
 // starts over after a pause (random up to delayTime with randomDelay). At each frame change the
 // object may bob vertically between minYoffset and maxYoffset around where it started.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "hazards/ExplosionEffect.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 void ExplosionEffect::Reflect(engine::FieldVisitor& v) { engine::Field(v, "effectPrefab", effectPrefab); }
 

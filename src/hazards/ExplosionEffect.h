@@ -1,8 +1,8 @@
 #pragma once
 // On an explosion template: the effect (smoke, flames) that is attached to the thing that was
 // hit, so that it moves with it.
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 
 namespace engine {
 class Transform;

@@ -3,8 +3,8 @@
 #include "audio/AudioManager.h"
 #include "flow/GameManager.h"
 #include "hazards/Disable.h"
-#include "platform/Collision2D.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collision2D.h"
 #include "vehicle/Player.h"
 
 void ExplosionHandler::Reflect(engine::FieldVisitor& v) {

@@ -3,10 +3,10 @@
 // a shot vanishes, an explosion appears at the shot (plus `offset`), the `effect` object is
 // switched on (rubble left behind), this object is switched off (and destroyed when
 // destroyWhenHit), `score` points are offered and the sound plays. Other contacts do nothing.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 

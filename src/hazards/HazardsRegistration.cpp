@@ -17,8 +17,8 @@
 #include "hazards/SpeederMovement.h"
 #include "hazards/UFOControler.h"
 #include "hazards/VirusControler.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Operations.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Operations.h"
 
 void RegisterHazardsComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
     // Movers

@@ -1,9 +1,9 @@
 #include "hazards/JungleTree.h"
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Reflect.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 // generator is the tree's own: reseeding the engine's shared generator instead would make every
 // later random choice of the game (saucer rates, speeder paces, firing jitter, explosion pauses)
 // repeat each time a tree appears, and would override the run's --seed.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 class JungleTree : public engine::Component {
 public:

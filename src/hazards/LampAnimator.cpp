@@ -1,7 +1,7 @@
 #include "hazards/LampAnimator.h"
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 void LampAnimator::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "sprites", sprites);

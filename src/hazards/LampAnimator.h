@@ -2,10 +2,10 @@
 // Loops a sequence of sprites without end (blinking lamps): each frame stays until more than
 // animationTime of frame time has passed. The first picture is whatever the renderer holds; the
 // loop then shows 1, 2, …, last, 0, 1, …
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 #include "hazards/ShootOnPlayer.h"
 
 #include "flow/GameManager.h"
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "vehicle/Player.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 // Interval shots: the first leaves on the frame of waking; each next one follows
 // shootTime × (3 − 0.5 × level) + [0, 0.5] seconds of game time later (level capped at 5), so a
 // pause holds them back.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 
 class ShootOnPlayer : public engine::Component {
 public:

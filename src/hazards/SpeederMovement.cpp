@@ -1,10 +1,10 @@
 #include "hazards/SpeederMovement.h"
 
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/Physics2D.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 
 void SpeederMovement::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "sprites", sprites);

@@ -5,13 +5,13 @@
 // Pacing: it flies at +movement until it is right of −14, then at −movement until it is left of
 // −15, where it turns forward again and counts one pace. After maxLoop paces it charges
 // (attackMovement, attack sprite) the moment it passes −15.
-#include "platform/Component.h"
-#include "platform/LayerTable.h"
-#include "platform/Math.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Component.h"
+#include "platform/core/LayerTable.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <vector>
 

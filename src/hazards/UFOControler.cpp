@@ -1,10 +1,10 @@
 #include "hazards/UFOControler.h"
 
 #include "audio/AudioManager.h"
-#include "platform/Random.h"
-#include "platform/Reflect.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 // A flying saucer: one phase wave drives its horizontal speed (sin + 0.5, so mostly to the right,
 // keeping up with the scrolling course) and its vertical speed (sin), with vertical limits
 // beyond which it is not steered further. It hums a looping sound while it exists.
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Rigidbody2D.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "hazards/VirusControler.h"
 
 #include "audio/AudioManager.h"
-#include "platform/Random.h"
-#include "platform/Reflect.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflect.h"
 
 void VirusControler::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "h_speed", h_speed);

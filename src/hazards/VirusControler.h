@@ -1,8 +1,8 @@
 #pragma once
 // A virus: it drifts at a constant horizontal speed (±10 % per copy), humming while it exists.
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Rigidbody2D.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "languages/FixArabicLabel.h"
 
-#include "platform/ArabicShaper.h"
-#include "platform/Reflect.h"
+#include "platform/core/Reflect.h"
+#include "platform/text/ArabicShaper.h"
 
 void FixArabicLabel::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "text", text);

@@ -2,7 +2,7 @@
 // FixArabicLabel: the shaping options of a panel or a label, and the one operation that shapes a
 // text with them (ArabicShaper). LocalizedLabel, the stage summary and the settings screens look
 // it up on their own object and pass their right-to-left texts through it.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 #include <string>
 

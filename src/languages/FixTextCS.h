@@ -1,7 +1,7 @@
 #pragma once
 // FixTextCS: the same shaping options and operation as FixArabicLabel, for objects that shape a
 // text of their own. No code looks it up; the game's panels and labels use FixArabicLabel.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 #include <string>
 

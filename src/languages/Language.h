@@ -1,7 +1,7 @@
 #pragma once
 // One language the game offers: its name in the sheets (what is applied), its flag, its own name
 // as shown under the flag, whether it is written right to left, and the font its name is drawn in.
-#include "platform/Reflect.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "languages/LanguageManager.h"
 
 #include "languages/Localization.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/RunLongInstance.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RunLongInstance.h"
+#include "platform/io/Log.h"
 
 LanguageManager::LanguageManager(const LanguageManager& other)
     : engine::Component(other), languages(other.languages), index(other.index) {}

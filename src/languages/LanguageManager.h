@@ -8,8 +8,8 @@
 // One manager lives for the whole run: the first copy becomes `instance` and survives scene
 // loads, a later copy destroys its own object.
 #include "languages/Language.h"
-#include "platform/Component.h"
-#include "platform/EngineInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
 
 #include <vector>
 

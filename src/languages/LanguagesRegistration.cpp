@@ -6,9 +6,9 @@
 #include "languages/Localization.h"
 #include "languages/LocalizationCheck.h"
 #include "languages/LocalizedLabel.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Operations.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Operations.h"
 
 void RegisterLanguagesComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
     components.Add<Localization>("Localization");

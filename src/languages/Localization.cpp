@@ -1,8 +1,8 @@
 #include "languages/Localization.h"
 
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
 
 #include <algorithm>
 #include <cctype>

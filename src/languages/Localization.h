@@ -3,7 +3,7 @@
 // created (the --language option stands in for the device's language). It also gives every
 // component the engine's one localisation table.
 #include "languages/LocalizationTable.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 #include <array>
 #include <string>

@@ -5,12 +5,12 @@
 #include "languages/Localization.h"
 #include "languages/LocalizationTable.h"
 #include "languages/LocalizedLabel.h"
-#include "platform/ArabicShaper.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/Font.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/io/FileIO.h"
+#include "platform/render/TextLabel.h"
+#include "platform/text/ArabicShaper.h"
+#include "platform/text/Font.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 #include "languages/LocalizationTable.h"
 
 #include "languages/CsvSheet.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -15,7 +15,7 @@
 //     empty (not yet translated): the English texts (logged when the language is set).
 //
 // It knows nothing of the engine: the game reaches its one table through Localization::Table.
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 #include <string>
 #include <string_view>

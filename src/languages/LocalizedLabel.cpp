@@ -2,12 +2,12 @@
 
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
-#include "platform/ArabicShaper.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+#include "platform/io/Log.h"
+#include "platform/render/TextLabel.h"
+#include "platform/text/ArabicShaper.h"
 
 void LocalizedLabel::Reflect(engine::FieldVisitor& v) { engine::Field(v, "LocalizationKey", LocalizationKey); }
 

@@ -5,8 +5,8 @@
 // FixArabicLabel on the same object, when there is one (a label without it shows the text as the
 // sheets hold it).
 #include "languages/FixArabicLabel.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "progress/CashManager.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/RunLongInstance.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RunLongInstance.h"
+#include "platform/io/Log.h"
 #include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"
 

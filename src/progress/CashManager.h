@@ -5,8 +5,8 @@
 // The balance follows the live progress record: when the record is replaced whole (a load, or a
 // cloud copy adopted by the game-services bridge) the balance is read again from the new record,
 // so no later purchase or reward writes a balance computed from the older record over it.
-#include "platform/Component.h"
-#include "platform/EngineInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
 
 class CashManager : public engine::Component {
 public:

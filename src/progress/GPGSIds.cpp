@@ -1,7 +1,7 @@
 #include "progress/GPGSIds.h"
 
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,10 @@
 #include "progress/GameData.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Reflect.h"
-#include "platform/RunLongInstance.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/RunLongInstance.h"
+#include "platform/io/Log.h"
 #include "progress/PlayGamesScript.h"
 
 // A copy (a spawned prototype) takes the scene settings only; its record is loaded when it runs.

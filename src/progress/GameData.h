@@ -5,9 +5,9 @@
 // Setters write straight into the live record and never save: the caller asks for a save
 // (Save here, or PlayGamesScript::SaveData). An index outside the record is an error of the
 // caller: it is logged and the operation changes nothing (a getter then returns a default).
-#include "platform/Component.h"
-#include "platform/EngineInstance.h"
-#include "platform/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
+#include "platform/core/Event.h"
 #include "progress/CustomData.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "progress/LevelData.h"
 
-#include "platform/Log.h"
+#include "platform/io/Log.h"
 
 LevelData::LevelData(bool unlocked_, bool completed_, int highScore_)
     : unlocked(unlocked_), completed(completed_), highScore(highScore_) {}

@@ -1,6 +1,6 @@
 #include "progress/MapData.h"
 
-#include "platform/Log.h"
+#include "platform/io/Log.h"
 
 #include <utility>
 

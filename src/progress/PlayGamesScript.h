@@ -6,10 +6,10 @@
 //
 // The client beneath (engine::GameServices) answers every request in a later frame, so a
 // sign-in, an open, a read and a commit each take a frame or more; the handlers below run then.
-#include "platform/Component.h"
-#include "platform/EngineInstance.h"
-#include "platform/Event.h"
-#include "platform/GameServices.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
+#include "platform/core/Event.h"
+#include "platform/services/GameServices.h"
 
 #include <cstdint>
 #include <optional>

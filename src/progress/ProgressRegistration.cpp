@@ -1,9 +1,9 @@
 #include "progress/ProgressRegistration.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/Operations.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Operations.h"
+#include "platform/io/FileIO.h"
 #include "progress/CashManager.h"
 #include "progress/GPGSIds.h"
 #include "progress/GameData.h"

@@ -1,7 +1,7 @@
 #include "progress/RecordCatalogue.h"
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 std::vector<RecordCatalogue*> RecordCatalogue::All(engine::Engine& engine) {
     std::vector<RecordCatalogue*> live;

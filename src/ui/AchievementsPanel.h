@@ -9,10 +9,10 @@
 // Texts are the keys "Services.<constant name>" and "Services.<constant name>.Description"; "{0}"
 // in them is the total of an incremental achievement, or the name of the map a map achievement
 // belongs to.
-#include "platform/Component.h"
-#include "platform/GameServices.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
+#include "platform/services/GameServices.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // One block of the credits: a heading (a role or a group) and the names shown under it, in order.
 // The texts are shown as written, not looked up in the localisation sheets.
-#include "platform/Reflect.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ui/CreditsPanel.h"
 
-#include "platform/Engine.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/render/TextLabel.h"
 
 #include <algorithm>
 #include <string>

@@ -6,9 +6,9 @@
 // A block lasts 7 s per name: a name fades in over 2 s, starts fading out at 5 s and is gone at
 // 6.25 s; the next one comes at 7 s. The title fades in over the block's first 2 s and fades out
 // with its last name. A block without names shows its title for no time at all.
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 #include "ui/CreditsItem.h"
 
 #include <vector>

@@ -1,12 +1,12 @@
 #include "ui/KeyHint.h"
 
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Settings.h"
-#include "platform/Time.h"
-#include "platform/UIButton.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/io/Settings.h"
+#include "platform/ui/UIButton.h"
 
 void KeyHint::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "blocker", blocker);

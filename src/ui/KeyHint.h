@@ -11,8 +11,8 @@
 // full-screen invisible button that takes every click and tap (with a ModalPanel, which takes the
 // input from the game), and the card (a UIPanel without buttons, so that the panel beneath gets
 // no focus moves) with one set of rows for the keyboard and one for a gamepad.
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 
 struct Map;
 

@@ -2,13 +2,13 @@
 
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
-#include "platform/ArabicShaper.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/TextLabel.h"
-#include "platform/UIImage.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/render/TextLabel.h"
+#include "platform/text/ArabicShaper.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIImage.h"
 #include "progress/RecordCatalogue.h"
 
 #include <algorithm>

@@ -4,10 +4,10 @@
 // The previous and next buttons (and the arrows, which move the focus onto them) page through the
 // boards; it opens on the board of the map selected for play. Escape, gamepad B and the close
 // button leave it.
-#include "platform/Component.h"
-#include "platform/GameServices.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
+#include "platform/services/GameServices.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ui/MultiTextLetterByLetter.h"
 
-#include "platform/GameObject.h"
-#include "platform/TextLabel.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/TextLabel.h"
 
 namespace {
 

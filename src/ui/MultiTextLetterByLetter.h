@@ -2,10 +2,10 @@
 // Types a list of text labels out one letter at a time, in order, and announces when the last
 // one is finished. Each label's text is read when its turn comes, so the texts written before
 // StartPrinting are the ones printed. The waits are game time: a pause freezes the printing.
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 #include <vector>

@@ -13,10 +13,10 @@
 // The references to the main menu and to the captions of the on-screen controls lie outside the
 // settings panel's own template; when the scene leaves them unset they are taken on the first
 // frame from the canvas the panel sits on (the UIManager's main menu, the captions by name).
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 
 #include <array>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "flow/GameManager.h"
 #include "languages/Localization.h"
-#include "platform/ArabicShaper.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/TextLabel.h"
+#include "platform/text/ArabicShaper.h"
 #include "ui/UIManager.h"
 #include "world/Map.h"
 

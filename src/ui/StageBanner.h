@@ -3,9 +3,9 @@
 // and for a few seconds when a stage begins after a summary or after a lost life. It sits on a
 // label of the game canvas and follows the game flow's events. The level line under it is the
 // in-game display's: written by it for the count-down, and by the banner for a later stage.
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 

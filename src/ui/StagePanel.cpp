@@ -5,11 +5,11 @@
 #include "languages/FixArabicLabel.h"
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
-#include "platform/ArabicShaper.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/render/TextLabel.h"
+#include "platform/text/ArabicShaper.h"
 #include "ui/MultiTextLetterByLetter.h"
 
 #include <string>

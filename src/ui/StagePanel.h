@@ -5,9 +5,9 @@
 // by letter (MultiTextLetterByLetter), a fanfare plays and after a wait the time bonus is counted
 // up on screen, one second of the average time per 0.2 s. The panel stays until one of its
 // buttons leads on (GameManager.NewStage, or the bonus video).
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 
 #include <string>
 

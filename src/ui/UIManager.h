@@ -12,9 +12,9 @@
 //   - the stage-end summary, to which it hands the stage's results (StagePanel).
 // It also gives its labels the Arabic or the European font when the language changes to or from
 // Arabic. One UIManager sits on the game canvas; nothing calls it directly.
-#include "platform/Component.h"
-#include "platform/Reflect.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Routine.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 #include "ui/UIRegistration.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Operations.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Operations.h"
 #include "ui/AchievementsPanel.h"
 #include "ui/CreditsPanel.h"
 #include "ui/KeyHint.h"

@@ -1,9 +1,9 @@
 #include "vehicle/AIControl.h"
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Reflect.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "vehicle/AISensor.h"
 #include "vehicle/PlayerController.h"
 

@@ -2,8 +2,8 @@
 // The control source of the self-driving vehicle behind the main menu (and of the player's
 // vehicle in --autoplay): it steers by two slow sine waves, jumps when its sensor meets a crater
 // or a mine and fires when its sensor meets a target.
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class AISensor;
 class PlayerController;

@@ -1,7 +1,7 @@
 #include "vehicle/AISensor.h"
 
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider2D.h"
 
 void AISensor::Start() {
     jump = false;

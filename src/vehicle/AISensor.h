@@ -1,7 +1,7 @@
 #pragma once
 // The eyes of the self-driving vehicle: a trigger collider carried ahead of it that notices the
 // craters and mines it must jump and the targets it should shoot.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 /// Sits on a trigger collider of the vehicle or one of its children. How far ahead the trigger
 /// reaches decides how early the vehicle reacts.

@@ -6,9 +6,9 @@
 // A panel that must be answered first (the consent panel of a fresh start, a house promotion)
 // is answered as a player answers it, by pressing its focused button; nothing goes on under it.
 // Without --autoplay it does nothing.
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 

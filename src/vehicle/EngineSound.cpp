@@ -1,7 +1,7 @@
 #include "vehicle/EngineSound.h"
 
 #include "audio/AudioManager.h"
-#include "platform/Reflect.h"
+#include "platform/core/Reflect.h"
 #include "vehicle/PlayerController.h"
 
 void EngineSound::Reflect(engine::FieldVisitor& v) { engine::Field(v, "soundName", soundName); }

@@ -2,8 +2,8 @@
 // A vehicle's own engine sound: the catalogue sound it names starts each time the engine starts
 // (the ambulance's siren as it sets off, the tank's rumble) and stops when the engine stops or the
 // vehicle goes.
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "vehicle/KonamiCode.h"
 
 #include "audio/AudioManager.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/io/Log.h"
 #include "vehicle/Player.h"
 
 std::span<const char* const> EnumNames(KonamiCode::KonamiInput) {

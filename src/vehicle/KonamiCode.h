@@ -1,8 +1,8 @@
 #pragma once
 // The hidden invincibility sequence, entered on the pause screen: fire, left, jump, right, down,
 // fire, up, jump, left, up. Completing it makes the vehicle in play undead.
-#include "platform/Component.h"
-#include "platform/EngineInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
 
 #include <array>
 #include <span>

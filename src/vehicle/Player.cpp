@@ -2,8 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "flow/GameFlow.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 void Player::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "undead", undead);

@@ -4,9 +4,9 @@
 // (the vehicle is still in the scene while its handlers run), removes the vehicle at the end of
 // the frame, leaves an explosion under the game-flow controller and plays a sound. Counting lives
 // is the game flow's business.
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 

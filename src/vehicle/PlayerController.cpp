@@ -1,10 +1,10 @@
 #include "vehicle/PlayerController.h"
 
 #include "audio/AudioManager.h"
-#include "platform/Collider2D.h"
-#include "platform/Engine.h"
-#include "platform/Physics2D.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "vehicle/SpriteAnimator.h"
 
 #include <algorithm>

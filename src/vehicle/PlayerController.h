@@ -7,11 +7,11 @@
 //
 // It announces the vehicle's place in its band (from which the ground sets its speed), its world x
 // and the gun temperature.
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/LayerTable.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/LayerTable.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 #include "vehicle/VehicleStats.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "vehicle/Raindeer.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 void Raindeer::Start() { engine().Destroy(&gameObject(), kLifetime); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A decoration that crosses the screen to the right and removes itself after 8 seconds.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class Raindeer : public engine::Component {
 public:

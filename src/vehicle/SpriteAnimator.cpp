@@ -1,8 +1,8 @@
 #include "vehicle/SpriteAnimator.h"
 
-#include "platform/Engine.h"
-#include "platform/Physics2D.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <cmath>

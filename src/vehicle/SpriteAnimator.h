@@ -3,10 +3,10 @@
 // sprites, follows the ground below it like a sprung wheel, lifts during a jump, drops on landing
 // and puffs dust. The vehicle controller switches the mode; DustAnimator and ReindeerAnimator
 // change what a jump looks like and how far the ground may be before the part gives up on it.
-#include "platform/Component.h"
-#include "platform/LayerTable.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/LayerTable.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 
 #include <span>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "vehicle/UserControl.h"
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "vehicle/KonamiCode.h"
 #include "vehicle/PlayerController.h"
 

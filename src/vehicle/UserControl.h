@@ -1,8 +1,8 @@
 #pragma once
 // The control source of the vehicle the player drives: the input layer's axes and buttons (keys,
 // game controllers, on-screen buttons) become steering, jump and fire.
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class PlayerController;
 

@@ -1,7 +1,7 @@
 #pragma once
 // One vehicle of the catalogue (authored content, an entry of content/vehicles.json): its name,
 // leaderboard, icon, price and the two templates that drive it.
-#include "platform/Reflect.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 

@@ -9,8 +9,8 @@
 //     "aiPrefab": "vehicles/BuggyAI", "price": 0}, ...]}
 // Faults are logged as errors naming the file and field; an empty catalogue gets one default
 // vehicle. A catalogue with more vehicles than the progress store has records is a content fault.
-#include "platform/Component.h"
-#include "platform/EngineInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
 #include "progress/RecordCatalogue.h"
 #include "vehicle/Vehicle.h"
 

@@ -1,8 +1,8 @@
 #include "vehicle/VehicleRegistration.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Operations.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Operations.h"
 #include "vehicle/AIControl.h"
 #include "vehicle/AISensor.h"
 #include "vehicle/Autoplay.h"

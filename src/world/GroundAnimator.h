@@ -14,10 +14,10 @@
 // The scroller's own position is the origin of the layout; pieces are spawned with its rotation
 // under `groundCenter`. A finished course stays paused through a pause and continue of the game:
 // only the next build moves it again.
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Ref.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflect.h"
 #include "world/StageData.h"
 
 #include <string>

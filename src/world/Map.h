@@ -11,8 +11,8 @@
 //    "prices": [0, 100, 200, 400, 800], "random": false, "seed": "",
 //    "leaderboardName": "leaderboard_map_classic",
 //    "achievementName": "achievement_mission_completed_on_map_classic"}
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 #include "world/Stage.h"
 
 #include <array>

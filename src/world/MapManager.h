@@ -11,8 +11,8 @@
 // place with a default record (so the indexes of the progress store still match); a map with
 // fewer than seven stages gets default stages up to seven; an empty catalogue gets one default
 // map. A catalogue with more maps than the progress store has records is a fault of the content.
-#include "platform/Component.h"
-#include "platform/EngineInstance.h"
+#include "platform/core/Component.h"
+#include "platform/core/EngineInstance.h"
 #include "progress/RecordCatalogue.h"
 #include "world/Map.h"
 

@@ -1,8 +1,8 @@
 #include "world/MapNamePanel.h"
 
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/TextLabel.h"
+#include "platform/input/Input.h"
+#include "platform/io/Log.h"
+#include "platform/render/TextLabel.h"
 #include "world/Map.h"
 #include "world/MapManager.h"
 

@@ -2,8 +2,8 @@
 // The map-name screen of the generated map: the player types the map's name on an on-screen
 // keyboard (capital letters and spaces, at most `maxSize`), and the name, with the level played,
 // decides the course. The name lives in the browsed map's `seed`, in memory only.
-#include "platform/Component.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "world/Milestone.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/TextLabel.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/render/TextLabel.h"
 
 namespace {
 float To8Bits(float c) { return static_cast<float>(engine::Color::To8(c)) / 255.0f; }

@@ -1,8 +1,8 @@
 #pragma once
 // The lettered marker post that stands along the course (a component of the post template).
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Reflect.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "world/Stage.h"
 
-#include "platform/Reflect.h"
+#include "platform/core/Reflect.h"
 
 void Stage::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "menu", menu);

@@ -1,7 +1,7 @@
 #pragma once
 // One stage record of a map (authored content): its ground layout, its background lists and the
 // tints of its scenery and marker posts.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "world/StageGenerator.h"
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 int StageGenerator::PieceId(int entry, int gameLevel) {
     if (entry > 100 * gameLevel + 100) return 0;

@@ -1,8 +1,8 @@
 #include "world/WorldRegistration.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Operations.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Operations.h"
 #include "world/GroundAnimator.h"
 #include "world/MapManager.h"
 #include "world/MapNamePanel.h"

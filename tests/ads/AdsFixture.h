@@ -4,11 +4,11 @@
 // with settings the tests choose.
 #include "ads/AdsManager.h"
 #include "ads/TarnwickAdd.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/RewardedVideo.h"
-#include "platform/UIButton.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/services/RewardedVideo.h"
+#include "platform/ui/UIButton.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

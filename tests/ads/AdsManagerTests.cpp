@@ -3,7 +3,7 @@
 // failed or foreign video.
 #include "AdsFixture.h"
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 using ads_tests::AdsTest;
 

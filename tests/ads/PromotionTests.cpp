@@ -2,9 +2,9 @@
 #include "AdsFixture.h"
 
 #include "ads/GDPR.h"
-#include "platform/FileIO.h"
-#include "platform/Input.h"
-#include "platform/ModalPanel.h"
+#include "platform/input/Input.h"
+#include "platform/io/FileIO.h"
+#include "platform/ui/ModalPanel.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 // The sound catalogue: play, restart, stop, names not found, the decibel rule and stored volumes.
 #include "audio/AudioManager.h"
 #include "audio/AudioRegistration.h"
-#include "platform/Audio.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/audio/Audio.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 // Where the lives are lost depends on the course, so the script is written as the game goes: each
 // run replays the script so far and shows the frame of the next loss. With REGOLITH_UI_SHOTS=DIR
 // set, the script and its screenshots are written to DIR.
-#include "platform/FileIO.h"
+#include "platform/io/FileIO.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // coins of a stored record, buy and select the second vehicle, turn the music down, open the
 // credits and come back, and start a game. The status line then shows level 1 and vehicle 1, and
 // a second run of the game finds the choices and the volume where they were left.
-#include "platform/FileIO.h"
+#include "platform/io/FileIO.h"
 #include "progress/CustomData.h"
 #include "support/TestEngine.h"
 

@@ -2,7 +2,7 @@
 // exactly its price in coins, an input script buys it and selects it, by the vehicle screen's
 // bound operations and by clicking the screen's buttons, and the next game puts it on the course. The purchase is kept
 // in the progress record, the selection in the settings, and the purchase is reported to analytics.
-#include "platform/FileIO.h"
+#include "platform/io/FileIO.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

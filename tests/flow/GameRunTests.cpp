@@ -1,7 +1,7 @@
 // Whole games: one played end to end in a headless test scene, and the executable's status lines.
 #include "FlowFixture.h"
 
-#include "platform/FileIO.h"
+#include "platform/io/FileIO.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The input script reader: any text is read or refused with a message naming its line.
 #include "FuzzSupport.h"
-#include "platform/InputScript.h"
+#include "platform/input/InputScript.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // The stored settings file: any file is read (or moved aside), and what is then saved reads back
 // with the same values, never as a damaged file.
 #include "FuzzSupport.h"
-#include "platform/FileIO.h"
-#include "platform/Settings.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Settings.h"
 
 #include <cstdlib>
 #include <filesystem>

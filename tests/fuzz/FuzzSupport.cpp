@@ -1,13 +1,13 @@
 #include "FuzzSupport.h"
 
 #include "game/Game.h"
-#include "platform/App.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Operations.h"
+#include "platform/app/App.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Operations.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
 // The template and scene reader: any file is read into a template or refused with faults that
 // name the file.
 #include "FuzzSupport.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/ObjectTemplate.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 // A template that reads cleanly, spawned into a running game and played for a few frames: the
 // game survives whatever components and fields it has.
 #include "FuzzSupport.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/ObjectTemplate.h"
-#include "platform/Ref.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Ref.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Engine& game = fuzz_support::RunningGame();

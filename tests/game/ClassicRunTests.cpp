@@ -1,7 +1,7 @@
 // Whole runs of the game on the Classic map, through the executable: the self-driving vehicle
 // plays on by itself past the summary of stage 1 and on to the summary of stage 2, and every
 // stage and every vehicle is drawn (the pictures are left in the test's folder for a look).
-#include "platform/FileIO.h"
+#include "platform/io/FileIO.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

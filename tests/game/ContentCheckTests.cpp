@@ -2,9 +2,9 @@
 // of the content folder is found and named with its file and field.
 #include "game/ContentCheck.h"
 #include "game/Game.h"
-#include "platform/App.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/io/FileIO.h"
 #include "support/TestEngine.h"
 #include "world/Map.h"
 

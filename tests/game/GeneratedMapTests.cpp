@@ -3,9 +3,9 @@
 // self-driving vehicle drives stages 1 and 2 of courses of many names at the Beginner level and
 // dies no more often than on the Classic map, and never twice at the same place.
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
 #include "support/TestEngine.h"
 #include "vehicle/Player.h"
 #include "world/GroundAnimator.h"

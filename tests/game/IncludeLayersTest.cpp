@@ -1,6 +1,7 @@
-// The include-cycle check of tools/checks: the game's folders form layers, and the check names
-// a cycle (and the files that make it) when one appears.
-#include "platform/FileIO.h"
+// The include check of tools/checks: the engine's folders keep their layers, the game's folders
+// form layers over them, the tools stay in their folders, and the check names every fault with
+// the file that makes it.
+#include "platform/io/FileIO.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,10 @@ namespace {
 
 const std::string kScript = std::string(REGOLITH_CONTENT_DIR) + "/../tools/checks/include_cycles.py";
 
-// Runs the check on SRC: its exit status and what it printed.
-std::pair<int, std::string> Check(const std::string& src) {
+// Runs the check on the tree at ROOT (its src/ and tools/): its exit status and what it printed.
+std::pair<int, std::string> Check(const std::string& root) {
     std::string out;
-    FILE* pipe = popen(("python3 '" + kScript + "' '" + src + "' 2>&1").c_str(), "r");
+    FILE* pipe = popen(("python3 '" + kScript + "' '" + root + "' 2>&1").c_str(), "r");
     if (!pipe) return {-1, "cannot run python3"};
     std::array<char, 512> buffer{};
     while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) out += buffer.data();
@@ -34,37 +35,74 @@ void Write(const testing_support::TempDir& dir, const std::string& file, const s
 }
 
 TEST(IncludeLayersTest, TheGamesFoldersIncludeEachOtherInNoCycle) {
-    auto [status, out] = Check(std::string(REGOLITH_CONTENT_DIR) + "/../src");
+    auto [status, out] = Check(std::string(REGOLITH_CONTENT_DIR) + "/..");
     EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("engine layers (lowest first)"), std::string::npos) << "the graph is printed: " << out;
 }
 
 TEST(IncludeLayersTest, ACycleIsNamedWithTheFilesThatMakeIt) {
     testing_support::TempDir dir;
-    Write(dir, "platform/Engine.h", "#pragma once\n");
-    Write(dir, "flow/GameManager.h", "#pragma once\n#include \"platform/Engine.h\"\n");
-    Write(dir, "flow/GameManager.cpp", "#include \"flow/GameManager.h\"\n#include \"world/Ground.h\"\n");
-    Write(dir, "world/Ground.h", "#pragma once\n");
-    Write(dir, "world/Ground.cpp", "#include \"world/Ground.h\"\n");
+    Write(dir, "src/platform/core/Engine.h", "#pragma once\n");
+    Write(dir, "src/flow/GameManager.h", "#pragma once\n#include \"platform/core/Engine.h\"\n");
+    Write(dir, "src/flow/GameManager.cpp", "#include \"flow/GameManager.h\"\n#include \"world/Ground.h\"\n");
+    Write(dir, "src/world/Ground.h", "#pragma once\n");
+    Write(dir, "src/world/Ground.cpp", "#include \"world/Ground.h\"\n");
     auto [clean, cleanOut] = Check(dir.path());
     EXPECT_EQ(clean, 0) << cleanOut << "flow above world is a layer, not a cycle";
 
-    Write(dir, "world/Ground.cpp", "#include \"world/Ground.h\"\n#include \"flow/GameManager.h\"\n");
+    Write(dir, "src/world/Ground.cpp", "#include \"world/Ground.h\"\n#include \"flow/GameManager.h\"\n");
     auto [status, out] = Check(dir.path());
     EXPECT_EQ(status, 1) << out;
-    EXPECT_NE(out.find("include cycle between game folders: flow -> world -> flow"), std::string::npos) << out;
+    EXPECT_NE(out.find("include cycle between folders: flow -> world -> flow"), std::string::npos) << out;
     EXPECT_NE(out.find("world/Ground.cpp includes flow/GameManager.h"), std::string::npos) << out;
 
     // Through the flow's seam header the world may reach up, as long as the seam stays light.
-    Write(dir, "flow/GameFlow.h", "#pragma once\n#include \"platform/Engine.h\"\n");
-    Write(dir, "world/Ground.cpp", "#include \"world/Ground.h\"\n#include \"flow/GameFlow.h\"\n");
+    Write(dir, "src/flow/GameFlow.h", "#pragma once\n#include \"platform/core/Engine.h\"\n");
+    Write(dir, "src/world/Ground.cpp", "#include \"world/Ground.h\"\n#include \"flow/GameFlow.h\"\n");
     auto [seam, seamOut] = Check(dir.path());
     EXPECT_EQ(seam, 0) << seamOut;
-    Write(dir, "flow/GameFlow.h", "#pragma once\n#include \"world/Ground.h\"\n");
+    Write(dir, "src/flow/GameFlow.h", "#pragma once\n#include \"world/Ground.h\"\n");
     auto [heavy, heavyOut] = Check(dir.path());
     EXPECT_EQ(heavy, 1) << heavyOut;
     EXPECT_NE(heavyOut.find("flow/GameFlow.h: a seam header includes the game header world/Ground.h"),
               std::string::npos)
         << heavyOut;
+}
+
+// Each fault the check knows, added to a clean tree one at a time, with what it must say.
+struct LayerFault {
+    const char* file;
+    const char* text;
+    const char* said;
+};
+
+TEST(IncludeLayersTest, AnUpwardOrHiddenIncludeIsRefusedAndNamed) {
+    const LayerFault faults[] = {
+        {"src/platform/core/Scene.cpp", "#include \"platform/render/Renderer.h\"\n",
+         "platform/core/Scene.cpp: includes platform/render/Renderer.h: core/ may not reach render/ above it"},
+        {"src/platform/input/detail/Pads.cpp", "#include \"platform/core/Engine.h\"\n",
+         "input/detail/Pads.cpp: includes platform/core/Engine.h: input/ may not reach core/ above it"},
+        {"src/platform/Loose.h", "#pragma once\n", "platform/Loose.h: every engine file belongs to a subsystem folder"},
+        {"src/platform/widgets/Button.h", "#pragma once\n", "platform/widgets/: not one of the engine's layers"},
+        {"src/ui/Hud.cpp", "#include \"platform/render/detail/SpriteCache.h\"\n",
+         "ui/Hud.cpp: includes platform/render/detail/SpriteCache.h: the engine's detail/ is not for the game"},
+        {"tools/sfx/Mix.cpp", "#include \"../../src/platform/core/Engine.h\"\n",
+         "tools/sfx/Mix.cpp: includes ../../src/platform/core/Engine.h, which is not in tools/sfx/"},
+    };
+    for (const LayerFault& fault : faults) {
+        testing_support::TempDir dir;
+        Write(dir, "src/platform/core/Engine.h", "#pragma once\n");
+        Write(dir, "src/platform/render/Renderer.h", "#pragma once\n#include \"platform/core/Engine.h\"\n");
+        Write(dir, "src/platform/render/detail/SpriteCache.h", "#pragma once\n");
+        Write(dir, "src/ui/Hud.h", "#pragma once\n#include \"platform/render/Renderer.h\"\n");
+        Write(dir, "tools/sfx/Mix.h", "#pragma once\n");
+        auto [clean, cleanOut] = Check(dir.path());
+        EXPECT_EQ(clean, 0) << cleanOut;
+        Write(dir, fault.file, fault.text);
+        auto [status, out] = Check(dir.path());
+        EXPECT_EQ(status, 1) << fault.file << "\n" << out;
+        EXPECT_NE(out.find(fault.said), std::string::npos) << out;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // drawn. The pictures are left beside the test program, so that two builds testing at once never
 // share them: regolith-map-pictures/<Map>/stageN.png, and one play picture of each map side by
 // side in regolith-map-pictures/contact/ for a look at the seven worlds.
-#include "platform/FileIO.h"
+#include "platform/io/FileIO.h"
 #include "support/GameRun.h"
 #include "support/TestEngine.h"
 

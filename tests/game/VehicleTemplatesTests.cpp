@@ -2,9 +2,9 @@
 // template edited by hand or a table changed without running the script again is caught here;
 // every vehicle's player and self-driving copies are one machine; the figures the vehicle screen
 // shows come from the player's template, differ from vehicle to vehicle and rise with the price.
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/ObjectTemplate.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/io/FileIO.h"
 #include "support/TestEngine.h"
 #include "vehicle/PlayerController.h"
 #include "vehicle/VehicleManager.h"

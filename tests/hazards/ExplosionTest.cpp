@@ -2,7 +2,7 @@
 #include "HazardsTestKit.h"
 
 #include "hazards/Explosion.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace hazards_tests {
 namespace {

@@ -1,7 +1,7 @@
 #include "HazardsTestKit.h"
 
 #include "hazards/AchievementSteps.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/physics/Rigidbody2D.h"
 
 namespace hazards_tests {
 

@@ -3,8 +3,8 @@
 // (whose children are the field's attackers, shots and released obstacles), a stand-in vehicle,
 // templates made from JSON, and a record of every achievement step the handlers report.
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "hazards/BonusHandler.h"
 #include "hazards/BunkerCollisionHandler.h"
 #include "hazards/CollisionHandler.h"
-#include "platform/Collider2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "vehicle/Player.h"
 
 #include <cmath>

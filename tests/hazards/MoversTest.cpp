@@ -6,8 +6,8 @@
 #include "hazards/SpeederMovement.h"
 #include "hazards/UFOControler.h"
 #include "hazards/VirusControler.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
 
 #include <cmath>
 #include <ostream>

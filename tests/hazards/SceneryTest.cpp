@@ -4,8 +4,8 @@
 #include "hazards/ApplyColor.h"
 #include "hazards/JungleTree.h"
 #include "hazards/LampAnimator.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/io/Log.h"
+#include "platform/render/SpriteRenderer.h"
 #include "world/MapManager.h"
 
 #include <ostream>

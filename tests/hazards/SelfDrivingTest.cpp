@@ -2,7 +2,7 @@
 // sees it shoots, which is how the menu's attract mode and --autoplay earn their explosions.
 #include "HazardsTestKit.h"
 
-#include "platform/Rigidbody2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "vehicle/PlayerController.h"
 
 #include <ostream>

@@ -4,8 +4,8 @@
 
 #include "hazards/ActivateOnPlayer.h"
 #include "hazards/ShootOnPlayer.h"
-#include "platform/Collider2D.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 
 #include <ostream>
 

@@ -6,9 +6,9 @@
 // player has. The self-driving one is left to its sensor.
 #include "HazardsTestKit.h"
 
-#include "platform/FileIO.h"
-#include "platform/Input.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/input/Input.h"
+#include "platform/io/FileIO.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "vehicle/Player.h"
 #include "vehicle/PlayerController.h"
 

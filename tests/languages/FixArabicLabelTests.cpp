@@ -1,7 +1,7 @@
 #include "languages/FixArabicLabel.h"
 
 #include "languages/FixTextCS.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

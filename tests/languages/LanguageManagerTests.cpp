@@ -1,10 +1,10 @@
 #include "languages/LanguageManager.h"
 
 #include "languages/Localization.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/ObjectTemplate.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/io/Log.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

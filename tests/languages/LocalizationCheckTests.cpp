@@ -1,7 +1,7 @@
 #include "languages/LanguagesRegistration.h"
 #include "languages/LocalizationCheck.h"
 
-#include "platform/FileIO.h"
+#include "platform/io/FileIO.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "languages/Localization.h"
 
-#include "platform/FileIO.h"
-#include "platform/Log.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
-#include "platform/FileIO.h"
-#include "platform/Log.h"
-#include "platform/TextLabel.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
+#include "platform/render/TextLabel.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

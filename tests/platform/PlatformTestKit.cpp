@@ -1,6 +1,6 @@
 #include "PlatformTestKit.h"
 
-#include "platform/FileIO.h"
+#include "platform/io/FileIO.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

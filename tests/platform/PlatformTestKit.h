@@ -2,12 +2,12 @@
 // Test component kinds for the engine tests, a journal of the hooks they see, and a helper that
 // runs the game's executable. The kinds are registered in the global registry under names no
 // game kind uses ("TestCounter", "TestFields", ...).
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Operations.h"
-#include "platform/System.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Operations.h"
+#include "platform/core/System.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The coin balance: purchases, earnings, and the balance following the live progress record.
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "progress/CashManager.h"
 #include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"

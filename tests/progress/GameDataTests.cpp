@@ -1,8 +1,8 @@
 // The progress store: loading, saving, the save counter, index errors and damaged files.
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
 #include "progress/GameData.h"
 #include "support/TestEngine.h"
 

@@ -1,12 +1,12 @@
 // The game-services bridge on the real client and a real store file: sign-in, the merge of the
 // cloud copy with the local one, conflicts, the not-signed-in paths, scores and achievements, and
 // the identifiers by constant name.
-#include "platform/Analytics.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/GameObject.h"
-#include "platform/GameServices.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/GameServices.h"
 #include "progress/GPGSIds.h"
 #include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"

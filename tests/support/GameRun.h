@@ -3,7 +3,7 @@
 // whole output and its JSON status lines in order. Also readies a data folder the way a player's
 // would look after buying levels and choosing a map. Header-only: the executable's path is the
 // REGOLITH_EXECUTABLE of the test program that includes it.
-#include "platform/FileIO.h"
+#include "platform/io/FileIO.h"
 #include "support/TestEngine.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "support/TestEngine.h"
 
 #include "game/Game.h"
-#include "platform/Log.h"
+#include "platform/io/Log.h"
 
 #include <gtest/gtest.h>
 

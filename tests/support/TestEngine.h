@@ -1,8 +1,8 @@
 #pragma once
 // A headless engine for tests, with the game's components and operations registered.
-#include "platform/App.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/io/FileIO.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 #include "UITestWorld.h"
 
 #include "languages/LocalizedLabel.h"
-#include "platform/ArabicShaper.h"
-#include "platform/Font.h"
+#include "platform/text/ArabicShaper.h"
+#include "platform/text/Font.h"
 
 #include <string>
 #include <vector>

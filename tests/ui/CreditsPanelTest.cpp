@@ -1,9 +1,9 @@
 // The credits roll: one title and one name at a time, fading in game time; a block of three names
 // takes 21 s, a block without names shows its title for no time, an empty list leaves the labels
 // alone, and showing the panel again starts the roll from the first block.
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/TextLabel.h"
 #include "support/TestEngine.h"
 #include "ui/CreditsPanel.h"
 

@@ -8,9 +8,9 @@
 #include "ads/GDPR.h"
 #include "ui/KeyHint.h"
 
-#include "platform/Canvas.h"
-#include "platform/Font.h"
-#include "platform/Renderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/text/Font.h"
+#include "platform/ui/Canvas.h"
 
 #include <cstdlib>
 #include <functional>

@@ -1,8 +1,8 @@
 // The letter-by-letter printer on its own: timing per letter and per label, empty labels, the
 // completion event, and that a pause freezes it.
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/TextLabel.h"
 #include "support/TestEngine.h"
 #include "ui/MultiTextLetterByLetter.h"
 

@@ -2,8 +2,8 @@
 // and the tally that follows it.
 #include "UITestWorld.h"
 
-#include "platform/ArabicShaper.h"
-#include "platform/FileIO.h"
+#include "platform/io/FileIO.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <string>
 #include <vector>

@@ -2,9 +2,9 @@
 // the level line, the prompt after a death and the font switch.
 #include "UITestWorld.h"
 
-#include "platform/ArabicShaper.h"
-#include "platform/FileIO.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/io/FileIO.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <array>
 #include <cctype>

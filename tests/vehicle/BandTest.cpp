@@ -2,9 +2,9 @@
 // included: the vehicle stays in its driving band all the way (a landing on a slope's edge
 // once pushed it half out of the picture on stage 2).
 #include "flow/GameManager.h"
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/FileIO.h"
 #include "support/TestEngine.h"
 #include "vehicle/Player.h"
 #include "vehicle/PlayerController.h"

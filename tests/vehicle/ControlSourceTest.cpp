@@ -3,7 +3,7 @@
 #include "VehicleFixture.h"
 
 #include "audio/AudioManager.h"
-#include "platform/Log.h"
+#include "platform/io/Log.h"
 #include "vehicle/AIControl.h"
 #include "vehicle/AISensor.h"
 #include "vehicle/KonamiCode.h"

@@ -1,8 +1,8 @@
 // The hidden invincibility sequence: tokens, steps, the error, completion and re-entry.
 #include "audio/AudioManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
 #include "support/TestEngine.h"
 #include "vehicle/KonamiCode.h"
 #include "vehicle/Player.h"

@@ -1,7 +1,7 @@
 // Driving, the band, the jump request window and spacing, firing and the gun temperature.
 #include "VehicleFixture.h"
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 #include "vehicle/SpriteAnimator.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 // The vehicle's life: when a hit kills, and what a death leaves behind.
 #include "audio/AudioManager.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
 #include "support/TestEngine.h"
 #include "vehicle/Player.h"
 

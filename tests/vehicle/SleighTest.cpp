@@ -4,8 +4,8 @@
 #include "VehicleFixture.h"
 
 #include "hazards/Explosion.h"
-#include "platform/Input.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/input/Input.h"
+#include "platform/render/SpriteRenderer.h"
 #include "vehicle/Player.h"
 #include "vehicle/Raindeer.h"
 #include "vehicle/ReindeerAnimator.h"

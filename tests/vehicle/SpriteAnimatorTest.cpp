@@ -1,7 +1,7 @@
 // The animated parts: frame cycling, the landing rules, ground following and the two variants.
 #include "VehicleFixture.h"
 
-#include "platform/SpriteRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "vehicle/DustAnimator.h"
 #include "vehicle/Raindeer.h"
 #include "vehicle/ReindeerAnimator.h"

@@ -1,10 +1,10 @@
 #pragma once
 // A headless scene for the vehicle tests: flat ground on the Ground layer and a small vehicle
 // (body, ground check, muzzles, one animated wheel) driven straight through its controller.
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody2D.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "support/TestEngine.h"
 #include "vehicle/PlayerController.h"
 

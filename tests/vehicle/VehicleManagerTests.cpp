@@ -1,9 +1,9 @@
 // The vehicle catalogue: the free vehicle, browsing, buying, the stored selection and
 // leaderboard ids; and the controller's figures for the vehicle screen.
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
 #include "progress/CashManager.h"
 #include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"

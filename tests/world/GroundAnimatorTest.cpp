@@ -1,9 +1,9 @@
 // The ground scroller: pieces by level, heights, marker posts, the background entry point, the
 // stage end, the stage result and generated layouts.
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/render/TextLabel.h"
 #include "progress/GameData.h"
 #include "support/TestEngine.h"
 #include "world/GroundAnimator.h"

@@ -1,9 +1,9 @@
 // The map catalogue: browsing, owned levels, the stored selection, buying and unlocking levels,
 // leaderboard ids, and reading the catalogue from content.
-#include "platform/Engine.h"
-#include "platform/FileIO.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
 #include "progress/CashManager.h"
 #include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"

@@ -1,8 +1,8 @@
 // Typing the generated map's name on the on-screen keyboard.
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/render/TextLabel.h"
 #include "support/TestEngine.h"
 #include "world/MapManager.h"
 #include "world/MapNamePanel.h"

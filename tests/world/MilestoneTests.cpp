@@ -1,8 +1,8 @@
 // The marker post's label.
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/io/Log.h"
+#include "platform/render/TextLabel.h"
 #include "support/TestEngine.h"
 #include "world/Milestone.h"
 

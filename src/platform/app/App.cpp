@@ -1,0 +1,282 @@
+#include "platform/app/App.h"
+
+#include "platform/app/detail/SdlLoop.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputScript.h"
+#include "platform/io/ContentLocation.h"
+#include "platform/io/DirectoryLock.h"
+#include "platform/io/FileIO.h"
+#include "platform/io/Log.h"
+#include "platform/io/detail/SdlLocales.h"
+#include "platform/render/Renderer.h"
+#include "platform/text/Font.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace engine {
+
+void LoadLayers(Engine& engine, std::vector<std::string>& errors) {
+    std::string file = JoinPath(engine.config().contentDir, "physics.json");
+    auto text = ReadFile(file);
+    if (!text) return;  // only the Default layer
+    try {
+        auto j = nlohmann::json::parse(*text);
+        if (!j.contains("layers")) return;
+        const auto& l = j["layers"];
+        if (!l.is_array() || l.empty()) {
+            errors.push_back(file + ": layers: expected a list of names");
+            return;
+        }
+        std::vector<std::string> names;
+        for (size_t i = 0; i < l.size(); ++i) {
+            if (!l[i].is_string()) {
+                errors.push_back(file + ": layers[" + std::to_string(i) + "]: expected a name");
+                return;
+            }
+            names.push_back(l[i].get<std::string>());
+        }
+        if (!engine.layers().SetNames(names))
+            errors.push_back(file + ": layers: at most 32 names, each once");
+        else
+            engine.layers().ReadCollisions(j, file, errors);
+    } catch (const nlohmann::json::exception& e) {
+        errors.push_back(file + ": not valid JSON: " + e.what());
+    }
+}
+
+std::vector<std::string> CheckContent(Engine& engine, const GameSetup& setup) {
+    std::vector<std::string> errors;
+    LoadLayers(engine, errors);
+    engine.templates().LoadAll(errors);
+    CheckFontAssets(engine.config().contentDir, errors);
+    std::string sceneFile = JoinPath(engine.config().contentDir, setup.scene);
+    if (auto text = ReadFile(sceneFile))
+        ObjectTemplate::Parse(*text, sceneFile, engine.Content(), errors);
+    else
+        errors.push_back(sceneFile + ": cannot be read");
+    for (const auto& check : setup.contentChecks) check(engine, errors);
+    return errors;
+}
+
+std::shared_ptr<ObjectTemplate> StartGame(Engine& engine, const GameSetup& setup, const CommandLineOptions& options,
+                                          std::vector<std::string>& faults) {
+    LoadLayers(engine, faults);
+    InstallPlatformSystems(engine, options);
+    if (setup.beforeScene) setup.beforeScene(engine, options);
+
+    // Every template is parsed and checked now, so a broken one stops the start (not a spawn
+    // in the middle of play) and no spawn reads a file.
+    engine.templates().LoadAll(faults);
+    std::string sceneFile = JoinPath(engine.config().contentDir, setup.scene);
+    std::shared_ptr<ObjectTemplate> scene;
+    if (auto text = ReadFile(sceneFile))
+        scene = ObjectTemplate::Parse(*text, sceneFile, engine.Content(), faults);
+    else
+        faults.push_back(sceneFile + ": cannot be read");
+    // The game's own records (maps, vehicles, sounds, sheets, fonts, services) are checked as
+    // --check-content checks them: a game on broken records would run without a player or texts.
+    CheckFontAssets(engine.config().contentDir, faults);
+    for (const auto& check : setup.contentChecks) check(engine, faults);
+    return faults.empty() ? scene : nullptr;
+}
+
+namespace {
+
+void ApplyScriptActions(Engine& engine, const InputScript& script, long long frame, std::vector<std::string>& shots) {
+    for (const ScriptAction* a : script.ActionsAt(frame)) {
+        switch (a->kind) {
+            case ScriptAction::Kind::Press:
+            case ScriptAction::Kind::Release: {
+                bool down = a->kind == ScriptAction::Kind::Press;
+                if (Input::ButtonIndex(a->name) >= 0)
+                    engine.input().SetButton(a->name, down, InputSource::Script);
+                else
+                    engine.input().SetKey(KeyFromName(a->name), down);
+                break;
+            }
+            case ScriptAction::Kind::Axis:
+                engine.input().SetAxis(a->name, a->value, InputSource::Script);
+                break;
+            case ScriptAction::Kind::Click:
+                if (!engine.uiClick || !engine.uiClick(a->name))
+                    Log::Warningf("Input script line {}: no UI object \"{}\" to click", a->line, a->name);
+                break;
+            case ScriptAction::Kind::Call:
+                // Run inside the frame, once its components have started, as a button would.
+                engine.Post([&engine, call = a->name] { engine.operations().Invoke(engine, call); });
+                break;
+            case ScriptAction::Kind::Screenshot:
+                shots.push_back(a->name);
+                break;
+        }
+    }
+}
+
+bool TakeScreenshot(Engine& engine, const std::string& file) {
+    if (!engine.screenshot) {
+        Log::Warningf("No picture to write to {}: nothing draws yet", file);
+        return false;
+    }
+    return engine.screenshot(file);
+}
+
+}  // namespace
+
+void TuneAllocator() {
+#ifdef __GLIBC__
+    // Two heaps: the main thread's and one the workers share. One alone made the workers wait
+    // for the main thread at a stage start (frames over 4 ms); one per thread is the default.
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
+int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
+    TuneAllocator();
+    CommandLineOptions opt;
+    std::string error;
+    if (!ParseCommandLine(args, opt, error)) {
+        std::cerr << "regolith: " << error << "\n" << Usage();
+        return 2;
+    }
+    if (opt.help) {
+        std::cout << Usage();
+        return 0;
+    }
+    if (setup.registerGame) setup.registerGame(ComponentRegistry::Global(), OperationRegistry::Global());
+
+    InputScript script;
+    if (!opt.inputScript.empty()) {
+        // A script is a few thousand lines at most; the cap stops /dev/zero and the like.
+        constexpr std::size_t kMaxScriptBytes = 16u << 20;
+        std::string why;
+        auto text = ReadFileLimited(opt.inputScript, kMaxScriptBytes, why);
+        if (!text) {
+            std::cerr << "regolith: --input-script: " << opt.inputScript << " " << why << "\n" << Usage();
+            return 2;
+        }
+        if (!script.Parse(*text, opt.inputScript, error)) {
+            std::cerr << "regolith: " << error << "\n";
+            return 2;
+        }
+    }
+
+    EngineConfig config;
+    // The content is found beside the executable (installed or in the build tree); tests and
+    // content authors point the game at another folder with REGOLITH_CONTENT_DIR.
+    std::vector<std::string> searched;
+    auto location = FindContent(ExecutableDirectory(), std::getenv("REGOLITH_CONTENT_DIR"), config.contentDir,
+                                config.generatedDir, searched);
+    if (!location) {
+        std::cerr << "regolith: cannot find the game's content folder (a folder holding scenes/); looked in:\n";
+        for (const auto& s : searched) std::cerr << "  " << s << "\n";
+        return 2;
+    }
+    config.contentDir = location->contentDir;
+    config.generatedDir = location->generatedDir;
+    config.headless = opt.headless || opt.checkContent;
+    config.dataDir = opt.dataDir.empty() ? DefaultDataDirectory() : opt.dataDir;
+    config.language = opt.language;
+    config.autoplay = opt.autoplay;
+    config.servicesFile = opt.servicesFile;
+    config.undead = opt.undead;
+    if (opt.seed) config.seed = *opt.seed;
+
+    if (opt.checkContent) {
+        config.dataDir.clear();  // the check never touches the player's files
+        Engine engine(config);
+        auto faults = CheckContent(engine, setup);
+        for (const auto& f : faults) std::cout << f << "\n";
+        std::cout << (faults.empty() ? "content is clean\n" : std::to_string(faults.size()) + " fault(s)\n");
+        return faults.empty() ? 0 : 1;
+    }
+
+    // Without a display the window would be invisible and the loop would spin unseen: stop at
+    // once and say how to run without one.
+    // The check keeps SDL's video started for the window (it outlives the engine below).
+    std::unique_ptr<VideoDeviceHold> video;
+    if (!config.headless) {
+        std::string why;
+        video = HoldUsableVideoDevice(why);
+        if (!video) {
+            std::cerr << "regolith: " << why << "\n";
+            return 2;
+        }
+    }
+
+    // A self-driving run plays with settings and progress of its own, in memory: its records,
+    // coins and choices never reach the player's, unless a data folder is named for it.
+    if (opt.autoplay && opt.dataDir.empty()) {
+        config.dataDir.clear();
+        Log::Info("Self-driving run: the player's progress and settings are left untouched (--data-dir keeps them)");
+    }
+
+    std::unique_ptr<DirectoryLock> dataLock;
+    if (!config.dataDir.empty()) {
+        if (!MakeDirectories(config.dataDir)) {
+            std::cerr << "regolith: --data-dir: cannot create " << config.dataDir << "\n";
+            return 2;
+        }
+        // Two copies on one data directory would each write their own progress, and the last
+        // writer would win: the second copy stops instead.
+        std::string lockWhy;
+        dataLock = DirectoryLock::TryLock(config.dataDir, lockWhy);
+        if (!dataLock) {
+            std::cerr << "regolith: " << lockWhy << "\n";
+            return 2;
+        }
+        Log::OpenFile(JoinPath(config.dataDir, "regolith.log"));
+    }
+
+    Engine engine(config);
+    // The device's language: the system's preferred locales first, then the environment.
+    engine.app().SetPreferredLocales(detail::SdlPreferredLocales());
+    std::vector<std::string> faults;
+    std::shared_ptr<ObjectTemplate> scene = StartGame(engine, setup, opt, faults);
+    if (!faults.empty()) {
+        for (const auto& f : faults) {
+            std::cerr << f << "\n";
+            Log::Error(f);
+        }
+        std::cerr << "regolith: the content is broken; the game cannot start\n";
+        return 2;
+    }
+
+    std::vector<std::string> shots;
+    int status = 0;
+    if (config.headless) {
+        Log::SetConsoleLevel(LogLevel::Warning);
+        engine.LoadScene(*scene);
+        long long frames = opt.frames.value_or(-1);
+        for (long long f = 1; frames < 0 || f <= frames; ++f) {
+            ApplyScriptActions(engine, script, f, shots);
+            engine.Frame(Engine::kHeadlessFrameTime);
+            for (const auto& s : shots) TakeScreenshot(engine, s);
+            shots.clear();
+            if (opt.statusEvery > 0 && f % opt.statusEvery == 0 && f != frames)
+                std::cout << engine.status().Line(f) << std::endl;
+            if (engine.app().QuitRequested()) break;
+        }
+        std::cout << engine.status().Line(engine.time().frameCount) << std::endl;
+    } else {
+        status = detail::RunSdlLoop(
+            engine, *scene, opt, [&](long long f) { ApplyScriptActions(engine, script, f, shots); },
+            [&]() {
+                for (const auto& s : shots) TakeScreenshot(engine, s);
+                shots.clear();
+            });
+    }
+    if (!opt.screenshot.empty()) TakeScreenshot(engine, opt.screenshot);
+    engine.settings().Save();
+    engine.Clear();
+    return status;
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "platform/app/detail/SdlLoop.h"
+#include "platform/render/detail/SdlWindowPlacement.h"
+
+#include "platform/core/Engine.h"
+#include "platform/input/detail/SdlGamepads.h"
+#include "platform/input/detail/SdlKeys.h"
+#include "platform/io/CommandLine.h"
+#include "platform/io/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UISystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine::detail {
+
+namespace {
+
+// Window coordinates to the drawing surface's pixels (they differ on high-density screens).
+Vec2 ToPicture(SDL_Window* window, const Renderer& renderer, float x, float y) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    float kx = ww > 0 ? static_cast<float>(renderer.width()) / ww : 1.0f;
+    float ky = wh > 0 ? static_cast<float>(renderer.height()) / wh : 1.0f;
+    return {x * kx, y * ky};
+}
+
+// Finger ids are 64-bit; the UI keeps pointers as small non-negative ints.
+int FingerPointer(SDL_FingerID id) { return static_cast<int>(static_cast<unsigned long long>(id) & 0x3fffffff); }
+
+// One display refresh, in seconds (60 Hz when the display does not say).
+double DisplayPeriod(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 24)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
+}
+
+}  // namespace
+
+int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOptions& options,
+               const std::function<void(long long)>& beforeFrame, const std::function<void()>& afterFrame) {
+    // The window and its drawing belong to the Renderer system, which opened them already.
+    Renderer* renderer = engine.GetSystem<Renderer>();
+    SDL_Window* window = renderer ? renderer->window() : nullptr;
+    if (!renderer || !window || !renderer->ok()) {
+        Log::Error("Cannot open a window (try --headless)");
+        return 2;
+    }
+    // SDL's input was started with the window (and says why when it could not be).
+    if (!renderer->inputStarted()) return 2;
+    UISystem* ui = engine.GetSystem<UISystem>();
+    // Store pages and the privacy policy open in the system's browser.
+    engine.app().SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        Log::Warningf("SDL_OpenURL: {}", SDL_GetError());
+        return false;
+    });
+
+    int status = 0;
+    {
+        SdlGamepads gamepads(engine.input());
+        gamepads.OpenAll();
+        engine.LoadScene(scene);
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        double period = DisplayPeriod(window);
+        const Uint64 started = last;
+        bool running = true;
+        long long frame = 0;
+        while (running) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT:
+                        running = false;
+                        break;
+                    case SDL_KEYDOWN:
+                    case SDL_KEYUP: {
+                        if (e.key.repeat) break;
+                        bool down = e.type == SDL_KEYDOWN;
+                        if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) renderer->ToggleFullscreen();
+                        engine.input().SetKey(KeyFromScancode(e.key.keysym.scancode), down);
+                        break;
+                    }
+                    case SDL_TEXTINPUT:
+                        engine.input().AddText(e.text.text);
+                        break;
+                    // Touches also arrive as mouse events from SDL_TOUCH_MOUSEID: those are skipped.
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (ui && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                            ui->PointerDown(UISystem::kMouse, ToPicture(window, *renderer, e.button.x, e.button.y));
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (ui && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                            ui->PointerUp(UISystem::kMouse, ToPicture(window, *renderer, e.button.x, e.button.y));
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (ui && e.motion.which != SDL_TOUCH_MOUSEID)
+                            ui->PointerMove(UISystem::kMouse, ToPicture(window, *renderer, e.motion.x, e.motion.y));
+                        break;
+                    case SDL_FINGERDOWN:
+                    case SDL_FINGERMOTION:
+                    case SDL_FINGERUP: {
+                        if (!ui) break;
+                        Vec2 at{e.tfinger.x * renderer->width(), e.tfinger.y * renderer->height()};
+                        int pointer = FingerPointer(e.tfinger.fingerId);
+                        if (e.type == SDL_FINGERDOWN)
+                            ui->PointerDown(pointer, at);
+                        else if (e.type == SDL_FINGERUP)
+                            ui->PointerUp(pointer, at);
+                        else
+                            ui->PointerMove(pointer, at);
+                        break;
+                    }
+                    case SDL_WINDOWEVENT:
+                        // Where the window is goes into the settings, so the next run opens it there.
+                        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                            e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                            RememberWindowPlacement(window, renderer->fullscreen(), engine.settings());
+                        if (e.window.event == SDL_WINDOWEVENT_MOVED) period = DisplayPeriod(window);
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                            engine.input().ReleaseAll(InputSource::Keyboard);
+                        if (e.window.event == SDL_WINDOWEVENT_LEAVE && ui) ui->PointerLeave();
+                        break;
+                    default:
+                        gamepads.HandleEvent(e);
+                        break;
+                }
+            }
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.25);
+            last = now;
+            ++frame;
+            beforeFrame(frame);
+            engine.Frame(dt);  // the Renderer draws and shows the frame at its end
+            afterFrame();
+            if (engine.app().QuitRequested()) running = false;
+            if (options.frames && frame >= *options.frames) running = false;
+            // Never faster than the display: with vsync showing the frame waited for it; a frame
+            // done in well under a refresh means it did not (no vsync, or a display that does not
+            // pace, as a virtual one), and the loop waits out the rest itself.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            if (running && (!renderer->vsync() || spent < 0.75 * period) && spent < period)
+                SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+        }
+        const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
+        if (seconds > 0.0)
+            Log::Infof("{} frames in {:.1f} s: {:.1f} per second", frame, seconds,
+                       static_cast<double>(frame) / seconds);
+    }
+    RememberWindowPlacement(window, renderer->fullscreen(), engine.settings());
+    // The window (and SDL's input) stays open for a last screenshot; the Renderer closes it with
+    // the engine, after the sound device's thread has ended.
+    return status;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,127 @@
+#include "platform/physics/Rigidbody2D.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+#include "platform/io/Log.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/physics/detail/PhysicsWorld.h"
+
+namespace engine {
+
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
+    : Component(other),
+      bodyType_(other.bodyType_),
+      mass_(other.mass_),
+      gravityScale_(other.gravityScale_),
+      fixedRotation_(other.fixedRotation_),
+      drag_(other.drag_),
+      angularDrag_(other.angularDrag_),
+      bullet_(other.bullet_),
+      velocity_(other.velocity_),
+      angularVelocity_(other.angularVelocity_) {}
+
+Rigidbody2D::~Rigidbody2D() {
+    if (world_) world_->RemoveBody(*this);
+}
+
+void Rigidbody2D::Reflect(FieldVisitor& v) {
+    Field(v, "bodyType", bodyType_);
+    Field(v, "mass", mass_);
+    Field(v, "gravityScale", gravityScale_);
+    Field(v, "fixedRotation", fixedRotation_);
+    Field(v, "drag", drag_);
+    Field(v, "angularDrag", angularDrag_);
+    Field(v, "bullet", bullet_);
+}
+
+void Rigidbody2D::OnEnable() {
+    if (!(mass_ > 0.0f)) {
+        Log::Warningf("Rigidbody2D on {}: mass must be above 0, not {}; using 1", gameObject().name, mass_);
+        mass_ = 1.0f;
+    }
+    if (record_) return;  // a collider of the same spawn brought it in already
+    if (Physics2D* physics = Physics2D::In(engine())) physics->world().AddBody(*this);
+}
+
+void Rigidbody2D::OnDisable() {
+    if (world_) world_->RemoveBody(*this);
+}
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+    bodyType_ = type;
+    if (world_) world_->ApplySettings(*this);
+}
+
+void Rigidbody2D::SetMass(float mass) {
+    if (!(mass > 0.0f)) {
+        Log::Warningf("Rigidbody2D on {}: mass must be above 0, not {}", gameObject().name, mass);
+        return;
+    }
+    mass_ = mass;
+    if (world_) world_->ApplySettings(*this);
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+    gravityScale_ = scale;
+    if (world_) world_->ApplySettings(*this);
+}
+
+void Rigidbody2D::SetFixedRotation(bool fixed) {
+    fixedRotation_ = fixed;
+    if (world_) world_->ApplySettings(*this);
+}
+
+Vec2 Rigidbody2D::velocity() const {
+    if (!record_) return velocity_;
+    b2Vec2 v = record_->body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vec2 velocity) {
+    velocity_ = velocity;
+    if (record_) record_->body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+float Rigidbody2D::angularVelocity() const {
+    return record_ ? record_->body->GetAngularVelocity() / kDegToRad : angularVelocity_;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    angularVelocity_ = degreesPerSecond;
+    if (record_) record_->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+}
+
+void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+    if (bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (!record_) {
+        if (mode == ForceMode2D::Force)
+            pendingForce_ = pendingForce_ + force;
+        else
+            velocity_ = velocity_ + force * (1.0f / mass_);
+        return;
+    }
+    b2Vec2 f(force.x, force.y);
+    if (mode == ForceMode2D::Force)
+        record_->body->ApplyForceToCenter(f, true);
+    else
+        record_->body->ApplyLinearImpulseToCenter(f, true);
+}
+
+Vec2 Rigidbody2D::position() const {
+    if (!record_) return transform().position().xy();
+    b2Vec2 p = record_->body->GetPosition();
+    return {p.x, p.y};
+}
+
+float Rigidbody2D::rotation() const { return record_ ? record_->body->GetAngle() / kDegToRad : transform().rotation(); }
+
+bool Rigidbody2D::IsAwake() const { return record_ && record_->body->IsAwake(); }
+
+void Rigidbody2D::WakeUp() {
+    if (record_) record_->body->SetAwake(true);
+}
+
+bool Rigidbody2D::IsSimulated() const { return record_ != nullptr; }
+
+}  // namespace engine

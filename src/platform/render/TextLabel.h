@@ -1,0 +1,71 @@
+#pragma once
+// A text label: UTF-8 text in a font asset, laid out in its UI object's rectangle with line
+// breaks ("\n") and word wrap. The picture of the text is made once and kept until the text,
+// font, size, wrap width or layout changes; colour and alpha are applied when drawing.
+// Text is drawn left to right as given: right-to-left text arrives already shaped in display
+// order (see FixArabicLabel); the `rtl` flag mirrors the alignment and wraps from the end. A line
+// that holds Arabic letters always wraps from the end, since shaped Arabic begins at its right end.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
+
+#include <memory>
+#include <span>
+#include <string>
+
+namespace engine {
+
+namespace detail {
+struct TextPicture;
+}
+
+/// Where the text sits in its rectangle.
+enum class TextAlignment : int {
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
+};
+std::span<const char* const> EnumNames(TextAlignment);
+
+class TextLabel : public Component {
+public:
+    TextLabel() = default;
+    TextLabel(const TextLabel& other);
+    ~TextLabel() override;
+
+    std::string text;          ///< UTF-8; "\n" breaks a line
+    FontRef font{"European"};  ///< content/fonts/<name>.json
+    float fontSize = 0.0f;     ///< canvas units (reference pixels); 0: the font asset's size
+    Color color;               ///< text colour
+    float alpha = 1.0f;        ///< opacity, multiplied with color.a
+    bool rtl = false;          ///< right-to-left: alignment mirrored, wrapping from the end
+    TextAlignment alignment = TextAlignment::Center;
+    bool wordWrap = true;  ///< break lines at spaces to fit the rectangle's width
+
+    void Reflect(FieldVisitor& v) override;
+    /// An enabled label is known to the renderer (a label outside any canvas is drawn in the world).
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void SetText(std::string value) { text = std::move(value); }
+    /// The horizontal alignment after the rtl mirror: -1 left, 0 centre, 1 right.
+    int HorizontalAlignment() const;
+    /// How many times the text picture was made (tests and benchmarks).
+    int Rebuilds() const { return rebuilds_; }
+    /// The size in pixels of the text as last drawn (its lines laid out in the rectangle), to
+    /// compare with the rectangle's size on screen; (0, 0) before it is drawn or when empty.
+    Vec2 DrawnSize() const;
+
+private:
+    friend class Renderer;
+    std::shared_ptr<detail::TextPicture> picture_;
+    int rebuilds_ = 0;
+};
+
+}  // namespace engine
