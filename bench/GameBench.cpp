@@ -135,7 +135,7 @@ BENCHMARK(BM_DrawnFrameOfTheAdvertVideo)->Unit(benchmark::kMillisecond)->Iterati
 bool PlayWithVehicle(Game& game, int index, int framesIntoPlay) {
     if (!game.ok()) return false;
     game.engine->RunFrames(2);
-    VehicleManager* vehicles = VehicleManager::instance;
+    VehicleManager* vehicles = game.engine->Get<VehicleManager>();
     if (!vehicles || index >= static_cast<int>(vehicles->vehicles.size())) return false;
     vehicles->vehicles[static_cast<size_t>(index)].unlocked = true;
     vehicles->index = index;

@@ -66,8 +66,8 @@ constexpr int kBusyScanFrames = 24000;  // the whole level, its summaries includ
 inline bool StartLevel(Game& game) {
     if (!game.ok()) return false;
     game.engine->RunFrames(120);
-    if (!MapManager::instance) return false;
-    MapManager::instance->GetMapToPlay().levelToPlay = kBusyLevel;
+    if (!game.engine->Get<MapManager>()) return false;
+    game.engine->Get<MapManager>()->GetMapToPlay().levelToPlay = kBusyLevel;
     game.engine->operations().Invoke(*game.engine, "GameManager.NewGame");
     return true;
 }

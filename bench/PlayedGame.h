@@ -30,7 +30,7 @@ struct PlayedGame : bench::Game {
     }
     bool ok() const { return bench::Game::ok() && renderer && renderer->ok(); }
 
-    Regolith::GameManager* flow() const { return Regolith::GameManager::Instance.get(); }
+    Regolith::GameManager* flow() const { return engine->Get<Regolith::GameManager>(); }
 
     /// Runs logic frames until DONE holds (true) or LIMIT frames have passed (false).
     bool RunUntil(const std::function<bool(Regolith::GameManager&)>& done, int limit) {

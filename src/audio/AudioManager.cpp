@@ -50,7 +50,7 @@ AudioManager::AudioManager(const AudioManager& other)
     for (Sound& s : sounds) s.source.reset();
 }
 
-AudioManager::~AudioManager() { instance.Release(this); }
+AudioManager::~AudioManager() = default;
 
 void AudioManager::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "sounds", sounds);
@@ -130,7 +130,7 @@ void AudioManager::ReadCatalogue(engine::Engine& engine, const std::string& file
 }
 
 void AudioManager::Awake() {
-    if (!engine::BecomeRunLongInstance(*this, instance)) {
+    if (!engine::BecomeRunLongInstance(*this)) {
         duplicate_ = true;
         return;
     }
@@ -178,7 +178,7 @@ void AudioManager::Start() {
     }
 }
 
-void AudioManager::OnDestroy() { instance.Release(this); }
+void AudioManager::OnDestroy() { engine().Withdraw<AudioManager>(this); }
 
 Sound* AudioManager::Find(const std::string& name) {
     for (Sound& s : sounds)

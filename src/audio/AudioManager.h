@@ -16,7 +16,6 @@
 // catalogue is loaded (a streamed one opened) when the manager wakes, before any can play.
 #include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
-#include "platform/core/EngineInstance.h"
 
 #include <span>
 #include <string>
@@ -42,7 +41,6 @@ public:
     ~AudioManager() override;
 
     /// The live manager, set on creation; null when there is none.
-    static inline engine::EngineInstance<AudioManager> instance;
 
     std::vector<Sound> sounds;  ///< the catalogue, in lookup order (scene entries, then the file's)
     std::string catalogue = "sounds/catalogue.json";  ///< content file appended to `sounds`

@@ -2,8 +2,8 @@
 // What the rest of the game sees of the game flow: its events and the few calls the world, the
 // vehicle and the self-driving game make on it. GameManager is the one implementation. The
 // folders below the flow (world, vehicle) include this header, never GameManager.h, so the flow
-// can include theirs without an include cycle; it includes engine headers only.
-#include "platform/core/EngineInstance.h"
+// can include theirs without an include cycle; it includes engine headers only. An engine's flow
+// is engine.Get<Regolith::GameFlow>() (GameManager provides itself as it).
 #include "platform/core/Event.h"
 
 #include <string>
@@ -19,12 +19,6 @@ namespace Regolith {
 class GameFlow {
 public:
     virtual ~GameFlow() = default;
-
-    /// The current engine's flow (GameManager registers itself on creation), or null.
-    static GameFlow* Current() {
-        void** slot = engine::detail::CurrentInstanceSlot(typeid(GameFlow));
-        return slot ? static_cast<GameFlow*>(*slot) : nullptr;
-    }
 
     engine::Event<Map&> menuEvent;          ///< the main menu came up; the map to play
     engine::Event<Map&> newGameEvent;       ///< a game starts; the map to play

@@ -53,10 +53,7 @@ std::string ReadDeveloperPage(const std::string& file) {
 
 GameManager::GameManager(const GameManager& other) : engine::Component(other), GameFlow(other), ground(other.ground) {}
 
-GameManager::~GameManager() {
-    Instance.Release(this);
-    engine::detail::ReleaseInstance(typeid(GameFlow), static_cast<const GameFlow*>(this));
-}
+GameManager::~GameManager() = default;
 
 GroundAnimator* GameManager::Ground() const { return ground.get(); }
 
@@ -65,8 +62,8 @@ void GameManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "ground", 
 // ---------------------------------------------------------------- lifecycle
 
 void GameManager::Awake() {
-    Instance = this;
-    engine().InstanceSlot(typeid(GameFlow)) = static_cast<GameFlow*>(this);
+    engine().Provide<Regolith::GameManager>(this);
+    engine().Provide<Regolith::GameFlow>(this);
     adsManager = engine().FindObjectOfType<AdsManager>();
     if (AdsManager* ads = adsManager.get()) {
         ads->bonusVideoCompletedEvent.Subscribe(this, &GameManager::OnBonusVideoCompleted);
@@ -97,8 +94,8 @@ void GameManager::Start() {
 }
 
 void GameManager::OnDestroy() {
-    Instance.Release(this);
-    engine::detail::ReleaseInstance(typeid(GameFlow), static_cast<const GameFlow*>(this));
+    engine().Withdraw<Regolith::GameManager>(this);
+    engine().Withdraw<Regolith::GameFlow>(this);
 }
 
 void GameManager::Update() {
@@ -138,11 +135,11 @@ PlayerController* GameManager::VehicleController() const {
 void GameManager::SpawnVehicle(bool selfDriving) {
     if (engine::GameObject* old = player.get()) engine().Destroy(old);
     player.reset();
-    if (!VehicleManager::instance) {
+    if (!engine().Get<VehicleManager>()) {
         engine::Log::Error("GameManager: no VehicleManager in the scene; no vehicle is spawned");
         return;
     }
-    const Vehicle& v = VehicleManager::instance->GetVehicleToPlay();
+    const Vehicle& v = engine().Get<VehicleManager>()->GetVehicleToPlay();
     const engine::TemplateRef& t = selfDriving ? v.aiPrefab : v.playerPrefab;
     engine::GameObject* spawned = engine().Spawn(t, engine::Vec3{kVehicleStartX, 0.0f, 0.0f}, 0.0f);
     if (!spawned)
@@ -211,7 +208,7 @@ void GameManager::Menu() {
     score = 0;
     extraLifeCounter = 1;
     extraLifeThreshold = kFirstExtraLifeThreshold;
-    if (MapManager::instance) menuEvent.Raise(MapManager::instance->GetMapToPlay());
+    if (engine().Get<MapManager>()) menuEvent.Raise(engine().Get<MapManager>()->GetMapToPlay());
     if (Player* p = VehiclePlayer()) {
         p->deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
         p->active = true;
@@ -240,11 +237,11 @@ void GameManager::NewGame() {
     SetTimeScale(1.0f);
     extraLife = true;
     SpawnVehicle(false);
-    gameLevel = MapManager::instance ? MapManager::instance->GetMapToPlay().levelToPlay : 0;
+    gameLevel = engine().Get<MapManager>() ? engine().Get<MapManager>()->GetMapToPlay().levelToPlay : 0;
     score = 0;
     extraLifeCounter = 1;
     extraLifeThreshold = kFirstExtraLifeThreshold;
-    if (MapManager::instance) newGameEvent.Raise(MapManager::instance->GetMapToPlay());
+    if (engine().Get<MapManager>()) newGameEvent.Raise(engine().Get<MapManager>()->GetMapToPlay());
     if (Player* p = VehiclePlayer()) {
         p->deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
         p->active = true;
@@ -284,7 +281,7 @@ void GameManager::NewStage() {
         stage = 1;
         if (gameLevel < kLastGameLevel) {
             gameLevel = gameLevel + 1;
-            if (MapManager::instance) MapManager::instance->EnableMapLevel(gameLevel);
+            if (engine().Get<MapManager>()) engine().Get<MapManager>()->EnableMapLevel(gameLevel);
         } else {
             // Level 5 has no level above it in the progress store: the game goes on at level 5.
             engine::Log::Infof("Level {} completed again: the game goes on at level {}", gameLevel, gameLevel);
@@ -346,13 +343,14 @@ void GameManager::OnStageEnd() {
     DeleteEnemies();
     if (stage == 5) {
         // A level is complete.
-        const int mapIndex = MapManager::instance ? MapManager::instance->mapToPlayIndex : 0;
-        if (GameData::instance) {
-            GameData::instance->SetLevelCompleted(mapIndex, gameLevel, true);
-            GameData::instance->Save();
+        const int mapIndex = engine().Get<MapManager>() ? engine().Get<MapManager>()->mapToPlayIndex : 0;
+        if (engine().Get<GameData>()) {
+            engine().Get<GameData>()->SetLevelCompleted(mapIndex, gameLevel, true);
+            engine().Get<GameData>()->Save();
         }
-        if (MapManager::instance)
-            PlayGamesScript::AchievementUnlockedByName(MapManager::instance->GetMapToPlay().achievementName);
+        if (engine().Get<MapManager>())
+            PlayGamesScript::AchievementUnlockedByName(engine(),
+                                                       engine().Get<MapManager>()->GetMapToPlay().achievementName);
     }
     Transition(FlowState::Summary);
     StartCoroutine(DeactivateButtonsForTime(kButtonLock));
@@ -375,22 +373,24 @@ void GameManager::OnPlayerDeath() {
     if (lives <= 0) {
         gameOverEvent.Raise(extraLife);
         if (!(p && p->undead)) {
-            if (CashManager::instance) CashManager::instance->ConvertScoreToCash(score);
-            if (MapManager::instance)
+            if (engine().Get<CashManager>()) engine().Get<CashManager>()->ConvertScoreToCash(score);
+            if (engine().Get<MapManager>())
                 PlayGamesScript::AddScoreToLeaderboard(
-                    MapManager::instance->GetMapLeaderboardId(MapManager::instance->mapToPlayIndex), score);
-            if (VehicleManager::instance)
-                PlayGamesScript::AddScoreToLeaderboard(VehicleManager::instance->GetVehicleLeaderboardId(), score);
+                    engine(),
+                    engine().Get<MapManager>()->GetMapLeaderboardId(engine().Get<MapManager>()->mapToPlayIndex), score);
+            if (engine().Get<VehicleManager>())
+                PlayGamesScript::AddScoreToLeaderboard(
+                    engine(), engine().Get<VehicleManager>()->GetVehicleLeaderboardId(), score);
             engine::Log::Info("Analytics GameOver");
             engine::AnalyticsOf(engine()).GameOver(time().frameCount);
         }
     }
     StopMusic();
     DeleteEnemies();
-    if (PlayGamesScript::Instance)
-        PlayGamesScript::Instance->SaveData();
-    else if (GameData::instance)
-        GameData::instance->Save();
+    if (engine().Get<PlayGamesScript>())
+        engine().Get<PlayGamesScript>()->SaveData();
+    else if (engine().Get<GameData>())
+        engine().Get<GameData>()->Save();
 }
 
 void GameManager::OnBonusVideoCompleted() {
@@ -435,14 +435,14 @@ bool GameManager::ScoreChanged(int value) {
         extraLifeCounter = extraLifeCounter + 1;
         lives = lives + 1;
     }
-    if (GameData* store = GameData::instance) {
-        if (MapManager::instance) {
-            const int mapIndex = MapManager::instance->GetMapToPlay().index;
+    if (GameData* store = engine().Get<GameData>()) {
+        if (engine().Get<MapManager>()) {
+            const int mapIndex = engine().Get<MapManager>()->GetMapToPlay().index;
             if (store->GetLevelData(mapIndex, gameLevel).highScore < score)
                 store->SetLevelHighScore(mapIndex, gameLevel, score);
         }
-        if (VehicleManager::instance) {
-            const int vehicleIndex = VehicleManager::instance->vehicleToPlayIndex;
+        if (engine().Get<VehicleManager>()) {
+            const int vehicleIndex = engine().Get<VehicleManager>()->vehicleToPlayIndex;
             if (store->GetVehicleData(vehicleIndex).highScore < score) store->SetVehicleHighScore(vehicleIndex, score);
         }
     }
@@ -451,7 +451,7 @@ bool GameManager::ScoreChanged(int value) {
 }
 
 void GameManager::PlayMusic() {
-    AudioManager* audio = AudioManager::instance;
+    AudioManager* audio = engine().Get<AudioManager>();
     if (!audio) return;
     if (stage % 2 == 1) {
         audio->Stop("Theme2");
@@ -463,7 +463,7 @@ void GameManager::PlayMusic() {
 }
 
 void GameManager::StopMusic() {
-    AudioManager* audio = AudioManager::instance;
+    AudioManager* audio = engine().Get<AudioManager>();
     if (!audio) return;
     audio->Stop("Theme1");
     audio->Stop("Theme2");

@@ -13,7 +13,6 @@
 // lost, and its scores and records stay in that level's record.
 #include "flow/GameFlow.h"
 #include "platform/core/Component.h"
-#include "platform/core/EngineInstance.h"
 #include "platform/core/Event.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
@@ -58,7 +57,6 @@ public:
     ~GameManager() override;
 
     /// The live controller, set on creation (a later one replaces it).
-    static inline engine::EngineInstance<GameManager> Instance;
 
     engine::ComponentLink<GroundAnimator> ground;  ///< scene: the ground scroller
     engine::Ref<engine::GameObject> player;        ///< the vehicle now in the scene
@@ -83,7 +81,7 @@ public:
     engine::Ref<AdsManager> adsManager;  ///< the rewarded-video component, found on creation
 
     void Reflect(engine::FieldVisitor& v) override;
-    /// Becomes Instance; follows the adverts' two rewards and the ground's stage and level ends.
+    /// Becomes its engine's flow (GameManager and GameFlow); follows the adverts' two rewards and the ground's stage and level ends.
     void Awake() override;
     void Start() override;
     /// The keys: Escape and the "Pause", "Jump" and "Fire1" buttons.

@@ -1,22 +1,25 @@
 #include "hazards/AchievementSteps.h"
 
+#include "platform/core/Engine.h"
 #include "progress/PlayGamesScript.h"
 
 namespace {
-AchievementSteps::Reporter& CurrentReporter() {
-    static AchievementSteps::Reporter reporter;
-    return reporter;
-}
+// The reporter an engine's steps go to instead of its bridge.
+struct StepsReporter {
+    AchievementSteps::Reporter reporter;
+};
 }  // namespace
 
-void AchievementSteps::Increment(const std::vector<std::string>& names) {
-    const Reporter& reporter = CurrentReporter();
+void AchievementSteps::Increment(engine::Engine& engine, const std::vector<std::string>& names) {
+    const Reporter& reporter = engine.Service<StepsReporter>().reporter;
     for (const std::string& name : names) {
         if (reporter)
             reporter(name, 1);
         else
-            PlayGamesScript::IncrementAchievementByName(name, 1);
+            PlayGamesScript::IncrementAchievementByName(engine, name, 1);
     }
 }
 
-void AchievementSteps::SetReporter(Reporter reporter) { CurrentReporter() = std::move(reporter); }
+void AchievementSteps::SetReporter(engine::Engine& engine, Reporter reporter) {
+    engine.Service<StepsReporter>().reporter = std::move(reporter);
+}

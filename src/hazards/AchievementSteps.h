@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Engine;
+}
+
 class AchievementSteps {
 public:
     /// Where one step goes: the achievement's constant name and the number of steps.
     using Reporter = std::function<void(const std::string& name, int steps)>;
 
-    /// Advances each of NAMES by one step, in order.
-    static void Increment(const std::vector<std::string>& names);
-    /// Sends the steps to REPORTER instead of the bridge (tests watch them this way); an empty
-    /// reporter restores the bridge.
-    static void SetReporter(Reporter reporter);
+    /// Advances each of NAMES by one step, in order, through ENGINE's bridge (or its reporter).
+    static void Increment(engine::Engine& engine, const std::vector<std::string>& names);
+    /// Sends ENGINE's steps to REPORTER instead of the bridge (tests watch them this way); an
+    /// empty reporter restores the bridge. Another engine keeps its own.
+    static void SetReporter(engine::Engine& engine, Reporter reporter);
 };

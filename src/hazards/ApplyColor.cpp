@@ -1,5 +1,6 @@
 #include "hazards/ApplyColor.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Log.h"
 #include "platform/render/SpriteRenderer.h"
@@ -20,7 +21,7 @@ void ApplyColor::Awake() {
 void ApplyColor::Start() { TintFromStage(true); }
 
 void ApplyColor::TintFromStage(bool report) {
-    MapManager* maps = MapManager::instance;
+    MapManager* maps = engine().Get<MapManager>();
     if (!maps) {
         if (report) engine::Log::Error("ApplyColor: MapManager intance not found!");
         return;

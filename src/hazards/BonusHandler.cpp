@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "flow/GameManager.h"
 #include "hazards/AchievementSteps.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -13,7 +14,7 @@ void BonusHandler::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "achievementNames", achievementNames);
 }
 
-void BonusHandler::Start() { gameManager = Regolith::GameManager::Instance; }
+void BonusHandler::Start() { gameManager = engine().Get<Regolith::GameManager>(); }
 
 void BonusHandler::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.gameObject().GetComponent<Player>() || !gameManager) return;
@@ -23,8 +24,8 @@ void BonusHandler::OnTriggerEnter2D(engine::Collider2D& other) {
         // A collected bonus disappears from view; the object stays, so the piece that carries it
         // is unchanged and a second pass still pays nothing.
         for (auto* sprite : gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) sprite->SetEnabled(false);
-        if (AudioManager::instance) AudioManager::instance->Play("Bonus");
+        if (engine().Get<AudioManager>()) engine().Get<AudioManager>()->Play("Bonus");
     }
 }
 
-void BonusHandler::incrementAchievements() { AchievementSteps::Increment(achievementNames); }
+void BonusHandler::incrementAchievements() { AchievementSteps::Increment(engine(), achievementNames); }

@@ -22,7 +22,7 @@ void BunkerCollisionHandler::Reflect(engine::FieldVisitor& v) {
 }
 
 void BunkerCollisionHandler::Start() {
-    gameManager = Regolith::GameManager::Instance;
+    gameManager = engine().Get<Regolith::GameManager>();
     if (engine::GameObject* look = damaged.get()) look->SetActive(false);
 }
 
@@ -49,7 +49,7 @@ void BunkerCollisionHandler::OnContact(engine::GameObject& other) {
             if (ignoreColiderBoxWhenDamaged)
                 if (auto* box = GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
         }
-        if (!gameManager) gameManager = Regolith::GameManager::Instance;
+        if (!gameManager) gameManager = engine().Get<Regolith::GameManager>();
         if (gameManager && gameManager->ScoreChanged(score)) incrementAchievements();
     } else {
         if (gameObject().CompareTag("Enemy")) return;
@@ -57,7 +57,7 @@ void BunkerCollisionHandler::OnContact(engine::GameObject& other) {
         if (destroyWhenHit) engine().Destroy(&gameObject());
     }
 
-    if (AudioManager::instance) AudioManager::instance->Play(soundName);
+    if (engine().Get<AudioManager>()) engine().Get<AudioManager>()->Play(soundName);
 }
 
-void BunkerCollisionHandler::incrementAchievements() { AchievementSteps::Increment(achievementNames); }
+void BunkerCollisionHandler::incrementAchievements() { AchievementSteps::Increment(engine(), achievementNames); }

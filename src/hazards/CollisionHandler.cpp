@@ -18,7 +18,7 @@ void CollisionHandler::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "achievementNames", achievementNames);
 }
 
-void CollisionHandler::Start() { gameManager = Regolith::GameManager::Instance; }
+void CollisionHandler::Start() { gameManager = engine().Get<Regolith::GameManager>(); }
 
 void CollisionHandler::OnCollisionEnter2D(engine::Collision2D& collision) {
     if (collision.gameObject) OnContact(*collision.gameObject);
@@ -32,7 +32,7 @@ void CollisionHandler::OnContact(engine::GameObject& other) {
         shot->OnHit();
         if (!explosionPrefab.empty()) engine().Spawn(explosionPrefab, transform().position(), transform().rotation());
         if (destroyWhenHit) engine().Destroy(&gameObject());
-        if (!gameManager) gameManager = Regolith::GameManager::Instance;
+        if (!gameManager) gameManager = engine().Get<Regolith::GameManager>();
         if (gameManager && gameManager->ScoreChanged(score)) incrementAchievements();
     } else {
         if (gameObject().CompareTag("Enemy")) return;
@@ -40,7 +40,7 @@ void CollisionHandler::OnContact(engine::GameObject& other) {
         if (destroyWhenHit) engine().Destroy(&gameObject());
     }
 
-    if (!soundName.empty() && AudioManager::instance) AudioManager::instance->Play(soundName);
+    if (!soundName.empty() && engine().Get<AudioManager>()) engine().Get<AudioManager>()->Play(soundName);
 }
 
-void CollisionHandler::incrementAchievements() { AchievementSteps::Increment(achievementNames); }
+void CollisionHandler::incrementAchievements() { AchievementSteps::Increment(engine(), achievementNames); }

@@ -1,6 +1,7 @@
 #include "hazards/EnemyMovement.h"
 
 #include "audio/AudioManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 
 void EnemyMovement::Reflect(engine::FieldVisitor& v) {
@@ -10,7 +11,7 @@ void EnemyMovement::Reflect(engine::FieldVisitor& v) {
 
 void EnemyMovement::Start() {
     rb = GetComponent<engine::Rigidbody2D>();
-    if (AudioManager::instance && !soundName.empty()) AudioManager::instance->Play(soundName);
+    if (engine().Get<AudioManager>() && !soundName.empty()) engine().Get<AudioManager>()->Play(soundName);
 }
 
 void EnemyMovement::Update() {
@@ -18,5 +19,6 @@ void EnemyMovement::Update() {
 }
 
 void EnemyMovement::OnDisable() {
-    if (IsStarted() && AudioManager::instance && !soundName.empty()) AudioManager::instance->Stop(soundName);
+    if (IsStarted() && engine().Get<AudioManager>() && !soundName.empty())
+        engine().Get<AudioManager>()->Stop(soundName);
 }

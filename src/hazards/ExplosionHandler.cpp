@@ -16,7 +16,7 @@ void ExplosionHandler::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "destroyWhenHit", destroyWhenHit);
 }
 
-void ExplosionHandler::Start() { gameManager = Regolith::GameManager::Instance; }
+void ExplosionHandler::Start() { gameManager = engine().Get<Regolith::GameManager>(); }
 
 void ExplosionHandler::OnCollisionEnter2D(engine::Collision2D& collision) {
     if (collision.gameObject) OnContact(*collision.gameObject);
@@ -34,7 +34,7 @@ void ExplosionHandler::OnContact(engine::GameObject& other) {
     gameObject().SetActive(false);
     if (destroyWhenHit) engine().Destroy(&gameObject());
 
-    if (!gameManager) gameManager = Regolith::GameManager::Instance;
+    if (!gameManager) gameManager = engine().Get<Regolith::GameManager>();
     if (gameManager) gameManager->ScoreChanged(score);
-    if (!soundName.empty() && AudioManager::instance) AudioManager::instance->Play(soundName);
+    if (!soundName.empty() && engine().Get<AudioManager>()) engine().Get<AudioManager>()->Play(soundName);
 }

@@ -19,7 +19,7 @@ void ShootOnPlayer::Reflect(engine::FieldVisitor& v) {
 }
 
 void ShootOnPlayer::Start() {
-    Regolith::GameManager* gm = Regolith::GameManager::Instance;
+    Regolith::GameManager* gm = engine().Get<Regolith::GameManager>();
     level = std::min(gm ? gm->gameLevel : 0, kMaxLevel);
     if (engine::BoxCollider2D* zone = GetComponent<engine::BoxCollider2D>()) {
         engine::Vec2 size = zone->size();
@@ -50,7 +50,7 @@ void ShootOnPlayer::Fire() {
     if (!muzzle) return;
     engine::GameObject* parent = &gameObject();
     if (!gameObjectAsParent) {
-        Regolith::GameManager* gm = Regolith::GameManager::Instance;
+        Regolith::GameManager* gm = engine().Get<Regolith::GameManager>();
         parent = gm ? &gm->gameObject() : nullptr;
     }
     engine::GameObject* shot =

@@ -1,6 +1,7 @@
 #include "hazards/UFOControler.h"
 
 #include "audio/AudioManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -22,7 +23,7 @@ void UFOControler::Awake() { m_Rigidbody2D = GetComponent<engine::Rigidbody2D>()
 void UFOControler::Start() {
     v_speed *= random().Range(0.95f, 1.05f);
     h_speed *= random().Range(0.95f, 1.05f);
-    if (AudioManager::instance && !soundName.empty()) AudioManager::instance->Play(soundName);
+    if (engine().Get<AudioManager>() && !soundName.empty()) engine().Get<AudioManager>()->Play(soundName);
 }
 
 void UFOControler::FixedUpdate() {
@@ -35,7 +36,8 @@ void UFOControler::FixedUpdate() {
 }
 
 void UFOControler::OnDisable() {
-    if (IsStarted() && AudioManager::instance && !soundName.empty()) AudioManager::instance->Stop(soundName);
+    if (IsStarted() && engine().Get<AudioManager>() && !soundName.empty())
+        engine().Get<AudioManager>()->Stop(soundName);
 }
 
 void UFOControler::Move(float h_move, float v_move) {

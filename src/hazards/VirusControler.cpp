@@ -1,6 +1,7 @@
 #include "hazards/VirusControler.h"
 
 #include "audio/AudioManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflect.h"
 
@@ -13,13 +14,14 @@ void VirusControler::Awake() { m_Rigidbody2D = GetComponent<engine::Rigidbody2D>
 
 void VirusControler::Start() {
     h_speed *= random().Range(0.9f, 1.1f);
-    if (AudioManager::instance && !soundName.empty()) AudioManager::instance->Play(soundName);
+    if (engine().Get<AudioManager>() && !soundName.empty()) engine().Get<AudioManager>()->Play(soundName);
 }
 
 void VirusControler::FixedUpdate() { Move(h_speed, 0.0f); }
 
 void VirusControler::OnDisable() {
-    if (IsStarted() && AudioManager::instance && !soundName.empty()) AudioManager::instance->Stop(soundName);
+    if (IsStarted() && engine().Get<AudioManager>() && !soundName.empty())
+        engine().Get<AudioManager>()->Stop(soundName);
 }
 
 void VirusControler::Move(float h_move, float v_move) {

@@ -9,12 +9,12 @@
 LanguageManager::LanguageManager(const LanguageManager& other)
     : engine::Component(other), languages(other.languages), index(other.index) {}
 
-LanguageManager::~LanguageManager() { instance.Release(this); }
+LanguageManager::~LanguageManager() = default;
 
 void LanguageManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "languages", languages); }
 
 void LanguageManager::Awake() {
-    if (!engine::BecomeRunLongInstance(*this, instance)) {
+    if (!engine::BecomeRunLongInstance(*this)) {
         duplicate_ = true;
         return;
     }
@@ -24,7 +24,7 @@ void LanguageManager::Awake() {
                             gameObject().name);
 }
 
-void LanguageManager::OnDestroy() { instance.Release(this); }
+void LanguageManager::OnDestroy() { engine().Withdraw<LanguageManager>(this); }
 
 void LanguageManager::NextLanguage() {
     index += 1;
@@ -47,4 +47,7 @@ Language LanguageManager::CurrentLanguage() const {
     return english;
 }
 
-bool LanguageManager::CursorIsRightToLeft() { return instance && instance->CurrentLanguage().rtl; }
+bool LanguageManager::CursorIsRightToLeft(engine::Engine& engine) {
+    const LanguageManager* languages = engine.Get<LanguageManager>();
+    return languages && languages->CurrentLanguage().rtl;
+}

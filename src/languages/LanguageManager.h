@@ -9,7 +9,6 @@
 // loads, a later copy destroys its own object.
 #include "languages/Language.h"
 #include "platform/core/Component.h"
-#include "platform/core/EngineInstance.h"
 
 #include <vector>
 
@@ -20,7 +19,6 @@ public:
     ~LanguageManager() override;
 
     /// The live manager; null when there is none.
-    static inline engine::EngineInstance<LanguageManager> instance;
 
     std::vector<Language> languages;  ///< the offered languages in browsing order; set in the scene
     int index = 0;                    ///< the browsing cursor into `languages`
@@ -44,7 +42,7 @@ public:
 
     /// Whether the entry under the cursor of the live manager is written right to left; false
     /// when there is no manager.
-    static bool CursorIsRightToLeft();
+    static bool CursorIsRightToLeft(engine::Engine& engine);
 
 private:
     bool duplicate_ = false;

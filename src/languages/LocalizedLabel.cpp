@@ -37,7 +37,7 @@ void LocalizedLabel::Localize() {
         // Arabic is shaped also while the cursor is elsewhere (an Arabic device starts with the
         // cursor on English): unshaped, it would show unjoined and backwards.
         if (FixArabicLabel* shaper = fix.get();
-            shaper && (LanguageManager::CursorIsRightToLeft() || engine::ArabicShaper::HasArabic(s)))
+            shaper && (LanguageManager::CursorIsRightToLeft(engine()) || engine::ArabicShaper::HasArabic(s)))
             s = shaper->FixArabicText(s);
         label->SetText(std::move(s));
         return;

@@ -16,20 +16,20 @@ namespace {
 // Balances never wrap around: a sum beyond the range of the field stops at its end.
 int AddClamped(int a, long long b) { return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX)); }
 
-void SaveProgress() {
-    if (PlayGamesScript::Instance)
-        PlayGamesScript::Instance->SaveData();
-    else if (GameData::instance)
-        GameData::instance->Save();
+void SaveProgress(engine::Engine& engine) {
+    if (engine.Get<PlayGamesScript>())
+        engine.Get<PlayGamesScript>()->SaveData();
+    else if (engine.Get<GameData>())
+        engine.Get<GameData>()->Save();
 }
 }  // namespace
 
 CashManager::CashManager(const CashManager& other) : engine::Component(other) {}
 
-CashManager::~CashManager() { instance.Release(this); }
+CashManager::~CashManager() = default;
 
 void CashManager::Awake() {
-    if (!engine::BecomeRunLongInstance(*this, instance)) {
+    if (!engine::BecomeRunLongInstance(*this)) {
         duplicate_ = true;
         return;
     }
@@ -38,22 +38,22 @@ void CashManager::Awake() {
 
 void CashManager::Start() {
     if (duplicate_) return;
-    if (!GameData::instance) {
+    if (!engine().Get<GameData>()) {
         engine::Log::Error("CashManager: no GameData in the scene; the balance starts at 0 and is not kept");
         return;
     }
-    coins = GameData::instance->GetCoins();
-    GameData::instance->dataReplacedEvent.Subscribe(this, &CashManager::OnDataReplaced);
+    coins = engine().Get<GameData>()->GetCoins();
+    engine().Get<GameData>()->dataReplacedEvent.Subscribe(this, &CashManager::OnDataReplaced);
 }
 
-void CashManager::OnDestroy() { instance.Release(this); }
+void CashManager::OnDestroy() { engine().Withdraw<CashManager>(this); }
 
 void CashManager::OnDataReplaced() {
-    if (GameData::instance) coins = GameData::instance->GetCoins();
+    if (engine().Get<GameData>()) coins = engine().Get<GameData>()->GetCoins();
 }
 
 void CashManager::Store() {
-    if (GameData::instance) GameData::instance->SetCoins(coins);
+    if (engine().Get<GameData>()) engine().Get<GameData>()->SetCoins(coins);
 }
 
 bool CashManager::Buy(int value) {
@@ -70,11 +70,11 @@ bool CashManager::Buy(int value) {
 void CashManager::ConvertScoreToCash(int score) {
     coins = AddClamped(coins, score / 100);  // C++ division truncates toward zero
     Store();
-    SaveProgress();
+    SaveProgress(engine());
 }
 
 void CashManager::AddCash(int amount) {
     coins = AddClamped(coins, amount);
     Store();
-    SaveProgress();
+    SaveProgress(engine());
 }

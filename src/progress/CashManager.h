@@ -6,7 +6,6 @@
 // cloud copy adopted by the game-services bridge) the balance is read again from the new record,
 // so no later purchase or reward writes a balance computed from the older record over it.
 #include "platform/core/Component.h"
-#include "platform/core/EngineInstance.h"
 
 class CashManager : public engine::Component {
 public:
@@ -15,7 +14,6 @@ public:
     ~CashManager() override;
 
     /// The live manager, set on creation; a second copy destroys its own object.
-    static inline engine::EngineInstance<CashManager> instance;
 
     void Awake() override;
     /// Reads the balance from the progress record (loading it if need be) and follows the record.

@@ -11,7 +11,7 @@
 GameData::GameData(const GameData& other)
     : engine::Component(other), loadOnStart(other.loadOnStart), identifier(other.identifier) {}
 
-GameData::~GameData() { instance.Release(this); }
+GameData::~GameData() = default;
 
 void GameData::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "loadOnStart", loadOnStart);
@@ -19,7 +19,7 @@ void GameData::Reflect(engine::FieldVisitor& v) {
 }
 
 void GameData::Awake() {
-    if (!engine::BecomeRunLongInstance(*this, instance)) {
+    if (!engine::BecomeRunLongInstance(*this)) {
         duplicate_ = true;
         return;
     }
@@ -27,8 +27,8 @@ void GameData::Awake() {
 
 void GameData::Start() {
     if (!loadOnStart || isLoaded) return;
-    if (PlayGamesScript::Instance)
-        PlayGamesScript::Instance->LoadData();
+    if (engine().Get<PlayGamesScript>())
+        engine().Get<PlayGamesScript>()->LoadData();
     else
         Load();
 }
@@ -37,7 +37,7 @@ void GameData::OnDisable() {
     if (!duplicate_ && isLoaded) Save();
 }
 
-void GameData::OnDestroy() { instance.Release(this); }
+void GameData::OnDestroy() { engine().Withdraw<GameData>(this); }
 
 void GameData::Load() {
     engine::SaveStore& store = engine().saves();

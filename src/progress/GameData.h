@@ -6,7 +6,6 @@
 // (Save here, or PlayGamesScript::SaveData). An index outside the record is an error of the
 // caller: it is logged and the operation changes nothing (a getter then returns a default).
 #include "platform/core/Component.h"
-#include "platform/core/EngineInstance.h"
 #include "platform/core/Event.h"
 #include "progress/CustomData.h"
 
@@ -26,7 +25,6 @@ public:
     ~GameData() override;
 
     /// The live store, set on creation; a second copy destroys its own object.
-    static inline engine::EngineInstance<GameData> instance;
 
     bool loadOnStart = true;              ///< set in the scene: ask the bridge for a load on the first frame
     std::string identifier = "GameData";  ///< set in the scene: the key in the local save store

@@ -29,17 +29,18 @@ std::string FromAscii(const engine::Bytes& bytes) {
     return text;
 }
 
-// The client of the live bridge's engine; none without a bridge.
-engine::GameServices* LiveClient() {
-    return PlayGamesScript::Instance ? &PlayGamesScript::Instance->Client() : nullptr;
+// The client of ENGINE's bridge; none without a bridge.
+engine::GameServices* LiveClient(engine::Engine& engine) {
+    PlayGamesScript* bridge = engine.Get<PlayGamesScript>();
+    return bridge ? &bridge->Client() : nullptr;
 }
 
 }  // namespace
 
-PlayGamesScript::~PlayGamesScript() { Instance.Release(this); }
+PlayGamesScript::~PlayGamesScript() = default;
 
 void PlayGamesScript::Awake() {
-    Instance = this;
+    engine().Provide<PlayGamesScript>(this);
     GPGSIds::EnsureLoaded(engine::JoinPath(engine().config().contentDir, GPGSIds::kFile));
 }
 
@@ -67,62 +68,62 @@ void PlayGamesScript::Start() {
         }
     }
     Client().Initialize(engine(), std::move(config));
-    SignIn();
+    SignIn(engine());
 }
 
-void PlayGamesScript::OnDestroy() { Instance.Release(this); }
+void PlayGamesScript::OnDestroy() { engine().Withdraw<PlayGamesScript>(this); }
 
 engine::GameServices& PlayGamesScript::Client() { return engine::GameServicesOf(engine()); }
 
 // ---------------------------------------------------------------- sign-in
 
-void PlayGamesScript::SignIn() {
-    engine::GameServices* client = LiveClient();
+void PlayGamesScript::SignIn(engine::Engine& engine) {
+    engine::GameServices* client = LiveClient(engine);
     if (!client || !client->Initialized()) {
         engine::Log::Info("Authentication failed");
         return;
     }
-    client->Authenticate([](bool success) {
+    client->Authenticate([&engine](bool success) {
         if (!success) {
             engine::Log::Info("Authentication failed");
             return;
         }
         engine::Log::Info("Authentication succedded");
-        if (Instance) {
-            Instance->LoadData();
-            Instance->signInEvent.Raise();
+        if (PlayGamesScript* bridge = engine.Get<PlayGamesScript>()) {
+            bridge->LoadData();
+            bridge->signInEvent.Raise();
         }
     });
 }
 
-bool PlayGamesScript::IsAuthenticated() {
-    engine::GameServices* client = LiveClient();
+bool PlayGamesScript::IsAuthenticated(engine::Engine& engine) {
+    engine::GameServices* client = LiveClient(engine);
     return client && client->IsAuthenticated();
 }
 
-void PlayGamesScript::ShowAchievementsUI() {
-    if (engine::GameServices* client = LiveClient())
+void PlayGamesScript::ShowAchievementsUI(engine::Engine& engine) {
+    if (engine::GameServices* client = LiveClient(engine))
         client->ShowAchievementsUI();
     else
         engine::Log::Info("PlayGamesScript: no achievements screen (no game services)");
 }
 
-void PlayGamesScript::ShowLeaderboardUI() {
-    if (engine::GameServices* client = LiveClient())
+void PlayGamesScript::ShowLeaderboardUI(engine::Engine& engine) {
+    if (engine::GameServices* client = LiveClient(engine))
         client->ShowLeaderboardUI();
     else
         engine::Log::Info("PlayGamesScript: no leaderboards screen (no game services)");
 }
 
-bool PlayGamesScript::IsShowingUI() {
-    engine::GameServices* client = LiveClient();
+bool PlayGamesScript::IsShowingUI(engine::Engine& engine) {
+    engine::GameServices* client = LiveClient(engine);
     return client && client->screenOpen;
 }
 
 // ---------------------------------------------------------------- progress
 
 void PlayGamesScript::LoadData() {
-    if (!IsAuthenticated()) {
+    if (!IsAuthenticated(engine())) {
         LoadLocal();
         return;
     }
@@ -134,7 +135,7 @@ void PlayGamesScript::SaveData() {
     if (!isCloudDataLoaded) {
         engine::Log::Info("PlayGamesScript (SaveData): cloud data not loaded -> local save");
         SaveLocal();
-    } else if (IsAuthenticated()) {
+    } else if (IsAuthenticated(engine())) {
         engine::Log::Info("PlayGamesScript (SaveData): user authenticated -> cloud save");
         isSaving = true;
         OpenSavedGame();
@@ -246,21 +247,21 @@ void PlayGamesScript::ResolveConflict(engine::ConflictResolver& resolver, const 
 }
 
 void PlayGamesScript::LoadLocal() {
-    if (GameData::instance)
-        GameData::instance->Load();
+    if (engine().Get<GameData>())
+        engine().Get<GameData>()->Load();
     else
         engine::Log::Error("PlayGamesScript: no GameData in the scene to load");
 }
 
 void PlayGamesScript::SaveLocal() {
-    if (GameData::instance)
-        GameData::instance->Save();
+    if (engine().Get<GameData>())
+        engine().Get<GameData>()->Save();
     else
         engine::Log::Error("PlayGamesScript: no GameData in the scene to save");
 }
 
 std::string PlayGamesScript::GameDataToString() {
-    return GameData::instance ? GameData::instance->GetDataString() : CustomData().ToText();
+    return engine().Get<GameData>() ? engine().Get<GameData>()->GetDataString() : CustomData().ToText();
 }
 
 // The merge: the copy with the higher save counter wins (compared as unsigned 64-bit numbers).
@@ -289,7 +290,7 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
         SaveData();
         return;
     }
-    GameData* store = GameData::instance;
+    GameData* store = engine().Get<GameData>();
     if (settings.GetInt("IsFirstTime", 0) == 1) {
         settings.SetInt("IsFirstTime", 0);
         if (cloud.updated > local.updated)
@@ -305,12 +306,14 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
         for (size_t i = 0; i < local.maps.size(); ++i) {
             int cloudBest = i < cloud.maps.size() ? cloud.maps[i].highscore : 0;
             if (local.maps[i].highscore > cloudBest && maps)
-                AddScoreToLeaderboard(maps->RecordLeaderboardId(static_cast<int>(i)), local.maps[i].highscore);
+                AddScoreToLeaderboard(engine(), maps->RecordLeaderboardId(static_cast<int>(i)),
+                                      local.maps[i].highscore);
         }
         for (size_t i = 0; i < local.vehicles.size(); ++i) {
             int cloudBest = i < cloud.vehicles.size() ? cloud.vehicles[i].highScore : 0;
             if (local.vehicles[i].highScore > cloudBest && vehicles)
-                AddScoreToLeaderboard(vehicles->RecordLeaderboardId(static_cast<int>(i)), local.vehicles[i].highScore);
+                AddScoreToLeaderboard(engine(), vehicles->RecordLeaderboardId(static_cast<int>(i)),
+                                      local.vehicles[i].highScore);
         }
         isCloudDataLoaded = true;
         SaveData();
@@ -322,39 +325,41 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
 
 // ---------------------------------------------------------------- scores and achievements
 
-void PlayGamesScript::AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score) {
+void PlayGamesScript::AddScoreToLeaderboard(engine::Engine& engine, const std::string& leaderboardId,
+                                            std::int64_t score) {
     engine::Log::Infof("PlayGamesScript.AddScoreToLeaderboard({}, {})", leaderboardId, score);
     auto answer = [leaderboardId](bool success) {
         engine::Log::Info("Add Score to leaderboard: " + leaderboardId + (success ? " => succedded" : " => failed"));
     };
-    if (engine::GameServices* client = LiveClient())
+    if (engine::GameServices* client = LiveClient(engine))
         client->ReportScore(leaderboardId, score, answer);
     else
         answer(false);  // no client to ask
 }
 
-void PlayGamesScript::UnlockAchievement(const std::string& id) {
+void PlayGamesScript::UnlockAchievement(engine::Engine& engine, const std::string& id) {
     engine::Log::Infof("PlayGamesScript.UnlockAchievement({})", id);
-    engine::GameServices* client = LiveClient();
+    engine::GameServices* client = LiveClient(engine);
     if (client && client->IsAuthenticated()) client->ReportProgress(id, 100.0, nullptr);
     engine::Log::Infof("Analytics AchievementUnlocked: id={}", id);
-    if (Instance) engine::AnalyticsOf(Instance->engine()).AchievementUnlocked(id, Instance->time().frameCount);
+    engine::AnalyticsOf(engine).AchievementUnlocked(id, engine.time().frameCount);
 }
 
-void PlayGamesScript::IncrementAchievement(const std::string& id, int stepsToIncrement) {
-    if (!IsAuthenticated()) return;
-    LiveClient()->IncrementAchievement(id, stepsToIncrement, nullptr);
+void PlayGamesScript::IncrementAchievement(engine::Engine& engine, const std::string& id, int stepsToIncrement) {
+    if (!IsAuthenticated(engine)) return;
+    LiveClient(engine)->IncrementAchievement(id, stepsToIncrement, nullptr);
 }
 
 std::string PlayGamesScript::GetGPSIdId(const std::string& name) { return GPGSIds::Get(name); }
 
-void PlayGamesScript::IncrementAchievementByName(const std::string& name, int stepsToIncrement) {
-    if (!IsAuthenticated()) return;
-    IncrementAchievement(GetGPSIdId(name), stepsToIncrement);
+void PlayGamesScript::IncrementAchievementByName(engine::Engine& engine, const std::string& name,
+                                                 int stepsToIncrement) {
+    if (!IsAuthenticated(engine)) return;
+    IncrementAchievement(engine, GetGPSIdId(name), stepsToIncrement);
 }
 
-void PlayGamesScript::AchievementUnlockedByName(const std::string& name) {
+void PlayGamesScript::AchievementUnlockedByName(engine::Engine& engine, const std::string& name) {
     engine::Log::Infof("PlayGamesScript.AchievementUnlockedByName({})", name);
-    if (!IsAuthenticated()) return;
-    UnlockAchievement(GetGPSIdId(name));
+    if (!IsAuthenticated(engine)) return;
+    UnlockAchievement(engine, GetGPSIdId(name));
 }

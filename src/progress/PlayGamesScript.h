@@ -7,7 +7,6 @@
 // The client beneath (engine::GameServices) answers every request in a later frame, so a
 // sign-in, an open, a read and a commit each take a frame or more; the handlers below run then.
 #include "platform/core/Component.h"
-#include "platform/core/EngineInstance.h"
 #include "platform/core/Event.h"
 #include "platform/services/GameServices.h"
 
@@ -22,14 +21,12 @@ public:
     PlayGamesScript(const PlayGamesScript& other) : engine::Component(other) {}
     ~PlayGamesScript() override;
 
-    /// The live bridge, set on creation (a later one replaces it).
-    static inline engine::EngineInstance<PlayGamesScript> Instance;
     /// The name of the cloud save.
     static constexpr const char* SAVE_NAME = "Regolith";
 
     /// Raised after a successful sign-in.
     engine::Event<> signInEvent;
-    /// Becomes Instance and reads the game-services identifiers.
+    /// Becomes its engine's bridge and reads the game-services identifiers.
     void Awake() override;
     /// First run ever: the maps' difficulty cursors go back to 0 and "IsFirstTime" is stored; then
     /// the client is configured (saved games on, debug logging on, the store and the profile from
@@ -38,12 +35,13 @@ public:
     void OnDestroy() override;
 
     // ---- sign-in and the services' own screens ----
-    static void SignIn();
-    static bool IsAuthenticated();
-    static void ShowAchievementsUI();
-    static void ShowLeaderboardUI();
+    // These reach ENGINE's bridge and do nothing (or answer false) when it has none.
+    static void SignIn(engine::Engine& engine);
+    static bool IsAuthenticated(engine::Engine& engine);
+    static void ShowAchievementsUI(engine::Engine& engine);
+    static void ShowLeaderboardUI(engine::Engine& engine);
     /// One of the services' own screens is open over the game (it takes Escape first).
-    static bool IsShowingUI();
+    static bool IsShowingUI(engine::Engine& engine);
 
     // ---- progress ----
     /// Not signed in: LoadLocal. Signed in: the cloud copy is read and merged.
@@ -61,13 +59,13 @@ public:
 
     // ---- scores and achievements ----
     /// Reports SCORE to the leaderboard with that identifier, signed in or not; the answer is logged.
-    static void AddScoreToLeaderboard(const std::string& leaderboardId, std::int64_t score);
-    static void UnlockAchievement(const std::string& id);
-    static void IncrementAchievement(const std::string& id, int stepsToIncrement);
+    static void AddScoreToLeaderboard(engine::Engine& engine, const std::string& leaderboardId, std::int64_t score);
+    static void UnlockAchievement(engine::Engine& engine, const std::string& id);
+    static void IncrementAchievement(engine::Engine& engine, const std::string& id, int stepsToIncrement);
     /// The identifier of the GPGSIds constant named NAME; empty when there is none.
     static std::string GetGPSIdId(const std::string& name);
-    static void IncrementAchievementByName(const std::string& name, int stepsToIncrement);
-    static void AchievementUnlockedByName(const std::string& name);
+    static void IncrementAchievementByName(engine::Engine& engine, const std::string& name, int stepsToIncrement);
+    static void AchievementUnlockedByName(engine::Engine& engine, const std::string& name);
 
     // ---- the answers of the client ----
     void OnSavedGameOpened(engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game);

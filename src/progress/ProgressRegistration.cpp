@@ -15,11 +15,13 @@ void RegisterProgressComponents(engine::ComponentRegistry& components, engine::O
     components.Add<PlayGamesScript>("PlayGamesScript");
     // The class-wide operations of the bridge run without a component.
     operations.Add("PlayGamesScript.SignIn", 0,
-                   [](engine::Engine&, const std::vector<std::string>&) { PlayGamesScript::SignIn(); });
-    operations.Add("PlayGamesScript.ShowAchievementsUI", 0,
-                   [](engine::Engine&, const std::vector<std::string>&) { PlayGamesScript::ShowAchievementsUI(); });
-    operations.Add("PlayGamesScript.ShowLeaderboardUI", 0,
-                   [](engine::Engine&, const std::vector<std::string>&) { PlayGamesScript::ShowLeaderboardUI(); });
+                   [](engine::Engine& engine, const std::vector<std::string>&) { PlayGamesScript::SignIn(engine); });
+    operations.Add(
+        "PlayGamesScript.ShowAchievementsUI", 0,
+        [](engine::Engine& engine, const std::vector<std::string>&) { PlayGamesScript::ShowAchievementsUI(engine); });
+    operations.Add("PlayGamesScript.ShowLeaderboardUI", 0, [](engine::Engine& engine, const std::vector<std::string>&) {
+        PlayGamesScript::ShowLeaderboardUI(engine);
+    });
 }
 
 void CheckProgressContent(engine::Engine& engine, std::vector<std::string>& errors) {

@@ -81,7 +81,7 @@ std::string AchievementsPanel::Localize(const std::string& key) {
 std::string AchievementsPanel::Shown(const std::string& text) {
     // Arabic is shaped whatever the language browser's cursor, like every other label; a line is
     // shaped whole, once its numbers and names are in.
-    if (!LanguageManager::CursorIsRightToLeft() && !engine::ArabicShaper::HasArabic(text)) return text;
+    if (!LanguageManager::CursorIsRightToLeft(engine()) && !engine::ArabicShaper::HasArabic(text)) return text;
     return engine::ArabicShaper::Shape(text);
 }
 

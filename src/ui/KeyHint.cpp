@@ -18,7 +18,7 @@ void KeyHint::Reflect(engine::FieldVisitor& v) {
 void KeyHint::Start() {
     Hide();
     if (engine::UIButton* b = blocker.get()) b->clicked.Subscribe(this, &KeyHint::Close);
-    if (Regolith::GameManager* gm = Regolith::GameManager::Instance)
+    if (Regolith::GameManager* gm = engine().Get<Regolith::GameManager>())
         gm->newGameEvent.Subscribe(this, &KeyHint::OnNewGame);
 }
 
@@ -55,7 +55,7 @@ void KeyHint::Update() {
     const bool gamepad = input().ControllerCount() > 0;
     if (engine::GameObject* k = keyboardKeys.get(); k && k->activeSelf() == gamepad) k->SetActive(!gamepad);
     if (engine::GameObject* g = gamepadKeys.get(); g && g->activeSelf() != gamepad) g->SetActive(gamepad);
-    Regolith::GameManager* gm = Regolith::GameManager::Instance;
+    Regolith::GameManager* gm = engine().Get<Regolith::GameManager>();
     if (forCountDown_ && (!gm || gm->State() != Regolith::FlowState::Countdown)) {
         Hide();  // the stage has begun, or the game was left: shown again at the next game
         return;

@@ -48,8 +48,8 @@ void SetText(const engine::ComponentLink<engine::TextLabel>& label, std::string 
     if (engine::TextLabel* l = label.get()) l->SetText(std::move(text));
 }
 
-void Play(const std::string& name) {
-    if (AudioManager* audio = AudioManager::instance; audio && !name.empty()) audio->Play(name);
+void Play(engine::Engine& engine, const std::string& name) {
+    if (AudioManager* audio = engine.Get<AudioManager>(); audio && !name.empty()) audio->Play(name);
 }
 
 // The second pass some labels take after Localize: diacritics shown, Western digits, for every
@@ -166,9 +166,9 @@ void SettingsPanel::FindOuterReferences() {
 void SettingsPanel::Start() {
     fix = GetComponent<FixArabicLabel>();
     FindOuterReferences();
-    if (PlayGamesScript* services = PlayGamesScript::Instance)
+    if (PlayGamesScript* services = engine().Get<PlayGamesScript>())
         services->signInEvent.Subscribe(this, &SettingsPanel::OnSignIn);
-    gameManager = GameManager::Instance;
+    gameManager = engine().Get<Regolith::GameManager>();
     if (!gameManager) gameManager = engine().FindObjectOfType<GameManager>();
     if (GameManager* gm = gameManager.get()) {
         gm->settingsEvent.Subscribe(this, &SettingsPanel::OnSettings);
@@ -182,9 +182,9 @@ void SettingsPanel::Start() {
     Show(vehiclePanel, 0);
     Show(audioPanel, 0);
 
-    if (MapManager::instance) Localize(currentMap.get(), MapManager::instance->GetMapToPlay().mapName);
-    if (VehicleManager::instance)
-        Localize(currentVehicle.get(), VehicleManager::instance->GetVehicleToPlay().vehicleName);
+    if (engine().Get<MapManager>()) Localize(currentMap.get(), engine().Get<MapManager>()->GetMapToPlay().mapName);
+    if (engine().Get<VehicleManager>())
+        Localize(currentVehicle.get(), engine().Get<VehicleManager>()->GetVehicleToPlay().vehicleName);
 
     Localization::Table(engine()).languageChangedEvent.Subscribe(this, &SettingsPanel::OnLanguageChange);
     subscribedToLanguage_ = true;
@@ -236,27 +236,27 @@ std::string SettingsPanel::FixArabicText(const std::string& text) const {
     return engine::ArabicShaper::Shape(text);
 }
 
-int SettingsPanel::Cash() const { return CashManager::instance ? CashManager::instance->GetCash() : 0; }
+int SettingsPanel::Cash() const { return engine().Get<CashManager>() ? engine().Get<CashManager>()->GetCash() : 0; }
 
 void SettingsPanel::WriteCurrentChoices() {
-    if (MapManager::instance) {
-        Localize(currentMap.get(), MapManager::instance->GetMapToPlay().mapName);
+    if (engine().Get<MapManager>()) {
+        Localize(currentMap.get(), engine().Get<MapManager>()->GetMapToPlay().mapName);
         Shape(currentMap.get());
     }
-    if (VehicleManager::instance) {
-        Localize(currentVehicle.get(), VehicleManager::instance->GetVehicleToPlay().vehicleName);
+    if (engine().Get<VehicleManager>()) {
+        Localize(currentVehicle.get(), engine().Get<VehicleManager>()->GetVehicleToPlay().vehicleName);
         Shape(currentVehicle.get());
     }
 }
 
 void SettingsPanel::WriteSignInColours() {
-    const engine::Color c = PlayGamesScript::IsAuthenticated() ? kSignedInColor : kSignedOutColor;
+    const engine::Color c = PlayGamesScript::IsAuthenticated(engine()) ? kSignedInColor : kSignedOutColor;
     for (const auto* link : {&achievementsButtonText, &leaderboardButtonText})
         if (engine::TextLabel* l = link->get()) l->color = c;
 }
 
 void SettingsPanel::RefusePurchase(const engine::ComponentLink<engine::TextLabel>& label) {
-    Play(refusedSoundName);
+    Play(engine(), refusedSoundName);
     if (label && !flashing_) StartCoroutine(Flash(label));
 }
 
@@ -335,8 +335,8 @@ void SettingsPanel::ChangeFont(const engine::FontRef& fontAsset, bool /*rtl*/) {
 
 void SettingsPanel::ShowMenuPanel() {
     SetPanels(1, 1, 0, 0, 0, 0, 0, -1);
-    if (MapManager::instance) MapManager::instance->SetMapToPlay();
-    if (VehicleManager::instance) VehicleManager::instance->SetVehicleToPlay();
+    if (engine().Get<MapManager>()) engine().Get<MapManager>()->SetMapToPlay();
+    if (engine().Get<VehicleManager>()) engine().Get<VehicleManager>()->SetVehicleToPlay();
     WriteCurrentChoices();
     SetText(cashInMenuPanel, std::to_string(Cash()));
     WriteSignInColours();
@@ -350,8 +350,8 @@ void SettingsPanel::ShowMapPanel() {
 
 void SettingsPanel::ShowMapNamePanel() {
     SetPanels(1, 0, 0, 1, 0, 0, 0, -1);
-    if (!MapManager::instance) return;
-    const Map& m = MapManager::instance->GetMap();
+    if (!engine().Get<MapManager>()) return;
+    const Map& m = engine().Get<MapManager>()->GetMap();
     Localize(mapNameInMap.get(), m.mapName);
     Shape(mapNameInMap.get());
     if (engine::UIImage* image = mapNameImage.get()) image->SetSprite(m.icon);
@@ -364,7 +364,7 @@ void SettingsPanel::ShowVehiclePanel() {
 
 void SettingsPanel::ShowAudioPanel() {
     Show(background, 1);
-    if (AudioManager* audio = AudioManager::instance) {
+    if (AudioManager* audio = engine().Get<AudioManager>()) {
         // The screen shows the stored levels; setting them here must not write them back.
         if (engine::UISlider* s = masterVolume.get()) s->SetValueWithoutNotify(audio->GetMasterVolume());
         if (engine::UISlider* s = musicVolume.get()) s->SetValueWithoutNotify(audio->GetMusicVolume());
@@ -376,8 +376,8 @@ void SettingsPanel::ShowAudioPanel() {
 void SettingsPanel::ShowCreatorsPanel() { SetPanels(0, 0, 0, 0, 0, 0, 1, 0); }
 
 void SettingsPanel::ShowMapData() {
-    if (!MapManager::instance) return;
-    const Map& m = MapManager::instance->GetMap();
+    if (!engine().Get<MapManager>()) return;
+    const Map& m = engine().Get<MapManager>()->GetMap();
     const int d = m.difficulty;
     SetText(cashInMapPanel, std::to_string(Cash()));
     Localize(mapName.get(), m.mapName);
@@ -405,8 +405,8 @@ void SettingsPanel::ShowMapData() {
 }
 
 void SettingsPanel::ShowVehicleData() {
-    if (!VehicleManager::instance) return;
-    const Vehicle& v = VehicleManager::instance->GetVehicle();
+    if (!engine().Get<VehicleManager>()) return;
+    const Vehicle& v = engine().Get<VehicleManager>()->GetVehicle();
     SetText(cashInVehiclePanel, std::to_string(Cash()));
     Localize(vehicleName.get(), v.vehicleName);
     Shape(vehicleName.get());
@@ -432,27 +432,27 @@ void SettingsPanel::ShowVehicleData() {
 // ---------------------------------------------------------------- maps
 
 void SettingsPanel::NextMap() {
-    if (MapManager::instance) MapManager::instance->NextMap();
+    if (engine().Get<MapManager>()) engine().Get<MapManager>()->NextMap();
     ShowMapData();
 }
 
 void SettingsPanel::PreviousMap() {
-    if (MapManager::instance) MapManager::instance->PreviousMap();
+    if (engine().Get<MapManager>()) engine().Get<MapManager>()->PreviousMap();
     ShowMapData();
 }
 
 void SettingsPanel::NextDifficulty() {
-    if (MapManager::instance) MapManager::instance->NextDifficulty();
+    if (engine().Get<MapManager>()) engine().Get<MapManager>()->NextDifficulty();
     ShowMapData();
 }
 
 void SettingsPanel::PrevDifficulty() {
-    if (MapManager::instance) MapManager::instance->PrevDifficulty();
+    if (engine().Get<MapManager>()) engine().Get<MapManager>()->PrevDifficulty();
     ShowMapData();
 }
 
 void SettingsPanel::BuyMap() {
-    MapManager* maps = MapManager::instance;
+    MapManager* maps = engine().Get<MapManager>();
     if (!maps) return;
     const Map& m = maps->GetMap();
     const auto d = static_cast<size_t>(m.difficulty);
@@ -463,12 +463,12 @@ void SettingsPanel::BuyMap() {
     }
     const bool ownedBefore = d < m.owned.size() && m.owned[d];
     maps->BuyMap();
-    if (!ownedBefore && d < m.owned.size() && m.owned[d]) Play(boughtSoundName);
+    if (!ownedBefore && d < m.owned.size() && m.owned[d]) Play(engine(), boughtSoundName);
     ShowMapData();
 }
 
 void SettingsPanel::SelectMap() {
-    MapManager* maps = MapManager::instance;
+    MapManager* maps = engine().Get<MapManager>();
     if (!maps) return;
     maps->SetMapToPlay();
     if (maps->GetMap().random) {
@@ -481,17 +481,17 @@ void SettingsPanel::SelectMap() {
 // ---------------------------------------------------------------- vehicles
 
 void SettingsPanel::NextVehicle() {
-    if (VehicleManager::instance) VehicleManager::instance->NextVehicle();
+    if (engine().Get<VehicleManager>()) engine().Get<VehicleManager>()->NextVehicle();
     ShowVehicleData();
 }
 
 void SettingsPanel::PreviousVehicle() {
-    if (VehicleManager::instance) VehicleManager::instance->PreviousVehicle();
+    if (engine().Get<VehicleManager>()) engine().Get<VehicleManager>()->PreviousVehicle();
     ShowVehicleData();
 }
 
 void SettingsPanel::BuyVehicle() {
-    VehicleManager* vehicles = VehicleManager::instance;
+    VehicleManager* vehicles = engine().Get<VehicleManager>();
     if (!vehicles) return;
     const Vehicle& v = vehicles->GetVehicle();
     if (Cash() < v.price) {
@@ -500,12 +500,12 @@ void SettingsPanel::BuyVehicle() {
     }
     const bool before = v.unlocked;
     vehicles->BuyVehicle();
-    if (!before && v.unlocked) Play(boughtSoundName);
+    if (!before && v.unlocked) Play(engine(), boughtSoundName);
     ShowVehicleData();
 }
 
 void SettingsPanel::SelectVehicle() {
-    if (VehicleManager::instance) VehicleManager::instance->SetVehicleToPlay();
+    if (engine().Get<VehicleManager>()) engine().Get<VehicleManager>()->SetVehicleToPlay();
     if (GameManager* gm = gameManager.get()) gm->Menu();
 }
 
@@ -523,7 +523,7 @@ void SettingsPanel::StepVolume(int channel, int step) {
 // ---------------------------------------------------------------- languages
 
 void SettingsPanel::ShowCursorLanguage() {
-    LanguageManager* languages = LanguageManager::instance;
+    LanguageManager* languages = engine().Get<LanguageManager>();
     if (!languages) return;
     const Language entry = languages->CurrentLanguage();
     if (engine::UIImage* flag = languageFlag.get()) flag->SetSprite(entry.flag);
@@ -534,25 +534,25 @@ void SettingsPanel::ShowCursorLanguage() {
 }
 
 void SettingsPanel::NextLanguage() {
-    if (LanguageManager::instance) LanguageManager::instance->NextLanguage();
+    if (engine().Get<LanguageManager>()) engine().Get<LanguageManager>()->NextLanguage();
     ShowCursorLanguage();
 }
 
 void SettingsPanel::PrevLanguage() {
-    if (LanguageManager::instance) LanguageManager::instance->PrevLanguage();
+    if (engine().Get<LanguageManager>()) engine().Get<LanguageManager>()->PrevLanguage();
     ShowCursorLanguage();
 }
 
 void SettingsPanel::ChangeLanguage() {
-    if (LanguageManager::instance) LanguageManager::instance->ChamgeLanguage();
+    if (engine().Get<LanguageManager>()) engine().Get<LanguageManager>()->ChamgeLanguage();
 }
 
 // ---------------------------------------------------------------- game services
 
-void SettingsPanel::SignIn() { PlayGamesScript::SignIn(); }
+void SettingsPanel::SignIn() { PlayGamesScript::SignIn(engine()); }
 
-void SettingsPanel::ShowAchievementsUI() { PlayGamesScript::ShowAchievementsUI(); }
+void SettingsPanel::ShowAchievementsUI() { PlayGamesScript::ShowAchievementsUI(engine()); }
 
-void SettingsPanel::ShowLeaderboardUI() { PlayGamesScript::ShowLeaderboardUI(); }
+void SettingsPanel::ShowLeaderboardUI() { PlayGamesScript::ShowLeaderboardUI(engine()); }
 
 }  // namespace Regolith

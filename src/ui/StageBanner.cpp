@@ -17,7 +17,7 @@ void StageBanner::Reflect(engine::FieldVisitor& v) {
 
 void StageBanner::Start() {
     if (auto* label = GetComponent<engine::TextLabel>()) label->text.clear();
-    if (Regolith::GameManager* gm = Regolith::GameManager::Instance) {
+    if (Regolith::GameManager* gm = engine().Get<Regolith::GameManager>()) {
         gm->newGameEvent.Subscribe(this, &StageBanner::OnNewGame);
         gm->newStageEvent.Subscribe(this, &StageBanner::OnNewStage);
         gm->menuEvent.Subscribe(this, &StageBanner::OnMenu);

@@ -29,12 +29,12 @@ void SetText(const engine::ComponentLink<engine::TextLabel>& label, std::string 
     if (engine::TextLabel* l = label.get()) l->SetText(std::move(text));
 }
 
-void Play(const char* name) {
-    if (AudioManager* audio = AudioManager::instance) audio->Play(name);
+void Play(engine::Engine& engine, const char* name) {
+    if (AudioManager* audio = engine.Get<AudioManager>()) audio->Play(name);
 }
 
-void Stop(const char* name) {
-    if (AudioManager* audio = AudioManager::instance) audio->Stop(name);
+void Stop(engine::Engine& engine, const char* name) {
+    if (AudioManager* audio = engine.Get<AudioManager>()) audio->Stop(name);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void StagePanel::Reflect(engine::FieldVisitor& v) {
 }
 
 void StagePanel::Start() {
-    gameManager = GameManager::Instance;
+    gameManager = engine().Get<Regolith::GameManager>();
     if (!subscribed_)
         if (MultiTextLetterByLetter* printer = multiText.get()) {
             printer->printingCompletedEvent.Subscribe(this, &StagePanel::OnPrintingCompleted);
@@ -70,7 +70,7 @@ void StagePanel::Start() {
     if (language.empty()) language = "English";
 }
 
-bool StagePanel::CursorLanguageIsRightToLeft() const { return LanguageManager::CursorIsRightToLeft(); }
+bool StagePanel::CursorLanguageIsRightToLeft() const { return LanguageManager::CursorIsRightToLeft(engine()); }
 
 std::string StagePanel::Localize(const std::string& localizationKey) {
     LocalizationTable& table = Localization::Table(engine());
@@ -85,7 +85,7 @@ std::string StagePanel::Localize(const std::string& localizationKey) {
 
 void StagePanel::SetStageData(const std::string& milestonePointValue, int milestoneTime, int milestoneAverageTime,
                               int milestoneTopRecord, int milestoneBonus) {
-    if (!gameManager) gameManager = GameManager::Instance;
+    if (!gameManager) gameManager = engine().Get<Regolith::GameManager>();
     // The panel may be filled before its first frame (it is shown and filled in one go).
     if (!subscribed_)
         if (MultiTextLetterByLetter* printer = multiText.get()) {
@@ -144,17 +144,17 @@ void StagePanel::OnPrintingCompleted() {
 }
 
 engine::Routine StagePanel::StageEnd() {
-    Stop("Theme1");
-    Stop("Theme2");
-    Play("Fanfare2");
+    Stop(engine(), "Theme1");
+    Stop(engine(), "Theme2");
+    Play(engine(), "Fanfare2");
     co_await engine::WaitForSeconds{kStageEndWait};
     StartCoroutine(AddPoints());
 }
 
 engine::Routine StagePanel::LevelEnd() {
-    Stop("Theme1");
-    Stop("Theme2");
-    Play("Fanfare1");
+    Stop(engine(), "Theme1");
+    Stop(engine(), "Theme2");
+    Play(engine(), "Fanfare1");
     co_await engine::WaitForSeconds{kLevelEndWait};
     StartCoroutine(AddPoints());
 }
@@ -166,7 +166,7 @@ engine::Routine StagePanel::AddPoints() {
         stageBonus += kPointsPerSecond;
         SetText(averageTime, std::to_string(t));
         SetText(bonusPoints, std::to_string(stageBonus));
-        Play("BonusTimeSound");
+        Play(engine(), "BonusTimeSound");
         co_await engine::WaitForSeconds{kTallyStep};
     }
 }

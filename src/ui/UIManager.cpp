@@ -50,8 +50,8 @@ void SetWidth(const engine::ComponentLink<engine::UIImage>& image, float width) 
     if (auto* rect = i->gameObject().GetComponent<engine::RectTransform>()) rect->SetSize({width, rect->size().y});
 }
 
-void PlaySound(const char* name) {
-    if (AudioManager* audio = AudioManager::instance) audio->Play(name);
+void PlaySound(engine::Engine& engine, const char* name) {
+    if (AudioManager* audio = engine.Get<AudioManager>()) audio->Play(name);
 }
 
 // The level line is shaped in every language (a line without Arabic letters comes back as it
@@ -100,7 +100,7 @@ void UIManager::Start() {
     Show(gameOverPanel, 0);
     Show(gameOverExtraLifePanel, 0);
 
-    gameManager = Regolith::GameManager::Instance;
+    gameManager = engine().Get<Regolith::GameManager>();
     if (Regolith::GameManager* gm = gameManager.get()) {
         gm->menuEvent.Subscribe(this, &UIManager::OnMenu);
         gm->settingsEvent.Subscribe(this, &UIManager::OnSettings);
@@ -130,9 +130,9 @@ void UIManager::Start() {
     score = 0;
     highScore = 0;
     // The record of the level browsed in the map menu (the map's difficulty), not levelToPlay.
-    if (MapManager::instance && GameData::instance) {
-        const Map& m = MapManager::instance->GetMapToPlay();
-        highScore = GameData::instance->GetLevelData(m.index, m.difficulty).highScore;
+    if (engine().Get<MapManager>() && engine().Get<GameData>()) {
+        const Map& m = engine().Get<MapManager>()->GetMapToPlay();
+        highScore = engine().Get<GameData>()->GetLevelData(m.index, m.difficulty).highScore;
     }
     updateTime = true;
     WriteScores();
@@ -248,9 +248,9 @@ void UIManager::OnSettings(int /*mode*/) {
 
 void UIManager::OnNewGame(Map& map) {
     AttachToVehicle();
-    if (VehicleManager::instance)
+    if (engine().Get<VehicleManager>())
         if (engine::UIImage* icon = vehicleIcon.get())
-            icon->SetSprite(VehicleManager::instance->GetVehicleToPlay().icon);
+            icon->SetSprite(engine().Get<VehicleManager>()->GetVehicleToPlay().icon);
     SetPanels(1, 0, 0, 1, 0, 0, -1, 0);
     score = 0;
     distance = 0.0f;
@@ -264,17 +264,17 @@ void UIManager::OnNewGame(Map& map) {
 engine::Routine UIManager::CountDown() {
     updateTime = false;
     SetText(countDownText, "3");
-    PlaySound("Beep");
+    PlaySound(engine(), "Beep");
     co_await engine::WaitForSeconds{1.0f};
     SetText(countDownText, "2");
-    PlaySound("Beep");
+    PlaySound(engine(), "Beep");
     co_await engine::WaitForSeconds{1.0f};
     SetText(countDownText, "1");
-    PlaySound("Beep");
+    PlaySound(engine(), "Beep");
     co_await engine::WaitForSeconds{1.0f};
     // The ground and the engine start now (the game flow waits the same three seconds).
     SetText(countDownText, Localize("Game.CountDown"));
-    PlaySound("BeepLast");
+    PlaySound(engine(), "BeepLast");
     updateTime = true;
     stageStartTime = engine().time().Now();
     co_await engine::WaitForSeconds{1.0f};

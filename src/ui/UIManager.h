@@ -77,7 +77,7 @@ public:
     float distance = 0.0f;                           ///< last distance applied
     float stageStartTime = 0.0f;                     ///< game time at which the stage timer started
     bool updateTime = false;                         ///< every frame rewrites the time and lives labels
-    engine::Ref<Regolith::GameManager> gameManager;  ///< from GameManager::Instance on the first frame
+    engine::Ref<Regolith::GameManager> gameManager;  ///< from engine().Get<Regolith::GameManager>() on the first frame
     engine::Ref<GroundAnimator> groundAnimator;      ///< found in the scene on the first frame
     /// Localisation keys of the difficulty names, by level.
     std::array<std::string, 5> difficultyStrings;

@@ -48,7 +48,7 @@ bool Autoplay::DriveVehicle() {
 
 void Autoplay::Update() {
     if (!engine().config().autoplay) return;
-    Regolith::GameFlow* game = Regolith::GameFlow::Current();
+    Regolith::GameFlow* game = engine().Get<Regolith::GameFlow>();
     if (input().IsCaptured() || submitHeld_)
         AnswerPanel();
     else if (game)

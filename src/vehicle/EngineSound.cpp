@@ -1,6 +1,7 @@
 #include "vehicle/EngineSound.h"
 
 #include "audio/AudioManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Reflect.h"
 #include "vehicle/PlayerController.h"
 
@@ -18,9 +19,9 @@ void EngineSound::OnDisable() { Set(false); }
 void EngineSound::Set(bool on) {
     if (on == playing) return;
     playing = on;
-    if (soundName.empty() || !AudioManager::instance) return;
+    if (soundName.empty() || !engine().Get<AudioManager>()) return;
     if (on)
-        AudioManager::instance->Play(soundName);
+        engine().Get<AudioManager>()->Play(soundName);
     else
-        AudioManager::instance->Stop(soundName);
+        engine().Get<AudioManager>()->Stop(soundName);
 }

@@ -19,7 +19,7 @@ KonamiCode::KonamiCode(const KonamiCode& other)
       current(other.current),
       active(other.active) {}
 
-KonamiCode::~KonamiCode() { Instance.Release(this); }
+KonamiCode::~KonamiCode() = default;
 
 void KonamiCode::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "activatedSoundName", activatedSoundName);
@@ -27,7 +27,7 @@ void KonamiCode::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "deactivatedSoundName", deactivatedSoundName);
 }
 
-void KonamiCode::Awake() { Instance = this; }
+void KonamiCode::Awake() { engine().Provide<KonamiCode>(this); }
 
 void KonamiCode::Start() {
     konami = kSequence;
@@ -77,5 +77,5 @@ void KonamiCode::UpdateInput(float horizontal, float vertical, bool fire, bool j
 }
 
 void KonamiCode::PlaySound(const std::string& name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
+    if (engine().Get<AudioManager>()) engine().Get<AudioManager>()->Play(name);
 }

@@ -2,7 +2,6 @@
 // The hidden invincibility sequence, entered on the pause screen: fire, left, jump, right, down,
 // fire, up, jump, left, up. Completing it makes the vehicle in play undead.
 #include "platform/core/Component.h"
-#include "platform/core/EngineInstance.h"
 
 #include <array>
 #include <span>
@@ -35,7 +34,6 @@ public:
     std::string stepSoundName = "KonamiStep";          ///< played on the second and later steps
     std::string deactivatedSoundName = "KonamiError";  ///< played when the sequence is broken
     /// The live recogniser, set on creation; null when there is none.
-    static inline engine::EngineInstance<KonamiCode> Instance;
     /// The sequence to enter (built again on the first frame).
     std::array<KonamiInput, 10> konami = kSequence;
     /// The step expected next (0 to 9).

@@ -18,12 +18,12 @@ void Player::OnHit() {
 }
 
 void Player::Die() {
-    Regolith::GameFlow* controller = Regolith::GameFlow::Current();
+    Regolith::GameFlow* controller = engine().Get<Regolith::GameFlow>();
     // The handlers still find this vehicle in the scene and may unsubscribe from it.
     deathEvent.Raise();
     engine().Destroy(&gameObject());
     if (!explosionPrefab.empty())
         engine().Spawn(explosionPrefab, transform().position(), transform().rotation(),
                        controller ? &controller->ControllerObject() : nullptr);
-    if (AudioManager::instance && !soundName.empty()) AudioManager::instance->Play(soundName);
+    if (engine().Get<AudioManager>() && !soundName.empty()) engine().Get<AudioManager>()->Play(soundName);
 }

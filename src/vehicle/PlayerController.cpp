@@ -10,8 +10,8 @@
 #include <algorithm>
 
 namespace {
-void PlaySound(const char* name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
+void PlaySound(engine::Engine& engine, const char* name) {
+    if (engine.Get<AudioManager>()) engine.Get<AudioManager>()->Play(name);
 }
 }  // namespace
 
@@ -104,7 +104,7 @@ void PlayerController::Move(float move, bool /*crouch*/, bool jump) {
         if (body) body->AddForce(jumpForce);
         m_Grounded = false;
         lastJumpTime = time().Real();
-        PlaySound("Jump");
+        PlaySound(engine(), "Jump");
         jumpPressed = false;
         for (auto& link : wheelAnimators) {
             if (SpriteAnimator* a = link.get()) {
@@ -128,7 +128,7 @@ void PlayerController::Fire() {
     if (time().Real() < lastShootTime + fireRate || gunTemperature >= maxGunTemperature) return;
     FireShot(m_ProjectileHorizontalPrefab, m_FrontMuzzle);
     FireShot(m_ProjectileVerticalPrefab, m_TopMuzzle);
-    PlaySound("Fire");
+    PlaySound(engine(), "Fire");
     lastShootTime = time().Real();
     gunTemperature += 5.0f;
     gunTemperatureChangeEvent.Raise(gunTemperature);

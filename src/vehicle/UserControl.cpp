@@ -1,5 +1,6 @@
 #include "vehicle/UserControl.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -14,8 +15,9 @@ void UserControl::Update() {
     if (time().timeScale != 0.0f) return;
 
     // Paused: no physics step will use the presses, so they go to the hidden sequence.
-    if (KonamiCode::Instance)
-        KonamiCode::Instance->UpdateInput(input().GetAxis("Horizontal"), input().GetAxis("Vertical"), m_Fire, m_Jump);
+    if (engine().Get<KonamiCode>())
+        engine().Get<KonamiCode>()->UpdateInput(input().GetAxis("Horizontal"), input().GetAxis("Vertical"), m_Fire,
+                                                m_Jump);
     m_Jump = false;
     m_Fire = false;
 }

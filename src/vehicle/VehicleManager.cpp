@@ -19,7 +19,7 @@
 VehicleManager::VehicleManager(const VehicleManager& other)
     : engine::Component(other), vehicles(other.vehicles), catalogue(other.catalogue) {}
 
-VehicleManager::~VehicleManager() { instance.Release(this); }
+VehicleManager::~VehicleManager() = default;
 
 void VehicleManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "catalogue", catalogue); }
 
@@ -69,7 +69,7 @@ void VehicleManager::ReadCatalogue(engine::Engine& engine, const std::string& fi
 }
 
 void VehicleManager::Awake() {
-    if (!engine::BecomeRunLongInstance(*this, instance)) {
+    if (!engine::BecomeRunLongInstance(*this)) {
         duplicate_ = true;
         return;
     }
@@ -93,7 +93,7 @@ void VehicleManager::Awake() {
 
 void VehicleManager::Start() {
     if (duplicate_) return;
-    if (GameData* store = GameData::instance) {
+    if (GameData* store = engine().Get<GameData>()) {
         const int records = static_cast<int>(store->GetCustomData().vehicles.size());
         for (int i = 0; i < GetVehicleCount(); ++i) {
             if (i >= records) {
@@ -112,7 +112,7 @@ void VehicleManager::Start() {
     }
 }
 
-void VehicleManager::OnDestroy() { instance.Release(this); }
+void VehicleManager::OnDestroy() { engine().Withdraw<VehicleManager>(this); }
 
 Vehicle& VehicleManager::GetVehicle() { return vehicles[static_cast<size_t>(index)]; }
 
@@ -146,17 +146,17 @@ void VehicleManager::BuyVehicle() {
     Vehicle& v = GetVehicle();
     // A refused payment must not lock a vehicle that was already bought.
     if (v.unlocked) return;
-    if (!CashManager::instance) {
+    if (!engine().Get<CashManager>()) {
         engine::Log::Error("VehicleManager.BuyVehicle: no CashManager in the scene");
         return;
     }
-    v.unlocked = CashManager::instance->Buy(v.price);
+    v.unlocked = engine().Get<CashManager>()->Buy(v.price);
     if (!v.unlocked) return;
-    if (GameData::instance) GameData::instance->SetVehicleUnlocked(index, true);
-    if (PlayGamesScript::Instance)
-        PlayGamesScript::Instance->SaveData();
-    else if (GameData::instance)
-        GameData::instance->Save();
+    if (engine().Get<GameData>()) engine().Get<GameData>()->SetVehicleUnlocked(index, true);
+    if (engine().Get<PlayGamesScript>())
+        engine().Get<PlayGamesScript>()->SaveData();
+    else if (engine().Get<GameData>())
+        engine().Get<GameData>()->Save();
     engine::Log::Infof("Analytics ItemAcquired: currency=soft context=\"Buy Vehicle\" amount=1 item={} type=Vehicles",
                        v.vehicleName);
     engine::AnalyticsOf(engine()).ItemAcquired("Buy Vehicle", 1, v.vehicleName, "Vehicles", "", time().frameCount);

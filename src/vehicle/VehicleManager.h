@@ -10,7 +10,6 @@
 // Faults are logged as errors naming the file and field; an empty catalogue gets one default
 // vehicle. A catalogue with more vehicles than the progress store has records is a content fault.
 #include "platform/core/Component.h"
-#include "platform/core/EngineInstance.h"
 #include "progress/RecordCatalogue.h"
 #include "vehicle/Vehicle.h"
 
@@ -28,7 +27,6 @@ public:
     ~VehicleManager() override;
 
     /// The live catalogue, set on creation; a second copy destroys its own object.
-    static inline engine::EngineInstance<VehicleManager> instance;
 
     std::vector<Vehicle> vehicles;            ///< the catalogue, in menu order
     int index = 0;                            ///< the vehicle shown in the vehicle screen

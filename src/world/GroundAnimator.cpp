@@ -57,8 +57,8 @@ void GroundAnimator::Awake() {
 }
 
 void GroundAnimator::Start() {
-    gameManager = Regolith::GameFlow::Current();
-    if (MapManager::instance) SetNewMap(MapManager::instance->GetMapToPlay());
+    gameManager = engine().Get<Regolith::GameFlow>();
+    if (engine().Get<MapManager>()) SetNewMap(engine().Get<MapManager>()->GetMapToPlay());
     if (!gameManager) {
         engine::Log::Error("GroundAnimator: no GameManager in the scene; the game cannot start");
         return;
@@ -80,8 +80,8 @@ void GroundAnimator::SetNewMap(Map& map) {
     currentMap = &map;
     levels = &map.stages;
     // The map's own music (the catalogue's clips for it) plays from now on.
-    if (AudioManager* audio = AudioManager::instance) audio->SetClipSet(map.name);
-    const MapManager* catalogue = MapManager::instance;
+    if (AudioManager* audio = engine().Get<AudioManager>()) audio->SetClipSet(map.name);
+    const MapManager* catalogue = engine().Get<MapManager>();
     const bool inCatalogue = catalogue && !catalogue->maps.empty() && &map >= catalogue->maps.data() &&
                              &map < catalogue->maps.data() + catalogue->maps.size();
     catalogueData_ = inCatalogue ? catalogue->maps.data() : nullptr;
@@ -107,7 +107,7 @@ engine::Vec3 GroundAnimator::Origin() const { return transform().position(); }
 
 void GroundAnimator::NewStage(int l, int s) {
     if (catalogueData_ &&
-        !REGOLITH_ASSERT(MapManager::instance && MapManager::instance->maps.data() == catalogueData_,
+        !REGOLITH_ASSERT(engine().Get<MapManager>() && engine().Get<MapManager>()->maps.data() == catalogueData_,
                          "the map catalogue is not replaced while the ground holds one of its maps")) {
         currentMap = nullptr;
         levels = nullptr;
@@ -115,7 +115,7 @@ void GroundAnimator::NewStage(int l, int s) {
     }
     if (currentMap && currentMap->random)
         GenerateStage(ConvertMapNameToSeed(currentMap->seed + std::to_string(l)), static_cast<int>(prefabs.size()));
-    if (MapManager::instance) MapManager::instance->currentStage = s;
+    if (engine().Get<MapManager>()) engine().Get<MapManager>()->currentStage = s;
     gameLevel = l;
     stage = s;
     Destroylevel();
@@ -151,8 +151,8 @@ void GroundAnimator::NewStage(int l, int s) {
     FollowVehicle();
     ready = ground && scenery;
     speed = initialSpeed;
-    if (engine::Camera* camera = engine::Camera::main(engine()); camera && MapManager::instance)
-        camera->backgroundColor = MapManager::instance->GetMapToPlay().skyColor;
+    if (engine::Camera* camera = engine::Camera::main(engine()); camera && engine().Get<MapManager>())
+        camera->backgroundColor = engine().Get<MapManager>()->GetMapToPlay().skyColor;
 }
 
 void GroundAnimator::FollowVehicle() {
@@ -381,18 +381,18 @@ StageData GroundAnimator::getStageData() {
     }
     data.averageTime = 70;
     data.time = static_cast<int>(time().Now() - stageStartTime);
-    int mapIndex = MapManager::instance ? MapManager::instance->mapToPlayIndex : 0;
+    int mapIndex = engine().Get<MapManager>() ? engine().Get<MapManager>()->mapToPlayIndex : 0;
     data.topRecord = LevelData::kNoTimeRecord;
-    if (GameData::instance) {
-        LevelData level = GameData::instance->GetLevelData(mapIndex, gameLevel);
+    if (engine().Get<GameData>()) {
+        LevelData level = engine().Get<GameData>()->GetLevelData(mapIndex, gameLevel);
         if (stage >= 0 && stage < LevelData::kStageSlots)
             data.topRecord = level.timeRecords[static_cast<size_t>(stage)];
     }
     if (data.time < data.topRecord) {
         if (data.time < data.averageTime) data.goodBonusPoints += 10000;
-        if (GameData::instance) {
-            GameData::instance->SetLevelStageTimeRecord(mapIndex, gameLevel, stage, data.time);
-            GameData::instance->Save();
+        if (engine().Get<GameData>()) {
+            engine().Get<GameData>()->SetLevelStageTimeRecord(mapIndex, gameLevel, stage, data.time);
+            engine().Get<GameData>()->Save();
         }
     }
     return data;

@@ -22,11 +22,11 @@
 
 namespace {
 
-void SaveProgress() {
-    if (PlayGamesScript::Instance)
-        PlayGamesScript::Instance->SaveData();
-    else if (GameData::instance)
-        GameData::instance->Save();
+void SaveProgress(engine::Engine& engine) {
+    if (engine.Get<PlayGamesScript>())
+        engine.Get<PlayGamesScript>()->SaveData();
+    else if (engine.Get<GameData>())
+        engine.Get<GameData>()->Save();
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void SaveProgress() {
 MapManager::MapManager(const MapManager& other)
     : engine::Component(other), maps(other.maps), catalogue(other.catalogue) {}
 
-MapManager::~MapManager() { instance.Release(this); }
+MapManager::~MapManager() = default;
 
 void MapManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "catalogue", catalogue); }
 
@@ -161,7 +161,7 @@ void MapManager::CheckMap(const Map& map, const std::string& file, std::vector<s
 // ---------------------------------------------------------------- lifecycle
 
 void MapManager::Awake() {
-    if (!engine::BecomeRunLongInstance(*this, instance)) {
+    if (!engine::BecomeRunLongInstance(*this)) {
         duplicate_ = true;
         return;
     }
@@ -204,7 +204,7 @@ void MapManager::Start() {
     }
 }
 
-void MapManager::OnDestroy() { instance.Release(this); }
+void MapManager::OnDestroy() { engine().Withdraw<MapManager>(this); }
 
 // ---------------------------------------------------------------- browsing and selection
 
@@ -262,13 +262,13 @@ void MapManager::BuyMap() {
         engine::Log::Errorf("MapManager.BuyMap: the map {} has no price for level {}", m.name, d);
         return;
     }
-    if (!CashManager::instance) {
+    if (!engine().Get<CashManager>()) {
         engine::Log::Error("MapManager.BuyMap: no CashManager in the scene");
         return;
     }
-    m.owned[level] = CashManager::instance->Buy(m.prices[level]);
-    if (GameData::instance) GameData::instance->SetLevelUnlocked(index, d, m.owned[level]);
-    SaveProgress();
+    m.owned[level] = engine().Get<CashManager>()->Buy(m.prices[level]);
+    if (engine().Get<GameData>()) engine().Get<GameData>()->SetLevelUnlocked(index, d, m.owned[level]);
+    SaveProgress(engine());
     SetMapToPlay();
     engine::Log::Infof("Analytics ItemAcquired: currency=soft context=\"Buy Map\" amount=1 item={} type=Map level={}",
                        m.mapName, d);
@@ -278,12 +278,12 @@ void MapManager::BuyMap() {
 void MapManager::EnableMapLevel(int level) {
     if (level < 0 || level > kLastLevel) return;
     GetMapToPlay().owned[static_cast<size_t>(level)] = true;
-    if (GameData::instance) GameData::instance->SetLevelUnlocked(mapToPlayIndex, level, true);
-    SaveProgress();
+    if (engine().Get<GameData>()) engine().Get<GameData>()->SetLevelUnlocked(mapToPlayIndex, level, true);
+    SaveProgress(engine());
 }
 
 void MapManager::EnabledOwnedMaps() {
-    GameData* store = GameData::instance;
+    GameData* store = engine().Get<GameData>();
     const int records = store ? static_cast<int>(store->GetCustomData().maps.size()) : 0;
     for (int i = 0; i < GetMapCount(); ++i) {
         Map& m = maps[static_cast<size_t>(i)];

@@ -12,7 +12,6 @@
 // fewer than seven stages gets default stages up to seven; an empty catalogue gets one default
 // map. A catalogue with more maps than the progress store has records is a fault of the content.
 #include "platform/core/Component.h"
-#include "platform/core/EngineInstance.h"
 #include "progress/RecordCatalogue.h"
 #include "world/Map.h"
 
@@ -33,7 +32,6 @@ public:
     ~MapManager() override;
 
     /// The live manager, set on creation; a second copy destroys its own object.
-    static inline engine::EngineInstance<MapManager> instance;
 
     std::vector<Map> maps;                     ///< the catalogue, in the order of the progress store's map records
     int index = 0;                             ///< the map browsed in the map menu

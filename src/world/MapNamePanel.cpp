@@ -1,5 +1,6 @@
 #include "world/MapNamePanel.h"
 
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/io/Log.h"
 #include "platform/render/TextLabel.h"
@@ -13,8 +14,8 @@ void MapNamePanel::Reflect(engine::FieldVisitor& v) {
 
 void MapNamePanel::OnEnable() {
     engine::TextLabel* label = mapNameSEED.get();
-    if (!label || !MapManager::instance) return;
-    const std::string& name = MapManager::instance->GetMap().seed;
+    if (!label || !engine().Get<MapManager>()) return;
+    const std::string& name = engine().Get<MapManager>()->GetMap().seed;
     label->SetText(name.empty() ? kPlaceholder : name);
 }
 
@@ -28,11 +29,11 @@ void MapNamePanel::Update() {
 
 void MapNamePanel::KeyPressed(int key) {
     engine::TextLabel* label = mapNameSEED.get();
-    if (!label || !MapManager::instance) {
+    if (!label || !engine().Get<MapManager>()) {
         engine::Log::Error("MapNamePanel: no label (field mapNameSEED) or no map catalogue to type into");
         return;
     }
-    std::string& name = MapManager::instance->GetMap().seed;
+    std::string& name = engine().Get<MapManager>()->GetMap().seed;
     std::string text = label->text;
     if (name.empty()) text.clear();  // the first key replaces the placeholder
     const bool room = static_cast<int>(text.size()) < maxSize;

@@ -120,7 +120,7 @@ TEST_F(AudioManagerTest, EveryEntryGetsOneVoiceRoutedToItsGroup) {
     auto e = testing_support::MakeEngine();
     AudioManager* m = Spawn(*e);
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(AudioManager::instance, m);
+    EXPECT_EQ(e->Get<AudioManager>(), m);
     EXPECT_EQ(m->gameObject().GetComponents<engine::AudioSource>().size(), 3u);
     engine::AudioSource* theme = Voice(*m, "Theme1");
     ASSERT_NE(theme, nullptr);
@@ -233,7 +233,6 @@ TEST_F(AudioManagerTest, AVolumeSetNowIsRestoredInALaterRun) {
         EXPECT_EQ(e->settings().GetFloat("MusicVolume", 99), -20.0f);
         e->settings().Save();
     }
-    EXPECT_EQ(AudioManager::instance, nullptr);
     testing_support::TestEngineOptions o;
     o.dataDir = data.path();
     auto e = testing_support::MakeEngine(o);
@@ -257,7 +256,7 @@ TEST_F(AudioManagerTest, ASecondManagerRemovesItself) {
     auto e = testing_support::MakeEngine();
     AudioManager* first = Spawn(*e);
     AudioManager* second = Spawn(*e);
-    EXPECT_EQ(AudioManager::instance, first);
+    EXPECT_EQ(e->Get<AudioManager>(), first);
     EXPECT_EQ(e->FindObjectsOfType<AudioManager>().size(), 1u);
     (void)second;
 }
@@ -273,7 +272,7 @@ TEST_F(AudioManagerTest, AMissingClipIsReportedOnceAndPlaysNothing) {
     LogCapture log;
     e->Spawn(tmpl.get());
     e->RunFrames(1);
-    AudioManager* m = AudioManager::instance;
+    AudioManager* m = e->Get<AudioManager>();
     m->Play("Gone");
     m->Play("Gone");
     EXPECT_FALSE(m->sounds[0].source->isPlaying());

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(scene);
         e->LoadScene(*scene);
         Frames(30);
-        gm = Regolith::GameManager::Instance;
+        gm = e->Get<Regolith::GameManager>();
         ui = e->FindObjectOfType<UIManager>();
         gdpr = e->FindObjectOfType<GDPR>();
         ads = e->FindObjectOfType<AdsManager>();

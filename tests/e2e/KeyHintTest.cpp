@@ -53,7 +53,7 @@ public:
         e->settings().SetInt("GDPR", 0);  // the consent was given on an earlier start
         e->LoadScene(*scene);
         Frames(30);
-        gm = Regolith::GameManager::Instance;
+        gm = e->Get<Regolith::GameManager>();
         hint = e->FindObjectOfType<KeyHint>();
         ASSERT_TRUE(gm && hint);
     }

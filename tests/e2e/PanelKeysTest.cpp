@@ -55,7 +55,7 @@ protected:
         e->settings().SetInt("GDPR", 0);  // the consent was given on an earlier start
         e->LoadScene(*scene);
         Frames(30);
-        gm = Regolith::GameManager::Instance;
+        gm = e->Get<Regolith::GameManager>();
         ui = e->GetSystem<engine::UISystem>();
         ASSERT_TRUE(gm && ui);
     }

@@ -117,9 +117,9 @@ protected:
 
 TEST_F(ServicesGameTest, TheAchievementsScreenShowsEveryAchievementAndLeavesWithEscape) {
     StartGame();
-    ASSERT_TRUE(PlayGamesScript::IsAuthenticated());
-    for (int i = 0; i < 3; ++i) PlayGamesScript::IncrementAchievementByName("achievement_tank_killer_bronze", 1);
-    PlayGamesScript::AchievementUnlockedByName("achievement_mission_completed_on_map_city");
+    ASSERT_TRUE(PlayGamesScript::IsAuthenticated(*e));
+    for (int i = 0; i < 3; ++i) PlayGamesScript::IncrementAchievementByName(*e, "achievement_tank_killer_bronze", 1);
+    PlayGamesScript::AchievementUnlockedByName(*e, "achievement_mission_completed_on_map_city");
     e->RunFrames(2);
     e->operations().Invoke(*e, "PlayGamesScript.ShowAchievementsUI");
     EXPECT_FALSE(achievements->IsOpen()) << "the services answer in a later frame";
@@ -161,15 +161,15 @@ TEST_F(ServicesGameTest, TheAchievementsScreenShowsEveryAchievementAndLeavesWith
     e->input().SetKey(engine::Key::Escape, false);
     e->RunFrames(1);
     EXPECT_FALSE(achievements->IsOpen());
-    EXPECT_FALSE(PlayGamesScript::IsShowingUI());
+    EXPECT_FALSE(PlayGamesScript::IsShowingUI(*e));
     EXPECT_FALSE(e->app().QuitRequested()) << "the screen took the Escape; the menu behind did not quit";
-    EXPECT_EQ(Regolith::GameManager::Instance->StateName(), "menu");
+    EXPECT_EQ(e->Get<Regolith::GameManager>()->StateName(), "menu");
 }
 
 TEST_F(ServicesGameTest, TheLeaderboardsScreenPagesThroughTheBoardsWithEveryProfileAndThePlayersRank) {
     StartGame();
     const std::string classic = GPGSIds::Get("leaderboard_map_classic");
-    PlayGamesScript::AddScoreToLeaderboard(classic, 500);
+    PlayGamesScript::AddScoreToLeaderboard(*e, classic, 500);
     e->RunFrames(2);
     StoreClient(Store(), "Luna", "luna-phone").Score(classic, 900);
     StoreClient(Store(), "Orbit", "orbit-phone").Score(classic, 120);
@@ -205,7 +205,7 @@ TEST_F(ServicesGameTest, SignedOutTheServicesScreensDoNotOpen) {
     engine::WriteFileAtomic(engine::JoinPath(data.path(), "settings.json"),
                             R"({"version": 1, "values": {"ServicesOffline": 1, "GDPR": 0}})");
     StartGame();
-    EXPECT_FALSE(PlayGamesScript::IsAuthenticated());
+    EXPECT_FALSE(PlayGamesScript::IsAuthenticated(*e));
     engine::LogCapture log;
     e->operations().Invoke(*e, "PlayGamesScript.ShowAchievementsUI");
     e->operations().Invoke(*e, "PlayGamesScript.ShowLeaderboardUI");
@@ -217,7 +217,7 @@ TEST_F(ServicesGameTest, SignedOutTheServicesScreensDoNotOpen) {
 
 TEST_F(ServicesGameTest, ASignedInSelfDrivingGameEndsWithItsScoreOnBothLeaderboards) {
     StartGame(true);
-    ASSERT_TRUE(PlayGamesScript::IsAuthenticated());
+    ASSERT_TRUE(PlayGamesScript::IsAuthenticated(*e));
     const std::string mapBoard = GPGSIds::Get("leaderboard_map_classic");
     const std::string vehicleBoard = GPGSIds::Get("leaderboard_regolith");
     engine::LogCapture log;

@@ -29,7 +29,7 @@ TEST(StageBannerTest, EachStageBeginsWithItsNumberAndTheLevelLine) {
     ASSERT_TRUE(scene);
     e->LoadScene(*scene);
     e->RunFrames(30);
-    Regolith::GameManager* gm = Regolith::GameManager::Instance;
+    Regolith::GameManager* gm = e->Get<Regolith::GameManager>();
     auto* banner = e->FindObjectOfType<StageBanner>();
     auto* display = e->FindObjectOfType<UIManager>();
     ASSERT_TRUE(gm && banner && display);

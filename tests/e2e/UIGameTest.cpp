@@ -42,7 +42,7 @@ protected:
         e->settings().SetInt("GDPR", 0);  // the consent was given on an earlier start
         e->LoadScene(*scene);
         e->RunFrames(1);
-        gm = Regolith::GameManager::Instance;
+        gm = e->Get<Regolith::GameManager>();
         ui = e->FindObjectOfType<UIManager>();
         renderer = e->GetSystem<engine::Renderer>();
         ASSERT_TRUE(gm && ui && renderer);

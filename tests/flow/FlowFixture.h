@@ -73,13 +73,13 @@ protected:
         engine->settings().SetInt("IsFirstTime", 0);
         engine->LoadScene(*scene);
 
-        gm = Regolith::GameManager::Instance;
+        gm = engine->Get<Regolith::GameManager>();
         ground = engine->FindObjectOfType<GroundAnimator>();
         ads = engine->FindObjectOfType<AdsManager>();
-        data = GameData::instance;
-        cash = CashManager::instance;
-        maps = MapManager::instance;
-        vehicles = VehicleManager::instance;
+        data = engine->Get<GameData>();
+        cash = engine->Get<CashManager>();
+        maps = engine->Get<MapManager>();
+        vehicles = engine->Get<VehicleManager>();
         ASSERT_TRUE(gm && ground && ads && data && cash && maps && vehicles);
 
         // The catalogues are the test's own, set before the first frame reads them.
@@ -158,7 +158,7 @@ protected:
     }
 
     bool Playing(const std::string& sound) const {
-        for (const Sound& s : AudioManager::instance->sounds)
+        for (const Sound& s : engine->Get<AudioManager>()->sounds)
             if (s.name == sound) return s.source && s.source->isPlaying();
         ADD_FAILURE() << "no sound " << sound;
         return false;

@@ -135,8 +135,8 @@ Drive DriveCourse(int mapIndex, const std::string& name, std::uint32_t seed) {
     engine->LoadScene(*scene);
     engine->RunFrames(1);
     Drive d;
-    MapManager* maps = MapManager::instance.get();
-    auto* game = Regolith::GameManager::Instance.get();
+    MapManager* maps = engine->Get<MapManager>();
+    auto* game = engine->Get<Regolith::GameManager>();
     auto* ground = engine->FindObjectOfType<GroundAnimator>();
     if (!maps || !game || !ground || maps->GetMapCount() <= mapIndex) {
         ADD_FAILURE() << "no game scene";

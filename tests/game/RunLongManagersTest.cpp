@@ -1,6 +1,6 @@
 // The run-long managers and the flow controller are kept per engine: two engines in one process
-// each reach their own through the class-wide fields, and a second copy only counts against the
-// first in the same engine.
+// each reach their own through engine.Get, and a second copy only counts against the first in the
+// same engine.
 #include "audio/AudioManager.h"
 #include "flow/GameManager.h"
 #include "languages/LanguageManager.h"
@@ -53,17 +53,17 @@ struct World {
     }
 };
 
-// Each class-wide field, read while ENGINE is the current one, names that engine's component.
-void ExpectFieldsRead(const World& w, const std::string& which) {
-    w.engine->MakeCurrent();
-    EXPECT_EQ(GameData::instance.get(), w.Own<GameData>()) << which;
-    EXPECT_EQ(CashManager::instance.get(), w.Own<CashManager>()) << which;
-    EXPECT_EQ(MapManager::instance.get(), w.Own<MapManager>()) << which;
-    EXPECT_EQ(VehicleManager::instance.get(), w.Own<VehicleManager>()) << which;
-    EXPECT_EQ(AudioManager::instance.get(), w.Own<AudioManager>()) << which;
-    EXPECT_EQ(LanguageManager::instance.get(), w.Own<LanguageManager>()) << which;
-    EXPECT_EQ(PlayGamesScript::Instance.get(), w.Own<PlayGamesScript>()) << which;
-    EXPECT_EQ(KonamiCode::Instance.get(), w.Own<KonamiCode>()) << which;
+// Each manager ENGINE answers is that engine's own component.
+void ExpectOwnManagers(const World& w, const std::string& which) {
+    engine::Engine& e = *w.engine;
+    EXPECT_EQ(e.Get<GameData>(), w.Own<GameData>()) << which;
+    EXPECT_EQ(e.Get<CashManager>(), w.Own<CashManager>()) << which;
+    EXPECT_EQ(e.Get<MapManager>(), w.Own<MapManager>()) << which;
+    EXPECT_EQ(e.Get<VehicleManager>(), w.Own<VehicleManager>()) << which;
+    EXPECT_EQ(e.Get<AudioManager>(), w.Own<AudioManager>()) << which;
+    EXPECT_EQ(e.Get<LanguageManager>(), w.Own<LanguageManager>()) << which;
+    EXPECT_EQ(e.Get<PlayGamesScript>(), w.Own<PlayGamesScript>()) << which;
+    EXPECT_EQ(e.Get<KonamiCode>(), w.Own<KonamiCode>()) << which;
 }
 
 TEST(RunLongManagersTest, TwoEnginesEachReachTheirOwnManagers) {
@@ -74,12 +74,11 @@ TEST(RunLongManagersTest, TwoEnginesEachReachTheirOwnManagers) {
         EXPECT_FALSE(w->Own<GameData>()->gameObject().IsDestroyed());
     }
     EXPECT_NE(a.Own<GameData>(), b.Own<GameData>());
-    ExpectFieldsRead(a, "A");
-    ExpectFieldsRead(b, "B");
-    EXPECT_EQ(a.engine->Instance<CashManager>(), a.Own<CashManager>()) << "the engine's own lookup";
+    ExpectOwnManagers(a, "A");
+    ExpectOwnManagers(b, "B");
 
     // A coin earned in A's frame goes to A's balance only.
-    a.engine->Post([] { CashManager::instance->AddCash(40); });
+    a.engine->Post([&a] { a.engine->Get<CashManager>()->AddCash(40); });
     a.engine->RunFrames(1);
     EXPECT_EQ(a.Own<CashManager>()->GetCash(), 40);
     EXPECT_EQ(b.Own<CashManager>()->GetCash(), 0);
@@ -93,21 +92,26 @@ TEST(RunLongManagersTest, ASecondCopyInTheSameEngineDestroysItselfAndTheFirstSta
     w.engine->RunFrames(1);
     engine::Log::SetConsoleEnabled(true);
     EXPECT_EQ(w.engine->FindObjectsOfType<GameData>().size(), 1u);
-    EXPECT_EQ(GameData::instance.get(), first);
+    EXPECT_EQ(w.engine->Get<GameData>(), first);
 }
 
 TEST(RunLongManagersTest, AnEngineThatGoesTakesItsManagersWithItAndLeavesTheOtherAlone) {
     World a;
     {
         World b;
-        ExpectFieldsRead(b, "B");
+        ExpectOwnManagers(b, "B");
     }
-    EXPECT_EQ(engine::Engine::Current(), a.engine.get()) << "the one left is current again";
-    ExpectFieldsRead(a, "A");
-    a.engine.reset();
-    EXPECT_EQ(engine::Engine::Current(), nullptr);
-    EXPECT_EQ(GameData::instance.get(), nullptr) << "no engine, no manager";
-    EXPECT_EQ(Regolith::GameManager::Instance.get(), nullptr);
+    ExpectOwnManagers(a, "A");
+}
+
+TEST(RunLongManagersTest, AFreedManagerIsNoLongerAnswered) {
+    World w;
+    CashManager* cash = w.Own<CashManager>();
+    ASSERT_EQ(w.engine->Get<CashManager>(), cash);
+    w.engine->Destroy(&cash->gameObject());
+    w.engine->RunFrames(1);
+    EXPECT_EQ(w.engine->Get<CashManager>(), nullptr) << "the slot empties when its manager is freed";
+    EXPECT_EQ(w.engine->Get<GameData>(), w.Own<GameData>()) << "the others stay";
 }
 
 }  // namespace

@@ -10,15 +10,15 @@ void HazardsTest::SetUp() {
     engine::GameObject* controller = Spawn(R"({"name": "Controller", "components": [{"type": "GameManager"}]})");
     gm = controller->GetComponent<Regolith::GameManager>();
     ASSERT_NE(gm, nullptr);
-    ASSERT_EQ(Regolith::GameManager::Instance, gm);
+    ASSERT_EQ(e->Get<Regolith::GameManager>(), gm);
     gm->extraLifeThreshold = 10000;
     gm->extraLifeCounter = 1;
     gm->lives = 3;
-    AchievementSteps::SetReporter([this](const std::string& name, int n) { steps[name] += n; });
+    AchievementSteps::SetReporter(*e, [this](const std::string& name, int n) { steps[name] += n; });
 }
 
 void HazardsTest::TearDown() {
-    AchievementSteps::SetReporter(nullptr);
+    AchievementSteps::SetReporter(*e, nullptr);
     e.reset();
 }
 

@@ -36,7 +36,7 @@ protected:
     MapManager* SpawnMaps() {
         engine::LogCapture quiet;  // the empty catalogue is reported; the test fills the map itself
         Spawn(R"({"name": "Maps", "components": [{"type": "MapManager", "catalogue": ""}]})");
-        MapManager* maps = MapManager::instance;
+        MapManager* maps = e->Get<MapManager>();
         if (!maps) return nullptr;
         for (size_t s = 0; s < maps->maps[0].stages.size(); ++s) {
             const float f = static_cast<float>(s) / 10.0f;
@@ -84,7 +84,7 @@ TEST_F(SceneryTest, APieceHasItsStageColoursAsSoonAsItIsMadeBeforeItsFirstFrame)
 }
 
 TEST_F(SceneryTest, WithoutAMapCatalogueThePieceKeepsItsArtworkColours) {
-    ASSERT_EQ(MapManager::instance, nullptr);
+    ASSERT_EQ(e->Get<MapManager>(), nullptr);
     engine::LogCapture log;
     engine::GameObject* piece = SpawnPiece();
     Step();

@@ -69,14 +69,14 @@ TEST_F(LanguageManagerTest, BecomesTheInstanceAndSurvivesSceneLoads) {
     e->LoadScene(*empty);
     e->RunFrames(1);
     EXPECT_EQ(kept.get(), manager);
-    EXPECT_EQ(LanguageManager::instance, manager);
+    EXPECT_EQ(e->Get<LanguageManager>(), manager);
 }
 
 TEST_F(LanguageManagerTest, ASecondCopyRemovesItselfAndLeavesTheFirstInCharge) {
     manager->NextLanguage();
     engine::Ref<engine::GameObject> second(e->Spawn(e->templates().Get("scene/LanguageManager").get()));
     e->RunFrames(1);
-    EXPECT_EQ(LanguageManager::instance, manager);
+    EXPECT_EQ(e->Get<LanguageManager>(), manager);
     EXPECT_EQ(manager->index, 1);
     EXPECT_FALSE(second);
 }
@@ -90,9 +90,9 @@ TEST(LanguageManagerDevice, TheCursorStartsOnTheFirstEntryWhateverTheDeviceLangu
             {"template": "scene/LanguageManager"}]})");
         e->LoadScene(*scene);
         e->RunFrames(1);
-        ASSERT_NE(LanguageManager::instance, nullptr);
-        EXPECT_EQ(LanguageManager::instance->index, 0) << locale;
-        EXPECT_EQ(LanguageManager::instance->CurrentLanguage().language, "English") << locale;
+        ASSERT_NE(e->Get<LanguageManager>(), nullptr);
+        EXPECT_EQ(e->Get<LanguageManager>()->index, 0) << locale;
+        EXPECT_EQ(e->Get<LanguageManager>()->CurrentLanguage().language, "English") << locale;
     }
 }
 

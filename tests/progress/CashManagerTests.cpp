@@ -99,7 +99,7 @@ TEST_F(CashTest, TheBalanceFollowsACloudRecordAdoptedAsTheLiveRecord) {
 
 TEST_F(CashTest, ASecondManagerRemovesItselfAndTheFirstStays) {
     auto* second = engine->CreateObject("Second")->AddComponent<CashManager>();
-    EXPECT_EQ(CashManager::instance, cash);
+    EXPECT_EQ(engine->Get<CashManager>(), cash);
     EXPECT_TRUE(second->gameObject().IsDestroyed());
 }
 

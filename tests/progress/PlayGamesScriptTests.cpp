@@ -131,10 +131,10 @@ TEST_F(BridgeTest, TheFirstRunEverResetsTheDifficultyCursorsAndSignsIn) {
     EXPECT_EQ(engine->settings().GetInt("IsFirstTime", -1), 1);
     EXPECT_EQ(maps->maps[0].difficulty, 0);
     EXPECT_TRUE(data->IsLoaded()) << "the store asked the bridge to load, which loaded locally";
-    EXPECT_FALSE(PlayGamesScript::IsAuthenticated()) << "the answer comes in a later frame";
+    EXPECT_FALSE(PlayGamesScript::IsAuthenticated(*engine)) << "the answer comes in a later frame";
     engine->RunFrames(1);
     EXPECT_EQ(log.Count(LogLevel::Info, "Authentication succedded"), 1);
-    EXPECT_TRUE(PlayGamesScript::IsAuthenticated());
+    EXPECT_TRUE(PlayGamesScript::IsAuthenticated(*engine));
     EXPECT_TRUE(raised);
     EXPECT_TRUE(engine::FileExists(StoreFile())) << "the store is in the data directory";
 }
@@ -286,8 +286,8 @@ TEST_F(BridgeTest, NotSignedInSavesStayLocalAchievementsDoNothingAndScoresAnswer
     bridge->SaveData();
     EXPECT_EQ(log.Count(LogLevel::Info, "PlayGamesScript (SaveData): cloud data not loaded -> local save"), 1);
     EXPECT_EQ(data->GetCustomData().updated, counter + 1);
-    PlayGamesScript::IncrementAchievementByName("achievement_tank_killer_bronze", 1);
-    PlayGamesScript::AddScoreToLeaderboard("regolith.leaderboard.map_classic", 100);
+    PlayGamesScript::IncrementAchievementByName(*engine, "achievement_tank_killer_bronze", 1);
+    PlayGamesScript::AddScoreToLeaderboard(*engine, "regolith.leaderboard.map_classic", 100);
     EXPECT_FALSE(log.Contains(LogLevel::Info, " => failed")) << "the client answers in a later frame";
     engine->RunFrames(2);
     EXPECT_EQ(log.Count(LogLevel::Info, "Add Score to leaderboard: regolith.leaderboard.map_classic => failed"), 1);
@@ -316,12 +316,13 @@ TEST_F(BridgeTest, ASaveAndALoadAskedBeforeTheOpenAnswersBothFollowTheLastFlag) 
 TEST_F(BridgeTest, SignedInScoresKeepTheBestAndIncrementsAdvanceTheAchievement) {
     Start();
     engine->RunFrames(6);
-    ASSERT_TRUE(PlayGamesScript::IsAuthenticated());
+    ASSERT_TRUE(PlayGamesScript::IsAuthenticated(*engine));
     LogCapture log;
-    PlayGamesScript::AddScoreToLeaderboard("regolith.leaderboard.map_classic", 700);
-    PlayGamesScript::AddScoreToLeaderboard("regolith.leaderboard.map_classic", 300);
-    for (int i = 0; i < 12; ++i) PlayGamesScript::IncrementAchievementByName("achievement_tank_killer_bronze", 1);
-    PlayGamesScript::AchievementUnlockedByName("achievement_mission_completed_on_map_classic");
+    PlayGamesScript::AddScoreToLeaderboard(*engine, "regolith.leaderboard.map_classic", 700);
+    PlayGamesScript::AddScoreToLeaderboard(*engine, "regolith.leaderboard.map_classic", 300);
+    for (int i = 0; i < 12; ++i)
+        PlayGamesScript::IncrementAchievementByName(*engine, "achievement_tank_killer_bronze", 1);
+    PlayGamesScript::AchievementUnlockedByName(*engine, "achievement_mission_completed_on_map_classic");
     engine->RunFrames(2);
     EXPECT_EQ(log.Count(LogLevel::Info, "Add Score to leaderboard: regolith.leaderboard.map_classic => succedded"), 2);
     engine::LeaderboardScores scores;

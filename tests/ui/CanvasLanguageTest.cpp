@@ -35,7 +35,7 @@ protected:
 
     void Apply(const std::string& language) {
         BrowseTo(language);
-        LanguageManager::instance->ChamgeLanguage();
+        e->Get<LanguageManager>()->ChamgeLanguage();
     }
 };
 

@@ -115,7 +115,7 @@ public:
     /// Browses to LANGUAGE and applies it, as the settings screen does.
     void Apply(const std::string& language) {
         BrowseTo(language);
-        LanguageManager::instance->ChamgeLanguage();
+        e->Get<LanguageManager>()->ChamgeLanguage();
         ASSERT_EQ(Localization::Table(*e).language(), language);
     }
 

@@ -43,13 +43,13 @@ protected:
         ASSERT_TRUE(scene);
         e->LoadScene(*scene);
         e->RunFrames(30);
-        gm = Regolith::GameManager::Instance;
+        gm = e->Get<Regolith::GameManager>();
         panel = e->FindObjectOfType<Regolith::SettingsPanel>();
         renderer = e->GetSystem<engine::Renderer>();
-        ASSERT_TRUE(gm && panel && renderer && renderer->ok() && MapManager::instance && VehicleManager::instance &&
-                    LanguageManager::instance);
+        ASSERT_TRUE(gm && panel && renderer && renderer->ok() && e->Get<MapManager>() && e->Get<VehicleManager>() &&
+                    e->Get<LanguageManager>());
         // Apply the language as the settings screen does.
-        LanguageManager& languages = *LanguageManager::instance;
+        LanguageManager& languages = *e->Get<LanguageManager>();
         for (size_t i = 0; i < languages.languages.size() && languages.CurrentLanguage().language != GetParam(); ++i)
             languages.NextLanguage();
         languages.ChamgeLanguage();
@@ -116,7 +116,7 @@ TEST_P(MenuScreensLayoutTest, EveryScreenFitsItsTexts) {
     Check("settings", true);
 
     // Every map at every level, with a balance of many digits.
-    MapManager& maps = *MapManager::instance;
+    MapManager& maps = *e->Get<MapManager>();
     gm->Settings(1);
     for (int m = 0; m < maps.GetMapCount(); ++m) {
         for (int level = 0; level <= 4; ++level) {
@@ -134,7 +134,7 @@ TEST_P(MenuScreensLayoutTest, EveryScreenFitsItsTexts) {
     Check("maps_locked", true);
 
     // Every vehicle.
-    VehicleManager& vehicles = *VehicleManager::instance;
+    VehicleManager& vehicles = *e->Get<VehicleManager>();
     gm->Settings(2);
     for (int v = 0; v < vehicles.GetVehicleCount(); ++v) {
         panel->cashInVehiclePanel.get()->SetText("9999999");

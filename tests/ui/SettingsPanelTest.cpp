@@ -51,11 +51,11 @@ protected:
         e->settings().SetInt("GDPR", 0);  // the consent was given on an earlier start
         e->LoadScene(*scene);
         e->RunFrames(30);  // the game services answer the sign-in and the progress is merged
-        gm = Regolith::GameManager::Instance;
+        gm = e->Get<Regolith::GameManager>();
         panel = e->FindObjectOfType<SettingsPanel>();
-        maps = MapManager::instance;
-        vehicles = VehicleManager::instance;
-        ASSERT_TRUE(gm && panel && maps && vehicles && CashManager::instance && AudioManager::instance);
+        maps = e->Get<MapManager>();
+        vehicles = e->Get<VehicleManager>();
+        ASSERT_TRUE(gm && panel && maps && vehicles && e->Get<CashManager>() && e->Get<AudioManager>());
     }
 
     /// Gives the catalogue COUNT maps (copies of the first, named Classic, City, Volcano, ...), none
@@ -80,7 +80,7 @@ protected:
     }
 
     void SetCoins(int coins) {
-        CashManager& cash = *CashManager::instance;
+        CashManager& cash = *e->Get<CashManager>();
         if (cash.GetCash() > 0) {
             ASSERT_TRUE(cash.Buy(cash.GetCash()));
         }
@@ -259,7 +259,7 @@ TEST_F(SettingsPanelTest, ABalanceEqualToThePriceBuysAndSelectsTheLevel) {
     panel->NextDifficulty();
     panel->BuyMap();
     EXPECT_TRUE(maps->GetMap().owned[1]);
-    EXPECT_EQ(CashManager::instance->GetCash(), 0);
+    EXPECT_EQ(e->Get<CashManager>()->GetCash(), 0);
     EXPECT_EQ(Text(panel->cashInMapPanel), "0");
     EXPECT_EQ(Text(panel->mapPrice), "");
     EXPECT_FALSE(Shown(panel->mapBuyButton));
@@ -277,7 +277,7 @@ TEST_F(SettingsPanelTest, APurchaseTheBalanceCannotPayChangesNothingAndFlashesTh
     engine::LogCapture log;
     panel->BuyMap();
     EXPECT_FALSE(maps->GetMap().owned[1]);
-    EXPECT_EQ(CashManager::instance->GetCash(), 99);
+    EXPECT_EQ(e->Get<CashManager>()->GetCash(), 99);
     EXPECT_TRUE(Shown(panel->mapBuyButton));
     EXPECT_EQ(balance->color, panel->refusedColor) << "the balance flashes at once";
     e->RunFrames(60);
@@ -291,7 +291,7 @@ TEST_F(SettingsPanelTest, APurchaseTheBalanceCannotPayChangesNothingAndFlashesTh
     panel->BuyVehicle();
     EXPECT_FALSE(vehicles->GetVehicle().unlocked);
     EXPECT_EQ(panel->cashInVehiclePanel.get()->color, panel->refusedColor);
-    EXPECT_EQ(CashManager::instance->GetCash(), 99);
+    EXPECT_EQ(e->Get<CashManager>()->GetCash(), 99);
 }
 
 TEST_F(SettingsPanelTest, SelectingAMapGoesBackToTheMainMenuAndTheGeneratedMapToItsNameScreen) {
@@ -336,7 +336,7 @@ TEST_F(SettingsPanelTest, ABoughtVehicleStaysUnselectedUntilChosen) {
     EXPECT_EQ(Text(panel->vehiclePrice), std::to_string(price));
     panel->BuyVehicle();
     EXPECT_TRUE(vehicles->GetVehicle().unlocked);
-    EXPECT_EQ(CashManager::instance->GetCash(), 0);
+    EXPECT_EQ(e->Get<CashManager>()->GetCash(), 0);
     EXPECT_FALSE(Shown(panel->vehicleBuyButton));
     EXPECT_TRUE(Shown(panel->vehicleSelectButton));
     EXPECT_EQ(Text(panel->vehiclePrice), "");
@@ -403,7 +403,7 @@ TEST(SettingsPanelBars, AFigureBeyondItsScaleFillsItsBarAndNoMore) {
 // ---------------------------------------------------------------- sound
 
 TEST_F(SettingsPanelTest, TheSlidersShowEachChannelsStoredVolumeAndMovingOneSetsItsChannel) {
-    AudioManager& audio = *AudioManager::instance;
+    AudioManager& audio = *e->Get<AudioManager>();
     audio.SetMasterVolume(-3);
     audio.SetMusicVolume(-20);
     audio.SetSFXVolume(-35);
@@ -443,7 +443,7 @@ TEST_F(SettingsPanelTest, ArabicThenFrenchSwitchesTheLayoutAndTheFontOfTheShownL
 }
 
 TEST_F(SettingsPanelTest, MovingTheLanguageCursorChangesNoLanguageOnlyApplyingDoes) {
-    LanguageManager* languages = LanguageManager::instance;
+    LanguageManager* languages = e->Get<LanguageManager>();
     ASSERT_NE(languages, nullptr);
     gm->Settings(0);
     LocalizationTable& table = Localization::Table(*e);
@@ -480,13 +480,13 @@ TEST_F(SettingsPanelTest, AnEmptyTranslationShowsTheEnglishTextLeftToRight) {
 }
 
 TEST_F(SettingsPanelTest, SignedInTheServicesCaptionsAreRed) {
-    ASSERT_TRUE(PlayGamesScript::IsAuthenticated());
+    ASSERT_TRUE(PlayGamesScript::IsAuthenticated(*e));
     gm->Settings(0);
     EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedInColor);
     EXPECT_EQ(panel->leaderboardButtonText.get()->color, SettingsPanel::kSignedInColor);
     // The sign-in event recolours them whenever an attempt succeeds.
     panel->achievementsButtonText.get()->color = SettingsPanel::kSignedOutColor;
-    PlayGamesScript::Instance->signInEvent.Raise();
+    e->Get<PlayGamesScript>()->signInEvent.Raise();
     EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedInColor);
 }
 
@@ -499,7 +499,7 @@ public:
 };
 
 TEST_F(OfflineSettingsPanelTest, AFailedSignInLeavesTheServicesCaptionsGrey) {
-    ASSERT_FALSE(PlayGamesScript::IsAuthenticated());
+    ASSERT_FALSE(PlayGamesScript::IsAuthenticated(*e));
     gm->Settings(0);
     EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedOutColor);
     EXPECT_EQ(panel->leaderboardButtonText.get()->color, SettingsPanel::kSignedOutColor);

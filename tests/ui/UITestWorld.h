@@ -56,7 +56,7 @@ public:
         e->RunFrames(1);
         engine::Log::SetConsoleEnabled(true);
         ui = e->FindObjectOfType<UIManager>();
-        gm = Regolith::GameManager::Instance;
+        gm = e->Get<Regolith::GameManager>();
         ground = e->FindObjectOfType<GroundAnimator>();
         ASSERT_NE(ui, nullptr);
         ASSERT_NE(gm, nullptr);
@@ -86,8 +86,8 @@ public:
     }
 
     /// Puts the language browser's cursor on the entry for LANGUAGE (nothing is applied).
-    static void BrowseTo(const std::string& language) {
-        LanguageManager* m = LanguageManager::instance;
+    void BrowseTo(const std::string& language) {
+        LanguageManager* m = e->Get<LanguageManager>();
         ASSERT_NE(m, nullptr);
         for (size_t i = 0; i < m->languages.size(); ++i)
             if (m->languages[i].language == language) m->index = static_cast<int>(i);

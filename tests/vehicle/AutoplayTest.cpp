@@ -47,7 +47,7 @@ protected:
 // A fresh installation starts with the consent panel over the menu. The self-driving game answers
 // it as a player would, with the focused button, and never starts a game beneath it.
 TEST_F(AutoplayTest, OnAFreshStartTheConsentIsAnsweredBeforeAnyGame) {
-    auto* game = Regolith::GameManager::Instance.get();
+    auto* game = engine->Get<Regolith::GameManager>();
     GDPR* consent = engine->FindObjectOfType<GDPR>();
     ASSERT_NE(game, nullptr);
     ASSERT_NE(consent, nullptr);
@@ -69,7 +69,7 @@ TEST_F(AutoplayTest, OnAFreshStartTheConsentIsAnsweredBeforeAnyGame) {
 }
 
 TEST_F(AutoplayTest, TheVehicleDrivesItselfAndJumpsTheCraters) {
-    auto* game = Regolith::GameManager::Instance.get();
+    auto* game = engine->Get<Regolith::GameManager>();
     ASSERT_NE(game, nullptr);
     auto* ground = engine->FindObjectOfType<GroundAnimator>();
     ASSERT_NE(ground, nullptr);
@@ -118,12 +118,12 @@ TEST_F(AutoplayTest, TheVehicleDrivesItselfAndJumpsTheCraters) {
 // The self-driving switch holds on to the vehicle it found; a vehicle put in its place (the
 // old one destroyed, a player-driven one spawned) is found and driven from the next frame on.
 TEST_F(AutoplayTest, AReplacedVehicleIsFoundAndDrivenFromTheNextFrame) {
-    auto* game = Regolith::GameManager::Instance.get();
+    auto* game = engine->Get<Regolith::GameManager>();
     ASSERT_NE(game, nullptr);
     for (int frame = 0; frame < 60 * 20 && game->StateName() != "play"; ++frame) engine->RunFrames(1);
     ASSERT_EQ(game->StateName(), "play");
-    ASSERT_NE(VehicleManager::instance.get(), nullptr);
-    const engine::TemplateRef& tmpl = VehicleManager::instance->GetVehicleToPlay().playerPrefab;
+    ASSERT_NE(engine->Get<VehicleManager>(), nullptr);
+    const engine::TemplateRef& tmpl = engine->Get<VehicleManager>()->GetVehicleToPlay().playerPrefab;
     for (int replacement = 0; replacement < 2; ++replacement) {
         Player* old = engine->FindObjectOfType<Player>();
         ASSERT_NE(old, nullptr);
@@ -140,7 +140,7 @@ TEST_F(AutoplayTest, AReplacedVehicleIsFoundAndDrivenFromTheNextFrame) {
 }
 
 TEST_F(AutoplayTest, TheGamePlaysOnThroughStageEndsDeathsAndGameOvers) {
-    auto* game = Regolith::GameManager::Instance.get();
+    auto* game = engine->Get<Regolith::GameManager>();
     // Each change of state, with the stage: "play 1", "summary 1", "play 2", ...
     std::vector<std::string> seen;
     auto saw = [&](const std::string& a, const std::string& b) {

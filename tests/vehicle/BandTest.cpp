@@ -32,7 +32,7 @@ TEST(BandTest, TheSelfDrivingVehicleStaysInItsBandOverTheFirstTwoStages) {
     // Past frame 5900 the vehicle jumps while backing off at the left edge of its band.
     for (int f = 0; f < 8000; ++f) {
         e->Frame(engine::Engine::kHeadlessFrameTime);
-        Regolith::GameManager* gm = Regolith::GameManager::Instance;
+        Regolith::GameManager* gm = e->Get<Regolith::GameManager>();
         if (!gm || gm->StateName() != "play") continue;
         auto* c = e->FindObjectOfType<PlayerController>();
         if (!c) continue;

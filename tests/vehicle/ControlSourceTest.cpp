@@ -92,8 +92,8 @@ TEST_F(UserControlTest, WhilePausedPressesFeedTheSequenceAndNeverReachTheVehicle
 TEST_F(UserControlTest, OutsideAPauseNoInputReachesTheSequence) {
     Tap("Fire1");  // the sequence's first step
     engine->RunFrames(1);
-    EXPECT_FALSE(KonamiCode::Instance->active);
-    EXPECT_EQ(KonamiCode::Instance->current, 0);
+    EXPECT_FALSE(engine->Get<KonamiCode>()->active);
+    EXPECT_EQ(engine->Get<KonamiCode>()->current, 0);
 }
 
 // ---- the self-driving controller ----

@@ -16,11 +16,11 @@ protected:
             *engine, R"({"version": 1, "root": {"name": "Audio", "components": [{"type": "AudioManager"}]}})");
         engine->Spawn(audioTemplate.get());
         engine->RunFrames(1);
-        ASSERT_NE(AudioManager::instance, nullptr);
+        ASSERT_NE(engine->Get<AudioManager>(), nullptr);
     }
 
     bool Playing(const std::string& name) {
-        for (const Sound& s : AudioManager::instance->sounds)
+        for (const Sound& s : engine->Get<AudioManager>()->sounds)
             if (s.name == name) return s.source && s.source->isPlaying();
         ADD_FAILURE() << name << " is not in the catalogue";
         return false;

@@ -48,7 +48,7 @@ protected:
         engine->Spawn(konamiT.get());
         player = engine->Spawn(playerT.get())->GetComponent<Player>();
         engine->RunFrames(1);
-        konami = KonamiCode::Instance;
+        konami = engine->Get<KonamiCode>();
     }
     // Presses and releases one input.
     void Enter(K::KonamiInput t) {

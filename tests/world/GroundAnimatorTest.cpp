@@ -330,7 +330,7 @@ class StageResult : public GroundTest, public ::testing::WithParamInterface<Stag
 
 TEST_P(StageResult, TimeRecordAndBonus) {
     const auto& k = GetParam();
-    if (k.stored != 100) GameData::instance->SetLevelStageTimeRecord(0, k.level, k.stage, k.stored);
+    if (k.stored != 100) engine->Get<GameData>()->SetLevelStageTimeRecord(0, k.level, k.stage, k.stored);
     ground->NewStage(k.level, k.stage);
     ground->stageStartTime = engine->time().Now() - static_cast<float>(k.seconds) - 0.7f;
     StageData d = ground->getStageData();
@@ -339,7 +339,7 @@ TEST_P(StageResult, TimeRecordAndBonus) {
     EXPECT_EQ(d.averageTime, 70);
     EXPECT_EQ(d.topRecord, k.stored);
     EXPECT_EQ(d.goodBonusPoints, k.bonus);
-    EXPECT_EQ(GameData::instance->GetLevelData(0, k.level).timeRecords[k.stage], k.record);
+    EXPECT_EQ(engine->Get<GameData>()->GetLevelData(0, k.level).timeRecords[k.stage], k.record);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -26,9 +26,9 @@ protected:
         screen = engine->Spawn(panelT.get());
         panel = screen->GetComponent<MapNamePanel>();
         label = screen->FindChild("Label")->GetComponent<engine::TextLabel>();
-        ASSERT_NE(MapManager::instance, nullptr);
+        ASSERT_NE(engine->Get<MapManager>(), nullptr);
     }
-    std::string& Name() { return MapManager::instance->GetMap().seed; }
+    std::string& Name() { return engine->Get<MapManager>()->GetMap().seed; }
     void Type(std::initializer_list<int> keys) {
         for (int k : keys) panel->KeyPressed(k);
     }

@@ -120,6 +120,7 @@ private:
     bool hookEnabled_ = false;  // OnEnable was the last of the pair called
     bool pendingStart_ = false;
     bool routineOwner_ = false;
+    bool providesManager_ = false;  // some engine slot names it (Engine::Provide)
     bool destroyed_ = false;
     int slot_ = -1;
     int typeIndex_ = -1;

@@ -12,12 +12,6 @@
 namespace engine {
 namespace {
 
-// The live engines, the current one last. Everything runs on the main thread.
-std::vector<Engine*>& LiveEngines() {
-    static std::vector<Engine*> live;
-    return live;
-}
-
 // Sets the object references of a copied component to the copies of their targets.
 class LinkResolver final : public IgnoringFieldVisitor {
 public:
@@ -48,7 +42,6 @@ Engine::Engine(EngineConfig config)
       random_(config_.seed),
       registry_(&ComponentRegistry::Global()),
       operations_(&OperationRegistry::Global()) {
-    LiveEngines().push_back(this);
     if (!config_.dataDir.empty()) {
         MakeDirectories(config_.dataDir);
         RemoveStaleTemporaryFiles(config_.dataDir);
@@ -61,41 +54,24 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    MakeCurrent();  // the managers' destroy hooks reach this engine's fields
     Clear();
     // A change made in the last second (or in an OnDestroy) is not lost.
     if (settings_.Dirty()) settings_.Save();
-    std::erase(LiveEngines(), this);
 }
 
 // ---------------------------------------------------------------- managers
 
-Engine* Engine::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
-
-void Engine::MakeCurrent() {
-    auto& live = LiveEngines();
-    if (!live.empty() && live.back() == this) return;
-    std::erase(live, this);
-    live.push_back(this);
+void Engine::ProvideSlot(int index, void* manager, Component& owner) {
+    const auto i = static_cast<size_t>(index);
+    if (managers_.size() <= i) managers_.resize(i + 1);
+    managers_[i] = {manager, &owner};
+    owner.providesManager_ = true;
 }
 
-namespace detail {
-
-void** CurrentInstanceSlot(std::type_index type) {
-    Engine* e = Engine::Current();
-    return e ? &e->InstanceSlot(type) : nullptr;
+void Engine::WithdrawAll(const Component& owner) {
+    for (ManagerSlot& slot : managers_)
+        if (slot.owner == &owner) slot = {};
 }
-
-void*& InstanceSlot(Engine& engine, std::type_index type) { return engine.InstanceSlot(type); }
-
-void ReleaseInstance(std::type_index type, const void* self) {
-    for (Engine* e : LiveEngines()) {
-        void*& slot = e->InstanceSlot(type);
-        if (slot == self) slot = nullptr;
-    }
-}
-
-}  // namespace detail
 
 ContentContext Engine::Content() {
     ContentContext ctx;
@@ -149,6 +125,7 @@ void Engine::UnregisterComponent(Component& c) {
     take(components_, freedSlots_, c.slot_);
     take(updates_.items, updates_.freed, c.updateSlot_);
     take(fixedUpdates_.items, fixedUpdates_.freed, c.fixedUpdateSlot_);
+    if (c.providesManager_) WithdrawAll(c);
 }
 
 void Engine::OnComponentEnabled(Component& c) {
@@ -244,7 +221,6 @@ std::vector<GameObject*> Engine::BuildTree(const ObjectTemplate& tmpl, GameObjec
 
 GameObject* Engine::SpawnImpl(const ObjectTemplate* tmpl, const Vec3* position, float rotation, GameObject* parent) {
     if (!tmpl) return nullptr;
-    MakeCurrent();
     std::vector<Component*> created;
     auto roots = BuildTree(*tmpl, parent, created, 0);
     if (roots.empty()) return nullptr;
@@ -371,7 +347,6 @@ void Engine::CompactComponents() {
 }
 
 void Engine::LoadScene(const ObjectTemplate& scene) {
-    MakeCurrent();
     if (inFrame_) {
         // Freeing the scene now would free the component whose hook is running.
         pendingScene_ = &scene;
@@ -483,7 +458,6 @@ void Engine::RunRoutines() {
 }
 
 void Engine::Frame(double realDelta) {
-    MakeCurrent();
     inFrame_ = true;
     time_.frameCount++;
     time_.unscaledDeltaTime = static_cast<float>(realDelta);

@@ -6,7 +6,6 @@
 // hooks, then the systems' physics step and contact delivery) → per-frame hooks → due routines →
 // systems' late update and drawing → destruction of everything destroyed this frame.
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/EngineInstance.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerTable.h"
 #include "platform/core/ObjectTemplate.h"
@@ -24,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -98,17 +98,26 @@ public:
     }
 
     // ---- managers ----
-    /// The engine the class-wide manager fields read (EngineInstance): the one whose frame,
-    /// spawn or scene load runs, else the one made or run last; null when none is alive.
-    static Engine* Current();
-    /// Makes this engine the current one (its frames, spawns and loads do it themselves).
-    void MakeCurrent();
-    /// This engine's manager of kind T (its class-wide instance field), or null.
+    /// This engine's manager of kind T (the game's managers register themselves with Provide),
+    /// or null. Only this engine's own: two engines in one process never see each other's.
     template <class T>
-    T* Instance() {
-        return static_cast<T*>(InstanceSlot(std::type_index(typeid(T))));
+    T* Get() const {
+        const auto index = static_cast<size_t>(TypeIndexOf<T>());
+        return index < managers_.size() ? static_cast<T*>(managers_[index].manager) : nullptr;
     }
-    void*& InstanceSlot(std::type_index type) { return instances_[type]; }
+    /// SELF, a component of this engine, becomes its manager of kind T (a base of SELF's kind
+    /// may be given: Provide<Regolith::GameFlow>(gameManager)). The slot empties by itself when SELF is
+    /// freed, so Get never answers a freed manager.
+    template <class T, class Self>
+    void Provide(Self* self) {
+        static_assert(std::is_base_of_v<Component, Self> && std::is_base_of_v<T, Self>);
+        ProvideSlot(TypeIndexOf<T>(), static_cast<T*>(self), *self);
+    }
+    /// Empties the slot of kind T when SELF holds it (a later copy never empties the first's).
+    template <class T, class Self>
+    void Withdraw(const Self* self) {
+        if (Get<T>() == static_cast<const T*>(self)) managers_[static_cast<size_t>(TypeIndexOf<T>())] = {};
+    }
 
     // ---- the scene ----
     /// A new empty object (active) at the root or under PARENT.
@@ -213,7 +222,14 @@ private:
     mutable std::vector<CachedSystem> systemCache_;
     std::vector<std::unique_ptr<System>> systems_;
     std::map<std::type_index, std::shared_ptr<void>> services_;  // freed after the scene (see ~Engine)
-    std::map<std::type_index, void*> instances_;                 // the managers' instance fields
+    struct ManagerSlot {
+        void* manager = nullptr;           // as the kind it was provided as
+        const Component* owner = nullptr;  // the component that provided it
+    };
+    void ProvideSlot(int index, void* manager, Component& owner);
+    // Empties the slots OWNER provided (it is being freed).
+    void WithdrawAll(const Component& owner);
+    std::vector<ManagerSlot> managers_;  // by type index
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; null where freed

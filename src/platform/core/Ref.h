@@ -5,9 +5,6 @@
 
 namespace engine {
 
-template <class T>
-class EngineInstance;
-
 /// Anything a Ref can point at carries a life token that dies with it.
 class LifeTracked {
 public:
@@ -39,9 +36,6 @@ public:
     Ref(const Ref<U>& other) : ptr_(other.get()) {
         if (ptr_) life_ = ptr_->LifeToken();
     }
-    /// The manager a class-wide instance field holds now (see EngineInstance.h).
-    template <class U>
-    Ref(const EngineInstance<U>& instance) : Ref(instance.get()) {}
 
     T* get() const { return life_.expired() ? nullptr : ptr_; }
     T* operator->() const { return get(); }

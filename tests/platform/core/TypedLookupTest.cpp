@@ -131,3 +131,30 @@ TEST_F(TypedLookupTest, ASystemAddedAfterAMissIsFound) {
     EXPECT_EQ(engine->GetSystem<RecordingSystem>(), added);
     EXPECT_EQ(engine->GetSystem<engine::System>(), added) << "by a base kind too";
 }
+
+// ---------------------------------------------------------------- managers (Engine::Get)
+
+TEST(EngineManagersTest, EachEngineAnswersOnlyTheManagersProvidedToIt) {
+    engine::Engine a;
+    engine::Engine b;
+    Coin* coinA = a.CreateObject("Bank")->AddComponent<Coin>();
+    Coin* coinB = b.CreateObject("Bank")->AddComponent<Coin>();
+    EXPECT_EQ(a.Get<Coin>(), nullptr) << "nothing until it is provided";
+    a.Provide<Coin>(coinA);
+    a.Provide<Scored>(coinA);  // a kind that is not a component: the pointer moves with the cast
+    b.Provide<Coin>(coinB);
+    EXPECT_EQ(a.Get<Coin>(), coinA);
+    EXPECT_EQ(b.Get<Coin>(), coinB);
+    EXPECT_EQ(a.Get<Scored>(), static_cast<Scored*>(coinA));
+    EXPECT_EQ(a.Get<Scored>()->points, 7);
+    EXPECT_EQ(b.Get<Scored>(), nullptr) << "B was given no Scored";
+
+    a.Withdraw<Coin>(coinB);
+    EXPECT_EQ(a.Get<Coin>(), coinA) << "a component that does not hold the slot empties nothing";
+
+    a.Destroy(&coinA->gameObject());
+    a.RunFrames(1);
+    EXPECT_EQ(a.Get<Coin>(), nullptr) << "a freed manager is never answered";
+    EXPECT_EQ(a.Get<Scored>(), nullptr);
+    EXPECT_EQ(b.Get<Coin>(), coinB);
+}
