@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -226,4 +227,66 @@ bool CustomData::FromJson(const json& j, CustomData& out, std::string& why) {
     if (!r.ok()) return false;
     out = std::move(data);
     return true;
+}
+
+namespace {
+
+bool Knows(const std::string& key, std::initializer_list<const char*> known) {
+    for (const char* k : known)
+        if (key == k) return true;
+    return false;
+}
+
+// J (a record as it was read) has a member that this game neither reads nor writes.
+bool HasUnknownMembers(const ordered_json& j) {
+    if (!j.is_object()) return false;
+    auto each = [](const ordered_json& list, auto&& test) {
+        if (!list.is_array()) return false;
+        for (const auto& entry : list)
+            if (entry.is_object() && test(entry)) return true;
+        return false;
+    };
+    auto levelUnknown = [](const ordered_json& level) {
+        for (const auto& [key, value] : level.items())
+            if (!Knows(key, {"unlocked", "completed", "highScore", "timeRecords"})) return true;
+        return false;
+    };
+    auto mapUnknown = [&](const ordered_json& map) {
+        for (const auto& [key, value] : map.items())
+            if (!Knows(key, {"levels", "highscore"})) return true;
+        auto it = map.find("levels");
+        return it != map.end() && each(*it, levelUnknown);
+    };
+    auto vehicleUnknown = [](const ordered_json& vehicle) {
+        for (const auto& [key, value] : vehicle.items())
+            if (!Knows(key, {"unlocked", "highScore"})) return true;
+        return false;
+    };
+    for (const auto& [key, value] : j.items()) {
+        if (!Knows(key, {"updated", "coins", "maps", "vehicles"})) return true;
+        if (key == "maps" && each(value, mapUnknown)) return true;
+        if (key == "vehicles" && each(value, vehicleUnknown)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CustomData::HoldsProgress() const {
+    if (coins != 0) return true;
+    const MapData freshMap;
+    for (const MapData& m : maps)
+        if (!(m == freshMap)) return true;
+    for (const VehicleData& v : vehicles)
+        if (!(v == VehicleData())) return true;
+    return stored && HasUnknownMembers(*stored);
+}
+
+bool CustomData::SameProgress(const CustomData& o) const {
+    // Compared as unordered JSON, so that two records differing only in member order are alike.
+    json a = json::parse(ToText());
+    json b = json::parse(o.ToText());
+    a.erase("updated");
+    b.erase("updated");
+    return a == b;
 }

@@ -51,6 +51,12 @@ struct CustomData {
     static bool FromText(std::string_view text, CustomData& out, std::string& why);
     static bool FromJson(const nlohmann::json& j, CustomData& out, std::string& why);
 
+    /// Anything earned: coins, a level or vehicle flag, a best score or time record, or a member
+    /// this game does not know (a newer game's progress). The save counter alone is not progress.
+    bool HoldsProgress() const;
+    /// The same progress as O, the save counter aside (members this game does not know included).
+    bool SameProgress(const CustomData& o) const;
+
     bool operator==(const CustomData& o) const {
         return updated == o.updated && coins == o.coins && maps == o.maps && vehicles == o.vehicles;
     }

@@ -163,6 +163,10 @@ void GameData::SetVehicleUnlocked(int index, bool unlocked) {
     if (VehicleData* vehicle = VehicleAt(index, "SetVehicleUnlocked")) vehicle->unlocked = unlocked;
 }
 
+std::string GameData::KeepReplacedCopy(const std::string& text) {
+    return engine().saves().KeepCopy(identifier, "replaced", text);
+}
+
 std::string GameData::GetDataString() { return Live().ToText(); }
 
 void GameData::SetData(const CustomData& data) {

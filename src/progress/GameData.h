@@ -67,6 +67,10 @@ public:
     /// Makes DATA the live record.
     void SetData(const CustomData& data);
 
+    /// Keeps TEXT (a copy of the progress that another one replaced) beside the save as
+    /// "GameData.json.replaced-YYYYMMDD-HHMMSS", never over an earlier one; the path, empty on failure.
+    std::string KeepReplacedCopy(const std::string& text);
+
     bool IsLoaded() const { return isLoaded; }
     /// The live record (loaded first when none is).
     CustomData& GetCustomData();

@@ -29,6 +29,12 @@ std::string FromAscii(const engine::Bytes& bytes) {
     return text;
 }
 
+// Where a replaced copy was kept: the file FILE (none: empty) and the cloud save's history.
+std::string KeptIn(const std::string& file, bool inHistory) {
+    if (file.empty()) return inHistory ? "the cloud save's history (no file)" : "nothing";
+    return inHistory ? file + " and in the cloud save's history" : file + " (not in the cloud save's history)";
+}
+
 // The client of ENGINE's bridge; none without a bridge.
 engine::GameServices* LiveClient(engine::Engine& engine) {
     PlayGamesScript* bridge = engine.Get<PlayGamesScript>();
@@ -177,27 +183,9 @@ void PlayGamesScript::LoadGame(const engine::SavedGameMetadata& game) {
 
 void PlayGamesScript::OnSavedGameDataRead(engine::SavedGameRequestStatus status, const engine::Bytes& savedData) {
     if (status != engine::SavedGameRequestStatus::Success) return;
-    const std::string localText = GameDataToString();
-    if (savedData.empty()) {
-        // A new cloud save holds nothing yet. On the first merge a fresh record would replace the
-        // local one, and with it everything this installation earned before it first signed in
-        // (played offline, or before the game had services): that progress is kept instead and
-        // becomes the cloud copy.
-        CustomData local;
-        std::string why;
-        engine::Settings& settings = engine().settings();
-        if (settings.GetInt("IsFirstTime", 0) == 1 && CustomData::FromText(localText, local, why) &&
-            local.updated > 0) {
-            engine::Log::Infof("First time: the cloud save is new; local data ({}) is kept", local.updated);
-            settings.SetInt("IsFirstTime", 0);
-            isCloudDataLoaded = true;
-            SaveData();
-            return;
-        }
-    }
-    // A new cloud save otherwise counts as a fresh default record.
+    // A new cloud save holds nothing yet: it counts as a fresh default record.
     const std::string cloud = savedData.empty() ? CustomData().ToText() : FromAscii(savedData);
-    StringToGameData(cloud, localText);
+    StringToGameData(cloud, GameDataToString());
 }
 
 void PlayGamesScript::SaveGame(const engine::SavedGameMetadata& game) {
@@ -265,8 +253,7 @@ std::string PlayGamesScript::GameDataToString() {
 }
 
 // The merge: the copy with the higher save counter wins (compared as unsigned 64-bit numbers).
-//  - First merge on this installation: the cloud copy becomes the live record, whatever the
-//    counters say; nothing is saved.
+//  - First merge on this installation: see FirstMerge.
 //  - Later, the local copy newer: the best scores that are higher locally are reported again, and
 //    the local copy is written to the cloud.
 //  - Later, the cloud copy as new or newer: it becomes the live record.
@@ -290,37 +277,159 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
         SaveData();
         return;
     }
-    GameData* store = engine().Get<GameData>();
     if (settings.GetInt("IsFirstTime", 0) == 1) {
-        settings.SetInt("IsFirstTime", 0);
-        if (cloud.updated > local.updated)
-            engine::Log::Infof("First time: cloud data ({}) > local data ({})", cloud.updated, local.updated);
-        if (store) store->SetData(cloud);
-        isCloudDataLoaded = true;
+        FirstMerge(cloud, local);
         return;
     }
     if (local.updated > cloud.updated) {
-        RecordCatalogue* maps = RecordCatalogue::Find(engine(), RecordCatalogue::Records::Maps);
-        RecordCatalogue* vehicles = RecordCatalogue::Find(engine(), RecordCatalogue::Records::Vehicles);
         engine::Log::Infof("Not fist time: local data ({}) > cloud data ({})", local.updated, cloud.updated);
-        for (size_t i = 0; i < local.maps.size(); ++i) {
-            int cloudBest = i < cloud.maps.size() ? cloud.maps[i].highscore : 0;
-            if (local.maps[i].highscore > cloudBest && maps)
-                AddScoreToLeaderboard(engine(), maps->RecordLeaderboardId(static_cast<int>(i)),
-                                      local.maps[i].highscore);
-        }
-        for (size_t i = 0; i < local.vehicles.size(); ++i) {
-            int cloudBest = i < cloud.vehicles.size() ? cloud.vehicles[i].highScore : 0;
-            if (local.vehicles[i].highScore > cloudBest && vehicles)
-                AddScoreToLeaderboard(engine(), vehicles->RecordLeaderboardId(static_cast<int>(i)),
-                                      local.vehicles[i].highScore);
-        }
+        ReportHigherBestScores(local, cloud);
         isCloudDataLoaded = true;
         SaveData();
         return;
     }
-    if (store) store->SetData(cloud);
+    if (GameData* store = engine().Get<GameData>()) store->SetData(cloud);
     isCloudDataLoaded = true;
+}
+
+// The first merge on this installation, which may meet a cloud copy written by another one while
+// this one played on its own (offline, or before it first signed in):
+//  - a copy that holds progress wins over one that holds none, whatever their counters (a new
+//    cloud save, or a record written before the counter existed, never wipes what was earned);
+//  - otherwise the higher counter wins, and the cloud copy on equal counters;
+//  - when both hold progress and it differs, the losing copy is kept: in a dated file beside the
+//    save and as a version in the cloud save's history (the cloud copy is there already; the local
+//    one is committed before the winner is committed again over it).
+// A winning local copy becomes the cloud copy (its higher best scores are reported again); a
+// winning cloud copy becomes the live record, and is saved only when a local copy was kept (then
+// to the cloud) or when it replaced a local record of a higher counter (then locally).
+void PlayGamesScript::FirstMerge(const CustomData& cloud, const CustomData& local) {
+    engine().settings().SetInt("IsFirstTime", 0);
+    const bool cloudHolds = cloud.HoldsProgress();
+    const bool localHolds = local.HoldsProgress();
+    const bool localWins = cloudHolds != localHolds ? localHolds : localHolds && local.updated > cloud.updated;
+    const std::uint64_t c = cloud.updated;
+    const std::uint64_t l = local.updated;
+    if (localWins && l > c)
+        engine::Log::Infof("First time: local data ({}) > cloud data ({}); the local record is kept", l, c);
+    else if (localWins)
+        engine::Log::Infof("First time: local data ({}) holds progress, cloud data ({}) none; the local record is kept",
+                           l, c);
+    else if (c > l)
+        engine::Log::Infof("First time: cloud data ({}) > local data ({})", c, l);
+    else if (cloudHolds && !localHolds)
+        engine::Log::Infof("First time: cloud data ({}) holds progress, local data ({}) none; the cloud record is used",
+                           c, l);
+    else if (c == l)
+        engine::Log::Infof("First time: cloud data ({}) = local data ({}); the cloud record is used", c, l);
+    else
+        engine::Log::Infof("First time: cloud data ({}) and local data ({}) hold no progress; the cloud record is used",
+                           c, l);
+    const bool keepLoser = cloudHolds && localHolds && !cloud.SameProgress(local);
+    GameData* store = engine().Get<GameData>();
+
+    if (localWins) {
+        if (keepLoser) {
+            // The cloud copy stays in the history under the version that the local one is
+            // committed over.
+            const std::string kept = store ? store->KeepReplacedCopy(cloud.ToText()) : std::string();
+            engine::Log::Infof("First time: the replaced cloud data ({}) is kept in {}", c, KeptIn(kept, true));
+        }
+        // The copy in the cloud must stay ahead of the one its writer kept locally (one above its
+        // own), or that installation's next merge would take its older record for the newer one.
+        if (store && l <= c) {
+            store->GetCustomData().updated = c + 1;
+            engine::Log::Infof("First time: the local save counter goes from {} to {}, above the cloud copy's", l,
+                               c + 1);
+        }
+        ReportHigherBestScores(local, cloud);
+        isCloudDataLoaded = true;
+        SaveData();
+        return;
+    }
+    // Likewise the adopted copy is not left behind the local record it replaces: with a lower
+    // counter, the next merge would bring that record back.
+    CustomData adopted = cloud;
+    if (l > c) {
+        adopted.updated = l;
+        engine::Log::Infof("First time: the cloud copy's save counter goes from {} to {}, as the local one's", c, l);
+    }
+    if (!keepLoser) {
+        if (store) store->SetData(adopted);
+        if (l > c) SaveLocal();  // so that the older local record is gone from the disk too
+        isCloudDataLoaded = true;
+        return;
+    }
+    // The local copy loses: it goes into a file and into the cloud save's history before the cloud
+    // copy takes its place. Until the history has it the local record stays live (and saves stay
+    // local), so that if both fail it is still where it was.
+    const std::string localText = local.ToText();
+    const std::string kept = store ? store->KeepReplacedCopy(localText) : std::string();
+    engine::Ref<PlayGamesScript> self(this);
+    KeepInHistory(localText, [self, adopted, kept, l](bool inHistory) {
+        PlayGamesScript* bridge = self.get();
+        if (!bridge) return;
+        if (!inHistory && kept.empty()) {
+            engine::Log::Errorf(
+                "First time: the local data ({}) could not be kept; it stays the live record and the cloud copy is "
+                "merged again at the next sign-in",
+                l);
+            bridge->engine().settings().SetInt("IsFirstTime", 1);
+            return;
+        }
+        engine::Log::Infof("First time: the replaced local data ({}) is kept in {}", l, KeptIn(kept, inHistory));
+        if (GameData* data = bridge->engine().Get<GameData>()) data->SetData(adopted);
+        bridge->isCloudDataLoaded = true;
+        bridge->SaveData();  // the cloud copy becomes the newest version again
+    });
+}
+
+// Commits TEXT as a version of the cloud save through an open of its own; DONE is told whether
+// it was committed.
+void PlayGamesScript::KeepInHistory(const std::string& text, std::function<void(bool)> done) {
+    if (!Client().Initialized()) {
+        done(false);  // no client: nothing would ever answer
+        return;
+    }
+    engine::Ref<PlayGamesScript> self(this);
+    Client().OpenWithManualConflictResolution(
+        SAVE_NAME, engine::DataSource::ReadNetworkOnly, true, &PlayGamesScript::ResolveConflict,
+        [self, bytes = ToAscii(text), done](engine::SavedGameRequestStatus status,
+                                            const engine::SavedGameMetadata& game) {
+            PlayGamesScript* bridge = self.get();
+            if (!bridge) return;
+            if (status != engine::SavedGameRequestStatus::Success) {
+                engine::Log::Warningf("PlayGamesScript: the cloud save could not be opened to keep a copy ({})",
+                                      engine::ToString(status));
+                done(false);
+                return;
+            }
+            bridge->Client().CommitUpdate(
+                game, engine::SavedGameMetadataUpdate{}, bytes,
+                [done](engine::SavedGameRequestStatus written, const engine::SavedGameMetadata&) {
+                    if (written != engine::SavedGameRequestStatus::Success)
+                        engine::Log::Warningf("PlayGamesScript: a copy could not be kept in the cloud save ({})",
+                                              engine::ToString(written));
+                    done(written == engine::SavedGameRequestStatus::Success);
+                });
+        });
+}
+
+// Reports the best scores that are higher in LOCAL than in CLOUD, maps first, then vehicles.
+void PlayGamesScript::ReportHigherBestScores(const CustomData& local, const CustomData& cloud) {
+    RecordCatalogue* maps = RecordCatalogue::Find(engine(), RecordCatalogue::Records::Maps);
+    RecordCatalogue* vehicles = RecordCatalogue::Find(engine(), RecordCatalogue::Records::Vehicles);
+    for (size_t i = 0; i < local.maps.size(); ++i) {
+        int cloudBest = i < cloud.maps.size() ? cloud.maps[i].highscore : 0;
+        if (local.maps[i].highscore > cloudBest && maps)
+            AddScoreToLeaderboard(engine(), maps->RecordLeaderboardId(static_cast<int>(i)), local.maps[i].highscore);
+    }
+    for (size_t i = 0; i < local.vehicles.size(); ++i) {
+        int cloudBest = i < cloud.vehicles.size() ? cloud.vehicles[i].highScore : 0;
+        if (local.vehicles[i].highScore > cloudBest && vehicles)
+            AddScoreToLeaderboard(engine(), vehicles->RecordLeaderboardId(static_cast<int>(i)),
+                                  local.vehicles[i].highScore);
+    }
 }
 
 // ---------------------------------------------------------------- scores and achievements

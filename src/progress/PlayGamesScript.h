@@ -11,9 +11,12 @@
 #include "platform/services/GameServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct CustomData;
 
 class PlayGamesScript : public engine::Component {
 public:
@@ -53,8 +56,10 @@ public:
     void SaveLocal();
     /// The live record as text.
     std::string GameDataToString();
-    /// Merges a cloud text with the local text by save counter (see the .cpp); a text that is
-    /// not a progress record counts as a fresh default record.
+    /// Merges a cloud text with the local text by save counter (see the .cpp); a local text that
+    /// is not a progress record counts as a fresh default record, a cloud one never wins. On the
+    /// first merge of an installation a copy that holds progress beats one that holds none, and a
+    /// replaced copy that held other progress is kept beside the save and in the cloud's history.
     void StringToGameData(const std::string& cloudDataString, const std::string& localDataString);
 
     // ---- scores and achievements ----
@@ -93,6 +98,12 @@ public:
 
 private:
     void OpenSavedGame();
+    /// The first merge on this installation (see the .cpp).
+    void FirstMerge(const CustomData& cloud, const CustomData& local);
+    /// Commits TEXT as a version of the cloud save; DONE(committed) follows.
+    void KeepInHistory(const std::string& text, std::function<void(bool)> done);
+    /// Reports the best scores that are higher in LOCAL than in CLOUD again.
+    void ReportHigherBestScores(const CustomData& local, const CustomData& cloud);
 
     bool isSaving = false;           ///< the pending cloud open is for a save (true) or a load
     bool isCloudDataLoaded = false;  ///< the cloud copy has been merged in this run

@@ -87,6 +87,8 @@ TEST_F(CashTest, TheBalanceFollowsACloudRecordAdoptedAsTheLiveRecord) {
     cloud.updated = 9;
     engine->settings().SetInt("IsFirstTime", 1);
     bridge->StringToGameData(cloud.ToText(), data->GetDataString());
+    // The replaced local balance is kept aside first; the cloud record is live a few frames on.
+    engine->RunFrames(4);
     EXPECT_EQ(data->GetCoins(), 40);
     EXPECT_EQ(cash->GetCash(), 40) << "the balance is the adopted record's";
     // A later purchase starts from the adopted balance, not the older one.

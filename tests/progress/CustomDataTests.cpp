@@ -177,6 +177,37 @@ TEST(CustomDataTest, WholeNumbersWrittenAsDecimalsAndNullMembersAreAccepted) {
     EXPECT_EQ(d.vehicles[0], (VehicleData{true, 0}));
 }
 
+TEST(CustomDataTest, ProgressIsAnythingEarnedOrUnknownButNotTheCounter) {
+    auto read = [](const std::string& text) {
+        CustomData d;
+        std::string why;
+        EXPECT_TRUE(CustomData::FromText(text, d, why)) << text << ": " << why;
+        return d;
+    };
+    struct Case {
+        const char* text;
+        bool progress;
+    } cases[] = {
+        {R"({})", false},
+        {R"({"updated": 40})", false},
+        {R"({"updated": 40, "maps": [{"levels": [{"timeRecords": [100, 100]}]}], "vehicles": [{}, {}]})", false},
+        {R"({"coins": 1})", true},
+        {R"({"maps": [{}, {"highscore": 10}]})", true},
+        {R"({"maps": [{"levels": [{}, {}, {"completed": true}]}]})", true},
+        {R"({"maps": [{"levels": [{"timeRecords": [100, 64]}]}]})", true},
+        {R"({"vehicles": [{}, {"highScore": 5}]})", true},
+        {R"({"trophies": []})", true},
+        {R"({"vehicles": [{"paint": "red"}]})", true},
+        {R"({"maps": [{"levels": [{"sparkle": 1}]}]})", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read(c.text).HoldsProgress(), c.progress) << c.text;
+
+    CustomData a = read(R"({"updated": 3, "coins": 5, "trophies": [1]})");
+    EXPECT_TRUE(a.SameProgress(read(R"({"trophies": [1], "coins": 5, "updated": 9})"))) << "counter and order aside";
+    EXPECT_FALSE(a.SameProgress(read(R"({"updated": 3, "coins": 5, "trophies": [2]})")));
+    EXPECT_FALSE(a.SameProgress(read(R"({"updated": 3, "coins": 6, "trophies": [1]})")));
+}
+
 TEST(LevelDataTest, ACopyIsIndependentOfItsOriginal) {
     MapData map("Classic");
     map.SetLevelData(1, true, false, 300);

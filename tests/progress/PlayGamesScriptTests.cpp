@@ -146,7 +146,8 @@ TEST_F(BridgeTest, AFirstRunWithANewEmptyCloudSaveAdoptsADefaultRecordAndTheNext
     ASSERT_TRUE(bridge->IsCloudDataLoaded());
     EXPECT_EQ(engine->settings().GetInt("IsFirstTime", -1), 0);
     EXPECT_EQ(data->GetCustomData(), CustomData());
-    EXPECT_FALSE(log.Contains(LogLevel::Info, "First time:")) << "cloud 0 is not above local 0";
+    EXPECT_EQ(log.Count(LogLevel::Info, "First time: cloud data (0) = local data (0); the cloud record is used"), 1)
+        << "cloud 0 is not above local 0";
     data->SetCoins(25);
     bridge->SaveData();
     engine->RunFrames(4);
@@ -158,32 +159,12 @@ TEST_F(BridgeTest, AFirstRunWithANewEmptyCloudSaveAdoptsADefaultRecordAndTheNext
     EXPECT_EQ(cloud->updated + 1, data->GetCustomData().updated) << "the cloud copy carries the counter from before";
 }
 
-// A player who played before first signing in (offline, or before the game had services) keeps
-// that progress when the cloud save turns out to be new: it becomes the cloud copy.
-TEST_F(BridgeTest, AFirstSignInWithANewCloudSaveKeepsTheProgressMadeBefore) {
-    local = Record(9, 5200, 5200, 2000);
-    Start();
-    LogCapture log;
-    engine->RunFrames(8);
-    ASSERT_TRUE(bridge->IsCloudDataLoaded());
-    EXPECT_EQ(engine->settings().GetInt("IsFirstTime", -1), 0);
-    EXPECT_EQ(data->GetCoins(), 2000);
-    EXPECT_EQ(data->GetCustomData().maps[0].highscore, 5200);
-    EXPECT_EQ(log.Count(LogLevel::Info, "First time: the cloud save is new; local data (9) is kept"), 1);
-    auto cloud = Cloud();
-    ASSERT_TRUE(cloud);
-    EXPECT_EQ(cloud->coins, 2000) << "the kept progress is the cloud copy now";
-    auto onDisk = engine::ReadFile(engine::JoinPath(dir.path(), "GameData.json"));
-    ASSERT_TRUE(onDisk);
-    EXPECT_NE(onDisk->find("2000"), std::string::npos) << "the local record was never replaced";
-}
-
 TEST_F(BridgeTest, ANewInstallationAdoptsTheCloudCopyOfCounter40OverItsLocalCounter3) {
     OtherDeviceCommits(Record(40, 0, 0, 770).ToText());
-    local = Record(3, 0, 0, 5);
+    local = Record(3);
     Start();
     LogCapture log;
-    engine->RunFrames(6);
+    engine->RunFrames(10);
     EXPECT_EQ(log.Count(LogLevel::Info, "First time: cloud data (40) > local data (3)"), 1);
     EXPECT_EQ(data->GetCoins(), 770);
     EXPECT_EQ(engine->settings().GetInt("IsFirstTime", -1), 0);

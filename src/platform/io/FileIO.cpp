@@ -111,14 +111,25 @@ bool WriteFileAtomic(const std::string& path, const std::string& data) {
     return true;
 }
 
-std::string MoveAside(const std::string& path) {
+namespace {
+
+// "PATH.LABEL-YYYYMMDD-HHMMSS" in local time, with "-N" after it for the Nth name of one second.
+std::string DatedName(const std::string& path, const char* label, int n) {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string target = path + ".damaged-" + stamp;
-    for (int i = 1; FileExists(target); ++i) target = path + ".damaged-" + stamp + "-" + std::to_string(i);
+    std::string name = path + "." + label + "-" + stamp;
+    if (n > 0) name += "-" + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
+std::string MoveAside(const std::string& path) {
+    std::string target = DatedName(path, "damaged", 0);
+    for (int i = 1; FileExists(target); ++i) target = DatedName(path, "damaged", i);
     std::error_code ec;
     std::filesystem::rename(path, target, ec);
     if (ec) {
@@ -126,6 +137,39 @@ std::string MoveAside(const std::string& path) {
         return {};
     }
     Log::Warningf("The damaged file {} was kept as {}", path, target);
+    return target;
+}
+
+std::string KeepCopy(const std::string& path, const char* label, const std::string& data) {
+    // Written whole under a temporary name first, then given its dated name by a hard link, which
+    // fails instead of replacing a file that already has that name.
+    const std::string tmp = path + "." + label + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Errorf("Cannot keep a copy beside {}: {}", path, std::strerror(errno));
+        return {};
+    }
+    bool ok = WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    std::string target;
+    for (int i = 0; ok && i < 1000; ++i) {
+        target = DatedName(path, label, i);
+        if (::link(tmp.c_str(), target.c_str()) == 0) break;
+        savedErrno = errno;
+        if (savedErrno != EEXIST) ok = false;
+        target.clear();
+    }
+    ::unlink(tmp.c_str());
+    if (!ok || target.empty()) {
+        Log::Errorf("Cannot keep a copy beside {}: {}", path, std::strerror(savedErrno));
+        return {};
+    }
+    int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return target;
 }
 

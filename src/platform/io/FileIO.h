@@ -1,6 +1,7 @@
 #pragma once
 // Layer rule — io/: files, stored settings, saves, the log, the command line; includes no other engine folder.
-// Files on disk: whole-file reads, crash-safe replacement, and moving a damaged file aside.
+// Files on disk: whole-file reads, crash-safe replacement, moving a damaged file aside and keeping
+// dated copies.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -24,6 +25,11 @@ bool WriteFileAtomic(const std::string& path, const std::string& data);
 /// Moves a damaged file to "PATH.damaged-YYYYMMDD-HHMMSS" (with a counter when that exists), so
 /// that it is kept for the player and never overwritten. Returns the new path, empty on failure.
 std::string MoveAside(const std::string& path);
+
+/// Writes DATA as a new file "PATH.LABEL-YYYYMMDD-HHMMSS" (with a counter when that exists) beside
+/// PATH, which is not touched: a copy kept for the player that never replaces another file.
+/// Returns the new path, empty (logged) on failure.
+std::string KeepCopy(const std::string& path, const char* label, const std::string& data);
 
 /// Creates the folder and its parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& path);

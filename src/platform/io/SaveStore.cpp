@@ -44,6 +44,16 @@ bool SaveStore::Write(const std::string& identifier, const std::string& text) {
 
 std::string SaveStore::MoveAside(const std::string& identifier) { return MoveAsideRecord(identifier); }
 
+std::string SaveStore::KeepCopy(const std::string& identifier, const char* label, const std::string& text) {
+    if (folder_.empty()) {
+        std::string name = identifier + "." + label;
+        for (int i = 1; memory_.count(name); ++i) name = identifier + "." + label + "-" + std::to_string(i);
+        memory_[name] = text;
+        return name;
+    }
+    return engine::KeepCopy(PathOf(identifier), label, text);
+}
+
 std::string SaveStore::MoveAsideRecord(const std::string& identifier) const {
     if (folder_.empty()) {
         auto it = memory_.find(identifier);

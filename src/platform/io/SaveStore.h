@@ -22,6 +22,9 @@ public:
     bool Write(const std::string& identifier, const std::string& text);
     /// Keeps a damaged record aside (never deleted) so that a later write cannot destroy it.
     std::string MoveAside(const std::string& identifier);
+    /// Keeps TEXT as a dated copy beside the record ("GameData.json.LABEL-YYYYMMDD-HHMMSS"), never
+    /// over another file; the record itself is not touched. Returns where it went, empty on failure.
+    std::string KeepCopy(const std::string& identifier, const char* label, const std::string& text);
     std::string PathOf(const std::string& identifier) const;
 
 private:

@@ -294,6 +294,29 @@ TEST(SaveStoreTest, AFileMovedAsideTwiceInOneSecondKeepsBothCopies) {
     EXPECT_EQ(engine::ReadFile(second).value_or(""), "two");
 }
 
+TEST(SaveStoreTest, CopiesKeptBesideARecordInOneSecondNeverReplaceEachOtherOrTheRecord) {
+    TempDir dir;
+    engine::SaveStore store(dir.path());
+    ASSERT_TRUE(store.Write("GameData", "live"));
+    const std::string first = store.KeepCopy("GameData", "replaced", "first");
+    const std::string second = store.KeepCopy("GameData", "replaced", "second");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first.starts_with(dir.File("GameData.json.replaced-"))) << first;
+    EXPECT_EQ(engine::ReadFile(first).value_or(""), "first");
+    EXPECT_EQ(engine::ReadFile(second).value_or(""), "second");
+    EXPECT_EQ(engine::ReadFile(store.PathOf("GameData")).value_or(""), "live") << "the record itself is not touched";
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    EXPECT_EQ(names.size(), 3u) << "no temporary file is left";
+
+    engine::SaveStore memory;  // without a folder the copies stay in memory
+    EXPECT_EQ(memory.KeepCopy("GameData", "replaced", "a"), "GameData.replaced");
+    EXPECT_EQ(memory.KeepCopy("GameData", "replaced", "b"), "GameData.replaced-1");
+    EXPECT_FALSE(memory.Exists("GameData"));
+}
+
 TEST(FileIOTest, AWriteThatCannotHappenIsReportedAndHarmless) {
     TempDir dir;
     engine::LogCapture log;
