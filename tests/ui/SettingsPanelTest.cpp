@@ -7,6 +7,7 @@
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
 #include "platform/ArabicShaper.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/FileIO.h"
 #include "platform/GameObject.h"
@@ -21,6 +22,7 @@
 #include "progress/CashManager.h"
 #include "progress/PlayGamesScript.h"
 #include "support/TestEngine.h"
+#include "ui/MutedLabel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
 #include "ui/VehicleBars.h"
@@ -32,7 +34,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -475,6 +479,85 @@ TEST_F(SettingsPanelTest, TheSlidersShowEachChannelsStoredVolumeAndMovingOneSets
     EXPECT_FLOAT_EQ(e->settings().GetFloat("MusicVolume", 0), -12);
     EXPECT_FLOAT_EQ(audio.GetMasterVolume(), -3);
     EXPECT_FLOAT_EQ(audio.GetSFXVolume(), -35);
+}
+
+// Each slider's lowest stop is silence at the mixer and reads as muted inside its track; the
+// stop above it plays as it always did, and the step buttons and a drag reach both.
+TEST_F(SettingsPanelTest, EachSlidersLowestStopMutesItsChannelAndSaysSo) {
+    const engine::AudioMixer& mixer = e->GetSystem<engine::AudioSystem>()->mixer();
+    const struct {
+        const char* what;
+        int channel;
+        engine::ComponentLink<engine::UISlider> SettingsPanel::*slider;
+        engine::AudioGroup group;
+        const char* parameter;
+    } channels[] = {
+        {"master", AudioManager::MASTER, &SettingsPanel::masterVolume, engine::AudioGroup::Master, "MasterVolume"},
+        {"music", AudioManager::MUSIC, &SettingsPanel::musicVolume, engine::AudioGroup::Music, "MusicVolume"},
+        {"effects", AudioManager::SFX, &SettingsPanel::sfxVolume, engine::AudioGroup::SFX, "SFXVolume"},
+    };
+    gm->Settings(0);
+    panel->ShowAudioPanel();
+    for (const auto& c : channels) {
+        engine::UISlider& slider = *(panel->*c.slider).get();
+        std::vector<MutedLabel*> labels;
+        for (MutedLabel* l : slider.gameObject().GetComponentsInChildren<MutedLabel>(true))
+            if (l->channel == c.channel) labels.push_back(l);
+        ASSERT_EQ(labels.size(), 1u) << c.what << ": one muted label inside the slider";
+        const engine::TextLabel& word = *labels[0]->GetComponent<engine::TextLabel>();
+        auto level = [&] { return e->settings().GetFloat(c.parameter, 99); };
+
+        for (int i = 0; i < 7; ++i) panel->StepVolume(c.channel, -5);  // 0 dB down to -35 dB
+        e->RunFrames(1);
+        EXPECT_EQ(level(), -35.0f) << c.what;
+        EXPECT_NEAR(mixer.GroupGain(c.group), std::pow(10.0f, -35.0f / 20.0f), 1e-6f) << c.what;
+        EXPECT_FALSE(word.enabled()) << c.what << " plays: no muted word";
+
+        panel->StepVolume(c.channel, -5);  // the lowest stop
+        e->RunFrames(1);
+        EXPECT_EQ(slider.normalizedValue(), 0.0f) << c.what << ": the handle at the left end";
+        EXPECT_EQ(level(), engine::AudioMixer::kSilenceDb) << c.what;
+        EXPECT_EQ(mixer.GroupGain(c.group), 0.0f) << c.what << " is silent";
+        EXPECT_TRUE(word.enabled()) << c.what;
+        EXPECT_EQ(word.text, "Muted") << c.what;
+
+        panel->StepVolume(c.channel, -5);  // no further
+        EXPECT_EQ(mixer.GroupGain(c.group), 0.0f) << c.what;
+        panel->StepVolume(c.channel, 5);  // the next stop, as before
+        e->RunFrames(1);
+        EXPECT_EQ(level(), -35.0f) << c.what;
+        EXPECT_NEAR(mixer.GroupGain(c.group), std::pow(10.0f, -35.0f / 20.0f), 1e-6f) << c.what;
+        EXPECT_FALSE(word.enabled()) << c.what;
+
+        slider.SetValue(slider.ValueAt(0.0f));  // dragged to the left end
+        e->RunFrames(1);
+        EXPECT_EQ(mixer.GroupGain(c.group), 0.0f) << c.what;
+        EXPECT_TRUE(word.enabled()) << c.what;
+        slider.SetValue(slider.ValueAt(1.0f / 40.0f));  // one decibel up: audible again
+        EXPECT_EQ(level(), -39.0f) << c.what;
+        EXPECT_GT(mixer.GroupGain(c.group), 0.0f) << c.what;
+        slider.SetValue(slider.ValueAt(1.0f));
+    }
+}
+
+TEST_F(SettingsPanelTest, TheSoundScreenShowsAStoredMutedLevelAsMutedInTheCurrentLanguage) {
+    AudioManager& audio = *AudioManager::instance;
+    audio.SetMusicVolume(engine::AudioMixer::kSilenceDb);
+    audio.SetSFXVolume(-25);
+    Localization::Table(*e).SetLanguage("German");
+    gm->Settings(0);
+    panel->ShowAudioPanel();
+    e->RunFrames(1);
+    EXPECT_EQ(panel->musicVolume.get()->normalizedValue(), 0.0f) << "the lowest stop";
+    std::map<int, const engine::TextLabel*> words;
+    for (MutedLabel* l : panel->audioPanel.get()->GetComponentsInChildren<MutedLabel>(true))
+        words[l->channel] = l->GetComponent<engine::TextLabel>();
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_TRUE(words[AudioManager::MUSIC]->enabled());
+    EXPECT_EQ(words[AudioManager::MUSIC]->text, "Stumm");
+    EXPECT_FALSE(words[AudioManager::SFX]->enabled());
+    EXPECT_FALSE(words[AudioManager::MASTER]->enabled());
+    EXPECT_FLOAT_EQ(panel->sfxVolume.get()->value, -25);
 }
 
 // ---------------------------------------------------------------- language and sign-in

@@ -1,0 +1,16 @@
+#include "ui/MutedLabel.h"
+
+#include "platform/GameObject.h"
+#include "platform/TextLabel.h"
+
+void MutedLabel::Reflect(engine::FieldVisitor& v) { engine::Field(v, "channel", channel); }
+
+void MutedLabel::Start() { Update(); }
+
+void MutedLabel::Update() {
+    engine::TextLabel* label = GetComponent<engine::TextLabel>();
+    if (!label) return;
+    AudioManager* audio = AudioManager::instance;
+    const bool muted = audio && audio->IsMuted(channel);
+    if (label->enabled() != muted) label->SetEnabled(muted);
+}
