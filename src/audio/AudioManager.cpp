@@ -171,10 +171,10 @@ void AudioManager::Awake() {
 
 void AudioManager::Start() {
     if (duplicate_) return;
-    // Absent keys read as 0 dB, full level.
+    // Absent keys read as 0 dB, full level. The lowest stop mutes, whichever version stored it.
     for (const char* parameter : {"MasterVolume", "MusicVolume", "SFXVolume"}) {
         float db = engine().settings().GetFloat(parameter, 0.0f);
-        if (audioMixer) audioMixer->SetFloat(parameter, db);
+        if (audioMixer) audioMixer->SetFloat(parameter, Audible(db));
     }
 }
 
@@ -224,9 +224,12 @@ void AudioManager::SetVolume(const char* parameter, float volume) {
         engine::Log::Warningf("Sound: {} cannot be set to {}", parameter, volume);
         return;
     }
+    volume = Audible(volume);
     if (audioMixer) audioMixer->SetFloat(parameter, volume);
     engine().settings().SetFloat(parameter, volume);
 }
+
+float AudioManager::Audible(float db) { return db <= kQuietestDb ? kMutedDb : db; }
 
 float AudioManager::GetVolume(const char* parameter) {
     float value = 0.0f;
@@ -240,3 +243,8 @@ void AudioManager::SetSFXVolume(float volume) { SetVolume("SFXVolume", volume); 
 float AudioManager::GetMasterVolume() { return GetVolume("MasterVolume"); }
 float AudioManager::GetMusicVolume() { return GetVolume("MusicVolume"); }
 float AudioManager::GetSFXVolume() { return GetVolume("SFXVolume"); }
+
+bool AudioManager::IsMuted(AudioChannel channel) {
+    if (channel < MASTER || channel > SFX) return false;
+    return GetVolume(engine::AudioMixer::ParameterName(static_cast<engine::AudioGroup>(channel))) <= kMutedDb;
+}

@@ -14,6 +14,10 @@
 // and the sound plays the clip of the map chosen with SetClipSet (the ground scroller chooses
 // the map it shows), or its own clip on a map the list does not name. Every clip of the
 // catalogue is loaded (a streamed one opened) when the manager wakes, before any can play.
+//
+// A volume at or below kQuietestDb, the lowest stop of the sound screen's sliders, mutes its
+// channel: it is set and stored as kMutedDb, silence at the mixer and on the device. A level
+// stored at that stop by an earlier version (which played it at 1 %) is read back as muted too.
 #include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 
@@ -36,6 +40,11 @@ public:
         SFX = 2,     ///< everything else
     };
 
+    /// The level of a muted channel: silence at the mixer and on the device.
+    static constexpr float kMutedDb = engine::AudioMixer::kSilenceDb;
+    /// The lowest stop of the volume sliders; this level and any below it mute the channel.
+    static constexpr float kQuietestDb = -40.0f;
+
     AudioManager();
     AudioManager(const AudioManager& other);
     ~AudioManager() override;
@@ -49,7 +58,7 @@ public:
     /// Becomes the instance (or destroys a second copy), survives scene loads and gives every
     /// catalogue entry its own voice on this object.
     void Awake() override;
-    /// Applies the stored volumes to the mixer.
+    /// Applies the stored volumes to the mixer (a stored level at or below kQuietestDb mutes).
     void Start() override;
     void OnDestroy() override;
 
@@ -65,7 +74,8 @@ public:
     /// The map whose clips are chosen (empty: every sound's own).
     const std::string& ClipSet() const { return clipSet_; }
 
-    /// Sets the mixer's "MasterVolume" (decibels, used as given) and stores it.
+    /// Sets the mixer's "MasterVolume" (decibels, used as given down to kQuietestDb; at or below
+    /// it the channel is muted, kMutedDb) and stores it.
     void SetMasterVolume(float volume);
     void SetMusicVolume(float volume);
     void SetSFXVolume(float volume);
@@ -73,6 +83,9 @@ public:
     float GetMasterVolume();
     float GetMusicVolume();
     float GetSFXVolume();
+    /// CHANNEL's own level ("MasterVolume", "MusicVolume" or "SFXVolume") mutes it; a muted
+    /// Master channel silences every sound.
+    bool IsMuted(AudioChannel channel);
 
     /// Reads a catalogue file into OUT; every fault (file, entry, field) is added to ERRORS and
     /// the faulty entry is skipped. CHECKCLIPS also reports clips whose file is missing.
@@ -82,6 +95,8 @@ public:
 private:
     Sound* Find(const std::string& name);
     void SetVolume(const char* parameter, float volume);
+    /// DB as the mixer takes it: kMutedDb at or below the lowest stop, otherwise DB.
+    static float Audible(float db);
     float GetVolume(const char* parameter);
 
     engine::AudioMixer* audioMixer = nullptr;  ///< the engine's mixer (null when it has no audio)

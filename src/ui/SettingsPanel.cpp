@@ -19,7 +19,7 @@
 #include "progress/CashManager.h"
 #include "progress/PlayGamesScript.h"
 #include "ui/UIManager.h"
-#include "vehicle/PlayerController.h"
+#include "ui/VehicleBars.h"
 #include "vehicle/Vehicle.h"
 #include "vehicle/VehicleManager.h"
 #include "vehicle/VehicleStats.h"
@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace Regolith {
@@ -55,20 +56,6 @@ void Play(engine::Engine& engine, const std::string& name) {
 // The second pass some labels take after Localize: diacritics shown, Western digits, for every
 // language.
 std::string ShapeAgain(const std::string& text) { return engine::ArabicShaper::Shape(text, true, false); }
-
-// The figures of a vehicle's player template, read from its controller's prototype (nothing is
-// spawned for it).
-VehicleStats StatsOf(const Vehicle& v) {
-    const engine::ObjectTemplate* t = v.playerPrefab.get();
-    if (!t) return {};
-    for (const engine::ObjectDef& d : t->Defs())
-        for (const auto& proto : d.prototypes)
-            if (auto* controller = dynamic_cast<const PlayerController*>(proto.get()))
-                return controller->GetVehicleStats();
-    engine::Log::Errorf("SettingsPanel: the vehicle \"{}\" has no PlayerController in \"{}\"; its bars stay empty",
-                        v.vehicleName, v.playerPrefab.name);
-    return {};
-}
 
 void SizeBar(const engine::ComponentLink<engine::UIImage>& bar, float width, bool rightToLeft) {
     engine::UIImage* image = bar.get();
@@ -272,14 +259,6 @@ engine::Routine SettingsPanel::Flash(engine::ComponentLink<engine::TextLabel> la
     flashing_ = false;
 }
 
-std::array<float, 4> SettingsPanel::BarWidths(float speed, float jump, float firePower, float fireRate) {
-    // A figure beyond the top of its scale fills its bar and goes no further: the bar stays in
-    // its track.
-    auto fit = [](float w) { return std::clamp(w, 0.0f, kBarWidth); };
-    return {fit(speed / kSpeedScale * kBarWidth), fit(jump / kJumpScale * kBarWidth),
-            fit(firePower / kFirePowerScale * kBarWidth), fit((1.0f - fireRate) * kBarWidth)};
-}
-
 float SettingsPanel::BarX(float width, bool rightToLeft) { return rightToLeft ? kBarRightX - width : kBarLeftX; }
 
 // ---------------------------------------------------------------- events
@@ -411,13 +390,19 @@ void SettingsPanel::ShowVehicleData() {
     Localize(vehicleName.get(), v.vehicleName);
     Shape(vehicleName.get());
     if (engine::UIImage* image = vehicleImage.get()) image->SetSprite(v.icon);
-    const VehicleStats stats = StatsOf(v);
-    const std::array<float, 4> widths = BarWidths(stats.speed, stats.jump, stats.firePower, stats.fireRate);
+    // Each bar spans its figure over the whole catalogue, so the card tells every vehicle apart.
+    const VehicleManager& catalogue = *engine().Get<VehicleManager>();
+    VehicleBars::Figures widths{};  // no controller: the bars stay empty
+    if (const std::optional<VehicleStats> stats = VehicleBars::StatsOf(v))
+        widths = VehicleBars::Of(catalogue.vehicles).Widths(*stats);
+    else
+        engine::Log::Errorf("SettingsPanel: the vehicle \"{}\" has no PlayerController in \"{}\"; its bars stay empty",
+                            v.vehicleName, v.playerPrefab.name);
     const bool rightToLeft = rtl.get() && rtl.get()->activeSelf();
-    SizeBar(vehicleSpeed, widths[0], rightToLeft);
-    SizeBar(vehicleJump, widths[1], rightToLeft);
-    SizeBar(vehicleFireRange, widths[2], rightToLeft);
-    SizeBar(vehicleFireRate, widths[3], rightToLeft);
+    SizeBar(vehicleSpeed, widths[VehicleBars::Speed], rightToLeft);
+    SizeBar(vehicleJump, widths[VehicleBars::Jump], rightToLeft);
+    SizeBar(vehicleFireRange, widths[VehicleBars::FireRange], rightToLeft);
+    SizeBar(vehicleFireRate, widths[VehicleBars::FireRate], rightToLeft);
     if (v.unlocked) {
         SetText(vehiclePrice, "");
         Show(vehicleBuyButton, 0);

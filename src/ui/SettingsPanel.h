@@ -36,11 +36,6 @@ class GameManager;
 
 class SettingsPanel : public engine::Component {
 public:
-    /// Width of a statistics bar at the top of its scale, and the scales of the four figures.
-    static constexpr float kBarWidth = 300.0f;
-    static constexpr float kSpeedScale = 8.0f;
-    static constexpr float kJumpScale = 500.0f;
-    static constexpr float kFirePowerScale = 100.0f;
     /// Where a bar starts: its left edge in the left-to-right layout; its right edge (less its
     /// width) in the right-to-left one.
     static constexpr float kBarLeftX = -145.0f;
@@ -81,7 +76,8 @@ public:
     engine::ObjectLink vehiclePanel;                          ///< vehicle browser
     engine::ComponentLink<engine::TextLabel> vehicleName;     ///< name of the browsed vehicle
     engine::ComponentLink<engine::UIImage> vehicleImage;      ///< its icon
-    engine::ComponentLink<engine::UIImage> vehicleSpeed;      ///< statistics bars (width and x set, height kept)
+    /// Statistics bars (width and x set, height kept), each scaled to the catalogue (VehicleBars).
+    engine::ComponentLink<engine::UIImage> vehicleSpeed;
     engine::ComponentLink<engine::UIImage> vehicleJump;
     engine::ComponentLink<engine::UIImage> vehicleFireRange;
     engine::ComponentLink<engine::UIImage> vehicleFireRate;
@@ -193,9 +189,6 @@ public:
     void ShowAchievementsUI();
     void ShowLeaderboardUI();
 
-    /// The width of each statistics bar for a vehicle's figures, in the order speed, jump, fire
-    /// range, fire rate; a figure beyond its scale gives a full bar (0 to 300).
-    static std::array<float, 4> BarWidths(float speed, float jump, float firePower, float fireRate);
     /// A bar's x for its WIDTH: growing right from a fixed left edge, or (right to left) left
     /// from a fixed right edge.
     static float BarX(float width, bool rightToLeft);

@@ -214,8 +214,10 @@ std::string UIManager::Localize(const std::string& key) {
 
 void UIManager::AttachToVehicle() {
     if (Player* p = engine().FindObjectOfType<Player>()) p->deathEvent.Subscribe(this, &UIManager::OnPlayerDeath);
-    if (PlayerController* c = engine().FindObjectOfType<PlayerController>())
+    if (PlayerController* c = engine().FindObjectOfType<PlayerController>()) {
         c->gunTemperatureChangeEvent.Subscribe(this, &UIManager::OnGunTemperatureChanged);
+        gunTemperatureLimit = c->maxGunTemperature;
+    }
 }
 
 std::string UIManager::LevelLine(int k) {
@@ -351,8 +353,13 @@ void UIManager::OnPlayerDeath() {
 }
 
 void UIManager::OnGunTemperatureChanged(float value) {
-    SetWidth(gunTemperatureIndicator,
-             std::min(value / kGunTemperatureFull * kGunTemperatureBarWidth, kGunTemperatureBarWidth));
+    // The bar fills at the heat where the gun stops firing, and a gun that still fires never
+    // shows a full bar (the rounding of the product could otherwise reach it just below).
+    const float limit = gunTemperatureLimit;
+    float width = kGunTemperatureBarWidth;
+    if (value < limit)
+        width = std::min(value / limit * kGunTemperatureBarWidth, std::nextafter(kGunTemperatureBarWidth, 0.0f));
+    SetWidth(gunTemperatureIndicator, width);
 }
 
 // ---------------------------------------------------------------- fonts

@@ -37,9 +37,8 @@ public:
     /// Width of the distance bar per world unit of distance: 325 layout units for 5000.
     static constexpr float kDistanceBarWidth = 325.0f;
     static constexpr float kDistanceBarDistance = 5000.0f;
-    /// Width of the gun-heat bar at full heat (100), and its cap.
+    /// Width of the gun-heat bar when the gun is too hot to fire, and its cap.
     static constexpr float kGunTemperatureBarWidth = 250.0f;
-    static constexpr float kGunTemperatureFull = 100.0f;
 
     UIManager();
     UIManager(const UIManager& other) = default;
@@ -82,6 +81,9 @@ public:
     /// Localisation keys of the difficulty names, by level.
     std::array<std::string, 5> difficultyStrings;
     std::string language;  ///< the language the fonts were last switched for
+    /// The heat at which the gun of the vehicle followed overheats (its maxGunTemperature): the
+    /// heat bar is full from there on.
+    float gunTemperatureLimit = 100.0f;
 
     void Reflect(engine::FieldVisitor& v) override;
     /// Subscribes to the game flow, the ground and the localisation table; shows the main menu.
@@ -106,7 +108,8 @@ public:
     void OnStageEnd();
     void OnLevelEnd();
     void OnPlayerDeath();
-    /// The gun-heat bar: VALUE / 100 × 250 wide, at most 250.
+    /// The gun-heat bar: VALUE / gunTemperatureLimit × 250 wide; full (250) exactly when VALUE has
+    /// reached the limit, the heat at which the gun refuses to fire, and never before.
     void OnGunTemperatureChanged(float value);
     void OnLanguageChange();
 
@@ -121,7 +124,8 @@ public:
     std::string LevelLine(int k);
 
 private:
-    /// Follows the death and gun heat of whichever vehicle is in the scene now.
+    /// Follows the death and gun heat of whichever vehicle is in the scene now, and takes the
+    /// heat limit of its gun.
     void AttachToVehicle();
     /// Shows (1), hides (0) or leaves (-1) each panel, in the order of the fields above.
     void SetPanels(int control, int menu, int settings, int game, int gameOver, int gameOverExtra, int pause,

@@ -8,6 +8,7 @@
 #include "ui/KeyHint.h"
 #include "ui/LeaderboardsPanel.h"
 #include "ui/MultiTextLetterByLetter.h"
+#include "ui/MutedLabel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StageBanner.h"
 #include "ui/StagePanel.h"
@@ -26,6 +27,7 @@ void RegisterUIComponents(engine::ComponentRegistry& components, engine::Operati
     components.Add<MultiTextLetterByLetter>("MultiTextLetterByLetter");
     components.Add<Regolith::SettingsPanel>("SettingsPanel");
     components.Add<CreditsPanel>("CreditsPanel");
+    components.Add<MutedLabel>("MutedLabel");
 
     using Regolith::SettingsPanel;
     operations.Bind<SettingsPanel>("SettingsPanel.ShowMenuPanel", &SettingsPanel::ShowMenuPanel);

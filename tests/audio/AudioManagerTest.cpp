@@ -242,6 +242,59 @@ TEST_F(AudioManagerTest, AVolumeSetNowIsRestoredInALaterRun) {
     EXPECT_NEAR(e->GetSystem<engine::AudioSystem>()->mixer().GroupGain(AudioGroup::Music), 0.1f, 1e-6f);
 }
 
+// The lowest stop of the volume sliders (-40 dB) and anything below it mute: silence at the
+// mixer, stored as such; every level above it is used as given.
+TEST_F(AudioManagerTest, TheLowestStopAndBelowMuteAndLevelsAboveItAreUsedAsGiven) {
+    testing_support::TempDir data;
+    testing_support::TestEngineOptions o;
+    o.dataDir = data.path();
+    auto e = testing_support::MakeEngine(o);
+    AudioManager* m = Spawn(*e);
+    const AudioMixer& mixer = e->GetSystem<engine::AudioSystem>()->mixer();
+    engine::AudioSource* theme = Voice(*m, "Theme1");
+    ASSERT_NE(theme, nullptr);
+    const struct {
+        float set;
+        float level;  ///< in the mixer and the stored settings
+    } cases[] = {{0, 0}, {-35, -35}, {-39, -39}, {-39.5f, -39.5f}, {-40, -80}, {-55, -80}, {-80, -80}, {-120, -80}};
+    for (const auto& c : cases) {
+        m->SetMusicVolume(c.set);
+        EXPECT_EQ(m->GetMusicVolume(), c.level) << c.set;
+        EXPECT_EQ(e->settings().GetFloat("MusicVolume", 99), c.level) << c.set;
+        EXPECT_EQ(m->IsMuted(AudioManager::MUSIC), c.level <= AudioMixer::kSilenceDb) << c.set;
+        if (c.level <= AudioMixer::kSilenceDb) {
+            EXPECT_EQ(mixer.GroupGain(AudioGroup::Music), 0.0f) << c.set;
+            EXPECT_EQ(theme->EffectiveGain(), 0.0f) << c.set;
+        } else {
+            EXPECT_NEAR(mixer.GroupGain(AudioGroup::Music), std::pow(10.0f, c.level / 20.0f), 1e-6f) << c.set;
+        }
+    }
+    EXPECT_FALSE(m->IsMuted(AudioManager::MASTER));
+    m->SetMasterVolume(-40);
+    EXPECT_TRUE(m->IsMuted(AudioManager::MASTER));
+    EXPECT_EQ(mixer.GroupGain(AudioGroup::SFX), 0.0f) << "a muted master silences every channel";
+}
+
+// Settings written by the versions whose sliders stopped at -40 dB (and played it at 1 %): that
+// stop is muted now, and every other level comes back as it was.
+TEST_F(AudioManagerTest, LevelsStoredByEarlierVersionsLoadAndTheirLowestStopIsMuted) {
+    testing_support::TempDir data;
+    ASSERT_TRUE(engine::WriteFileAtomic(
+        data.File("settings.json"),
+        R"({"version": 1, "values": {"MasterVolume": {"float": -39}, "MusicVolume": {"float": -40},)"
+        R"( "SFXVolume": {"float": -25}, "MapToPlay": 2}})"));
+    testing_support::TestEngineOptions o;
+    o.dataDir = data.path();
+    auto e = testing_support::MakeEngine(o);
+    AudioManager* m = Spawn(*e);
+    EXPECT_EQ(m->GetMasterVolume(), -39.0f);
+    EXPECT_EQ(m->GetMusicVolume(), AudioMixer::kSilenceDb);
+    EXPECT_EQ(m->GetSFXVolume(), -25.0f);
+    EXPECT_TRUE(m->IsMuted(AudioManager::MUSIC));
+    EXPECT_EQ(e->GetSystem<engine::AudioSystem>()->mixer().GroupGain(AudioGroup::Music), 0.0f);
+    EXPECT_EQ(e->settings().GetInt("MapToPlay", 0), 2) << "the other settings load as before";
+}
+
 TEST_F(AudioManagerTest, SlidersSetTheVolumeThroughTheBoundOperation) {
     auto e = testing_support::MakeEngine();
     AudioManager* m = Spawn(*e);

@@ -6,7 +6,9 @@
 #include "UITestWorld.h"
 
 #include "ads/GDPR.h"
+#include "audio/AudioManager.h"
 #include "ui/KeyHint.h"
+#include "ui/SettingsPanel.h"
 
 #include "platform/render/Renderer.h"
 #include "platform/text/Font.h"
@@ -87,6 +89,16 @@ const std::vector<Screen>& Screens() {
              w.gm->gameOverEvent.Raise(true);
          }},
         {"settings", [](UIWorld& w) { w.gm->settingsEvent.Raise(0); }},
+        {"sound_muted",  // every slider at its lowest stop: the muted word in each track
+         [](UIWorld& w) {
+             w.gm->settingsEvent.Raise(0);
+             AudioManager* audio = w.e->Get<AudioManager>();
+             ASSERT_NE(audio, nullptr);
+             for (auto set :
+                  {&AudioManager::SetMasterVolume, &AudioManager::SetMusicVolume, &AudioManager::SetSFXVolume})
+                 (audio->*set)(AudioManager::kQuietestDb);
+             w.e->FindObjectOfType<Regolith::SettingsPanel>()->ShowAudioPanel();
+         }},
         {"keys",
          [](UIWorld& w) {
              FillHud(w);

@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "languages/LanguageManager.h"
 #include "languages/Localization.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjectTemplate.h"
@@ -21,16 +22,23 @@
 #include "progress/CashManager.h"
 #include "progress/PlayGamesScript.h"
 #include "support/TestEngine.h"
+#include "ui/MutedLabel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
+#include "ui/VehicleBars.h"
+#include "vehicle/PlayerController.h"
+#include "vehicle/Vehicle.h"
 #include "vehicle/VehicleManager.h"
 #include "world/MapManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
-
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -350,32 +358,33 @@ TEST_F(SettingsPanelTest, ABoughtVehicleStaysUnselectedUntilChosen) {
 struct BarCase {
     const char* what;
     bool rightToLeft;
-    float fireRate;
-    float widths[4];
-    float x[4];
+    const char* prefab;  ///< the template shown
+    float width;         ///< every bar's width
+    float x;             ///< every bar's x
 };
 
-TEST_F(SettingsPanelTest, TheStatisticsBarsTakeTheirWidthsAndGrowFromTheLayoutsEdge) {
-    auto stats = testing_support::MakeTemplate(*e, R"({"version": 1, "root": {"name": "StatsCar", "components": [
-        {"type": "PlayerController", "m_MaxSpeed": 8, "m_JumpForce": 500, "m_ProjectileForce": 100,
-         "fireRate": 0}]}})");
-    auto slower = testing_support::MakeTemplate(*e, R"({"version": 1, "root": {"name": "SlowGun", "components": [
-        {"type": "PlayerController", "m_MaxSpeed": 8, "m_JumpForce": 500, "m_ProjectileForce": 100,
-         "fireRate": 0.5}]}})");
-    e->templates().Put("test/StatsCar", stats);
-    e->templates().Put("test/SlowGun", slower);
+TEST_F(SettingsPanelTest, TheStatisticsBarsStopAtTheCataloguesEndsAndGrowFromTheLayoutsEdge) {
+    // Figures far beyond the catalogue's best and below its worst, on every bar.
+    e->templates().Put("test/Best", testing_support::MakeTemplate(*e, R"({"version": 1, "root": {"name": "Best",
+        "components": [{"type": "PlayerController", "m_MaxSpeed": 80, "m_JumpForce": 9000,
+                        "m_ProjectileForce": 1000, "fireRate": 0.001}]}})"));
+    e->templates().Put("test/Worst", testing_support::MakeTemplate(*e, R"({"version": 1, "root": {"name": "Worst",
+        "components": [{"type": "PlayerController", "m_MaxSpeed": 0, "m_JumpForce": 0,
+                        "m_ProjectileForce": 0, "fireRate": 5}]}})"));
+    const float full = Regolith::VehicleBars::kFullWidth, shortest = Regolith::VehicleBars::kShortestWidth;
     const std::vector<BarCase> cases = {
-        {"left to right", false, 0.0f, {300, 300, 300, 300}, {-145, -145, -145, -145}},
-        {"right to left", true, 0.0f, {300, 300, 300, 300}, {-150, -150, -150, -150}},
-        {"left to right, half the fire rate", false, 0.5f, {300, 300, 300, 150}, {-145, -145, -145, -145}},
-        {"right to left, half the fire rate", true, 0.5f, {300, 300, 300, 150}, {-150, -150, -150, 0}},
+        {"left to right, the best", false, "test/Best", full, -145},
+        {"right to left, the best", true, "test/Best", full, 150 - full},
+        {"left to right, the worst", false, "test/Worst", shortest, -145},
+        {"right to left, the worst", true, "test/Worst", shortest, 150 - shortest},
     };
     gm->Settings(2);
+    const Vehicle shown = vehicles->GetVehicle();
     for (const auto& c : cases) {
         Localization::Table(*e).SetLanguage(c.rightToLeft ? "Arabic" : "French");
         ASSERT_EQ(Shown(panel->rtl), c.rightToLeft) << c.what;
         engine::TemplateRef prefab;
-        prefab.name = c.fireRate > 0 ? "test/SlowGun" : "test/StatsCar";
+        prefab.name = c.prefab;
         prefab.library = &e->templates();
         vehicles->GetVehicle().playerPrefab = prefab;
         const float heightBefore = Rect(panel->vehicleSpeed).size().y;
@@ -384,20 +393,71 @@ TEST_F(SettingsPanelTest, TheStatisticsBarsTakeTheirWidthsAndGrowFromTheLayoutsE
         const engine::ComponentLink<engine::UIImage>* bars[] = {&panel->vehicleSpeed, &panel->vehicleJump,
                                                                 &panel->vehicleFireRange, &panel->vehicleFireRate};
         for (int i = 0; i < 4; ++i) {
-            EXPECT_FLOAT_EQ(Rect(*bars[i]).size().x, c.widths[i]) << c.what << ", bar " << i;
-            EXPECT_FLOAT_EQ(Rect(*bars[i]).anchoredPosition.x, c.x[i]) << c.what << ", bar " << i;
+            EXPECT_FLOAT_EQ(Rect(*bars[i]).size().x, c.width) << c.what << ", bar " << i;
+            EXPECT_FLOAT_EQ(Rect(*bars[i]).anchoredPosition.x, c.x) << c.what << ", bar " << i;
         }
         EXPECT_FLOAT_EQ(Rect(panel->vehicleSpeed).size().y, heightBefore) << "the height stays";
         EXPECT_FLOAT_EQ(Rect(panel->vehicleJump).anchoredPosition.y, yBefore) << "y stays";
     }
+    vehicles->GetVehicle() = shown;
 }
 
-TEST(SettingsPanelBars, AFigureBeyondItsScaleFillsItsBarAndNoMore) {
-    const auto widths = SettingsPanel::BarWidths(16, 1000, 250, 1.5f);
-    for (float w : {widths[0], widths[1], widths[2]}) EXPECT_FLOAT_EQ(w, SettingsPanel::kBarWidth);
-    EXPECT_FLOAT_EQ(widths[3], 0.0f) << "more than a second between shots: an empty bar";
-    const auto half = SettingsPanel::BarWidths(4, 250, 50, 0.5f);
-    for (float w : half) EXPECT_FLOAT_EQ(w, 150.0f);
+// The card of each vehicle of the shipped catalogue, beside the controller that really drives it
+// (its player template, spawned as a game spawns it): on each bar, a vehicle that is better at it
+// has the longer bar, equal figures have equal bars, the weakest shows a short bar and the best a
+// full one.
+TEST_F(SettingsPanelTest, EachCardBarOrdersTheCatalogueByTheFigureThatDrivesPlay) {
+    struct Card {
+        std::string name;
+        float figure[4];  ///< speed, jump force, shot speed, seconds between shots (less is better)
+        float width[4];
+    };
+    ASSERT_EQ(vehicles->GetVehicleCount(), 11);
+    gm->Settings(2);
+    std::vector<Card> cards;
+    for (int i = 0; i < vehicles->GetVehicleCount(); ++i) {
+        vehicles->index = i;
+        panel->ShowVehicleData();
+        const Vehicle& v = vehicles->GetVehicle();
+        engine::GameObject* driven = e->Spawn(v.playerPrefab.get());
+        ASSERT_NE(driven, nullptr) << v.vehicleName;
+        const PlayerController* c = driven->GetComponent<PlayerController>();
+        ASSERT_NE(c, nullptr) << v.vehicleName;
+        // The card reads the very figures the driven vehicle has.
+        const std::optional<VehicleStats> shown = Regolith::VehicleBars::StatsOf(v);
+        ASSERT_TRUE(shown) << v.vehicleName;
+        EXPECT_EQ(shown->speed, c->m_MaxSpeed) << v.vehicleName;
+        EXPECT_EQ(shown->jump, c->m_JumpForce) << v.vehicleName;
+        EXPECT_EQ(shown->firePower, c->m_ProjectileForce) << v.vehicleName;
+        EXPECT_EQ(shown->fireRate, c->fireRate) << v.vehicleName;
+        cards.push_back({v.vehicleName,
+                         {c->m_MaxSpeed, c->m_JumpForce, c->m_ProjectileForce, c->fireRate},
+                         {Rect(panel->vehicleSpeed).size().x, Rect(panel->vehicleJump).size().x,
+                          Rect(panel->vehicleFireRange).size().x, Rect(panel->vehicleFireRate).size().x}});
+        e->Destroy(driven);
+    }
+    const char* barNames[] = {"speed", "jump", "fire range", "fire rate"};
+    for (int bar = 0; bar < 4; ++bar) {
+        // Larger is better on every figure but the time between shots.
+        auto better = [&](const Card& a, const Card& b) {
+            return bar == 3 ? a.figure[bar] < b.figure[bar] : a.figure[bar] > b.figure[bar];
+        };
+        float shortest = 1e9f, longest = 0.0f;
+        for (const Card& a : cards) {
+            shortest = std::min(shortest, a.width[bar]);
+            longest = std::max(longest, a.width[bar]);
+            for (const Card& b : cards) {
+                if (better(a, b)) {
+                    EXPECT_GT(a.width[bar], b.width[bar]) << barNames[bar] << ": " << a.name << " " << a.figure[bar]
+                                                          << " against " << b.name << " " << b.figure[bar];
+                } else if (a.figure[bar] == b.figure[bar]) {
+                    EXPECT_FLOAT_EQ(a.width[bar], b.width[bar]) << barNames[bar] << ": " << a.name << ", " << b.name;
+                }
+            }
+        }
+        EXPECT_FLOAT_EQ(shortest, Regolith::VehicleBars::kShortestWidth) << barNames[bar];
+        EXPECT_FLOAT_EQ(longest, Regolith::VehicleBars::kFullWidth) << barNames[bar];
+    }
 }
 
 // ---------------------------------------------------------------- sound
@@ -419,6 +479,85 @@ TEST_F(SettingsPanelTest, TheSlidersShowEachChannelsStoredVolumeAndMovingOneSets
     EXPECT_FLOAT_EQ(e->settings().GetFloat("MusicVolume", 0), -12);
     EXPECT_FLOAT_EQ(audio.GetMasterVolume(), -3);
     EXPECT_FLOAT_EQ(audio.GetSFXVolume(), -35);
+}
+
+// Each slider's lowest stop is silence at the mixer and reads as muted inside its track; the
+// stop above it plays as it always did, and the step buttons and a drag reach both.
+TEST_F(SettingsPanelTest, EachSlidersLowestStopMutesItsChannelAndSaysSo) {
+    const engine::AudioMixer& mixer = e->GetSystem<engine::AudioSystem>()->mixer();
+    const struct {
+        const char* what;
+        int channel;
+        engine::ComponentLink<engine::UISlider> SettingsPanel::*slider;
+        engine::AudioGroup group;
+        const char* parameter;
+    } channels[] = {
+        {"master", AudioManager::MASTER, &SettingsPanel::masterVolume, engine::AudioGroup::Master, "MasterVolume"},
+        {"music", AudioManager::MUSIC, &SettingsPanel::musicVolume, engine::AudioGroup::Music, "MusicVolume"},
+        {"effects", AudioManager::SFX, &SettingsPanel::sfxVolume, engine::AudioGroup::SFX, "SFXVolume"},
+    };
+    gm->Settings(0);
+    panel->ShowAudioPanel();
+    for (const auto& c : channels) {
+        engine::UISlider& slider = *(panel->*c.slider).get();
+        std::vector<MutedLabel*> labels;
+        for (MutedLabel* l : slider.gameObject().GetComponentsInChildren<MutedLabel>(true))
+            if (l->channel == c.channel) labels.push_back(l);
+        ASSERT_EQ(labels.size(), 1u) << c.what << ": one muted label inside the slider";
+        const engine::TextLabel& word = *labels[0]->GetComponent<engine::TextLabel>();
+        auto level = [&] { return e->settings().GetFloat(c.parameter, 99); };
+
+        for (int i = 0; i < 7; ++i) panel->StepVolume(c.channel, -5);  // 0 dB down to -35 dB
+        e->RunFrames(1);
+        EXPECT_EQ(level(), -35.0f) << c.what;
+        EXPECT_NEAR(mixer.GroupGain(c.group), std::pow(10.0f, -35.0f / 20.0f), 1e-6f) << c.what;
+        EXPECT_FALSE(word.enabled()) << c.what << " plays: no muted word";
+
+        panel->StepVolume(c.channel, -5);  // the lowest stop
+        e->RunFrames(1);
+        EXPECT_EQ(slider.normalizedValue(), 0.0f) << c.what << ": the handle at the left end";
+        EXPECT_EQ(level(), engine::AudioMixer::kSilenceDb) << c.what;
+        EXPECT_EQ(mixer.GroupGain(c.group), 0.0f) << c.what << " is silent";
+        EXPECT_TRUE(word.enabled()) << c.what;
+        EXPECT_EQ(word.text, "Muted") << c.what;
+
+        panel->StepVolume(c.channel, -5);  // no further
+        EXPECT_EQ(mixer.GroupGain(c.group), 0.0f) << c.what;
+        panel->StepVolume(c.channel, 5);  // the next stop, as before
+        e->RunFrames(1);
+        EXPECT_EQ(level(), -35.0f) << c.what;
+        EXPECT_NEAR(mixer.GroupGain(c.group), std::pow(10.0f, -35.0f / 20.0f), 1e-6f) << c.what;
+        EXPECT_FALSE(word.enabled()) << c.what;
+
+        slider.SetValue(slider.ValueAt(0.0f));  // dragged to the left end
+        e->RunFrames(1);
+        EXPECT_EQ(mixer.GroupGain(c.group), 0.0f) << c.what;
+        EXPECT_TRUE(word.enabled()) << c.what;
+        slider.SetValue(slider.ValueAt(1.0f / 40.0f));  // one decibel up: audible again
+        EXPECT_EQ(level(), -39.0f) << c.what;
+        EXPECT_GT(mixer.GroupGain(c.group), 0.0f) << c.what;
+        slider.SetValue(slider.ValueAt(1.0f));
+    }
+}
+
+TEST_F(SettingsPanelTest, TheSoundScreenShowsAStoredMutedLevelAsMutedInTheCurrentLanguage) {
+    AudioManager& audio = *e->Get<AudioManager>();
+    audio.SetMusicVolume(engine::AudioMixer::kSilenceDb);
+    audio.SetSFXVolume(-25);
+    Localization::Table(*e).SetLanguage("German");
+    gm->Settings(0);
+    panel->ShowAudioPanel();
+    e->RunFrames(1);
+    EXPECT_EQ(panel->musicVolume.get()->normalizedValue(), 0.0f) << "the lowest stop";
+    std::map<int, const engine::TextLabel*> words;
+    for (MutedLabel* l : panel->audioPanel.get()->GetComponentsInChildren<MutedLabel>(true))
+        words[l->channel] = l->GetComponent<engine::TextLabel>();
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_TRUE(words[AudioManager::MUSIC]->enabled());
+    EXPECT_EQ(words[AudioManager::MUSIC]->text, "Stumm");
+    EXPECT_FALSE(words[AudioManager::SFX]->enabled());
+    EXPECT_FALSE(words[AudioManager::MASTER]->enabled());
+    EXPECT_FLOAT_EQ(panel->sfxVolume.get()->value, -25);
 }
 
 // ---------------------------------------------------------------- language and sign-in

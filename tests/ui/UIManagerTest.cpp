@@ -5,10 +5,14 @@
 #include "platform/core/Time.h"
 #include "platform/io/FileIO.h"
 #include "platform/text/ArabicShaper.h"
+#include "vehicle/Vehicle.h"
+#include "vehicle/VehicleManager.h"
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +113,66 @@ TEST_F(UIManagerTest, GunHeatBarFollowsTheVehicleInPlayUpToItsFullWidth) {
         EXPECT_FLOAT_EQ(Width(ui->gunTemperatureIndicator), c.width) << "heat " << c.heat;
         EXPECT_FLOAT_EQ(Height(ui->gunTemperatureIndicator), height) << "heat " << c.heat;
     }
+}
+
+// Every vehicle of the catalogue firing as fast as its gun allows: the heat bar is full from the
+// shot that brings the gun to its own limit (where it refuses to fire), never before, and empties
+// below it again as the gun cools.
+TEST_F(UIManagerTest, TheHeatBarIsFullExactlyWhileEachVehiclesGunIsTooHotToFire) {
+    std::vector<Vehicle> catalogue;
+    std::vector<std::string> errors;
+    VehicleManager::ReadCatalogue(*e, "vehicles.json", catalogue, errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(catalogue.size(), 11u);
+    engine::LogCapture quiet;  // the engine sounds are not in this scene's catalogue
+    std::set<float> limits;
+    for (const Vehicle& v : catalogue) {
+        engine::GameObject* vehicle = e->Spawn(v.playerPrefab.get());
+        ASSERT_NE(vehicle, nullptr) << v.vehicleName;
+        PlayerController* c = vehicle->GetComponent<PlayerController>();
+        ASSERT_NE(c, nullptr) << v.vehicleName;
+        limits.insert(c->maxGunTemperature);
+        gm->newStageEvent.Raise(0, 1);  // the display follows the vehicle now in the scene
+        c->NewStage();
+        auto check = [&](const char* when) {
+            const bool full = Width(ui->gunTemperatureIndicator) >= UIManager::kGunTemperatureBarWidth;
+            EXPECT_EQ(full, c->gunTemperature >= c->maxGunTemperature)
+                << v.vehicleName << " " << when << " at heat " << c->gunTemperature << " of " << c->maxGunTemperature
+                << ", bar " << Width(ui->gunTemperatureIndicator);
+        };
+        bool overheated = false;
+        for (int frame = 0; frame < 60 * 60 && !overheated; ++frame) {
+            c->Fire();
+            check("after a shot");
+            overheated = c->gunTemperature >= c->maxGunTemperature;
+            e->Frame(1.0 / 60.0);
+            check("after a frame of cooling");
+        }
+        EXPECT_TRUE(overheated) << v.vehicleName << " never overheated";
+        while (c->gunTemperature >= c->maxGunTemperature) e->Frame(1.0 / 60.0);
+        check("cooled below its limit");
+        EXPECT_LT(Width(ui->gunTemperatureIndicator), UIManager::kGunTemperatureBarWidth) << v.vehicleName;
+        e->Destroy(vehicle);
+        e->RunFrames(1);
+    }
+    EXPECT_GT(limits.size(), 1u) << "the catalogue's guns overheat at different heats";
+}
+
+TEST_F(UIManagerTest, TheHeatBarFillsInProportionToTheVehiclesOwnLimit) {
+    engine::GameObject* vehicle = SpawnVehicle();
+    auto* c = vehicle->GetComponent<PlayerController>();
+    c->maxGunTemperature = 200;
+    gm->newStageEvent.Raise(0, 1);
+    const struct {
+        float heat;
+        float width;
+    } cases[] = {{0, 0}, {80, 100}, {100, 125}, {199.99f, 249.9875f}, {200, 250}, {204, 250}};
+    for (const auto& k : cases) {
+        c->gunTemperatureChangeEvent.Raise(k.heat);
+        EXPECT_NEAR(Width(ui->gunTemperatureIndicator), k.width, 1e-3f) << "heat " << k.heat;
+    }
+    c->gunTemperatureChangeEvent.Raise(std::nextafter(200.0f, 0.0f));
+    EXPECT_LT(Width(ui->gunTemperatureIndicator), UIManager::kGunTemperatureBarWidth) << "a gun that still fires";
 }
 
 TEST_F(UIManagerTest, DistanceBarFollowsTheGroundWithoutACap) {
