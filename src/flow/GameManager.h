@@ -81,7 +81,8 @@ public:
     engine::Ref<AdsManager> adsManager;  ///< the rewarded-video component, found on creation
 
     void Reflect(engine::FieldVisitor& v) override;
-    /// Becomes its engine's flow (GameManager and GameFlow); follows the adverts' two rewards and the ground's stage and level ends.
+    /// Becomes its engine's flow (GameManager and GameFlow); follows the adverts' two rewards and
+    /// the ground's stage and level ends.
     void Awake() override;
     void Start() override;
     /// The keys: Escape and the "Pause", "Jump" and "Fire1" buttons.
