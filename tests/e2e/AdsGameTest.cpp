@@ -2,7 +2,8 @@
 // installation, the extra-life video at a game over (a house promotion on the first request, the
 // video on the second, one more life), the bonus video at a stage end (promotion, a skipped video,
 // the other promotion, a watched video and the next stage), and no consent panel after a restart.
-// The watched bonus is scored again, and reaches the records, the coins and the leaderboards.
+// The watched bonus is scored again, and reaches the records, the coins and the leaderboards; the
+// shown score is the game's own at every stage start and game over.
 // With REGOLITH_UI_SHOTS=DIR set, the panels are written to DIR as PNGs.
 #include "ads/AdsManager.h"
 #include "ads/GDPR.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -304,6 +306,57 @@ TEST_F(AdsGameTest, AWatchedBonusVideoDoublesTheBonusInTheScoreTheRecordsTheCoin
         ASSERT_TRUE(scores && scores->mine) << board << " has no score of the player";
         EXPECT_EQ(scores->mine->score, doubled) << board;
     }
+}
+
+TEST_F(AdsGameTest, TheShownScoreIsTheGamesScoreAtEveryStageStartAndGameOverOfAGameThatWatchedBothVideos) {
+    e->settings().SetInt("GDPR", 0);
+    Start();
+    struct Moment {
+        std::string what;
+        std::string shown;
+        int score;
+    };
+    std::vector<Moment> moments;
+    // Heard after the display's own handlers, which subscribed on the first frame.
+    gm->newStageEvent.Subscribe([&](int level, int stage) {
+        moments.push_back(
+            {"stage " + std::to_string(level) + "/" + std::to_string(stage), ui->playerScore.get()->text, gm->score});
+    });
+    gm->gameOverEvent.Subscribe([&](bool) {
+        moments.push_back({"game over", ui->playerScore.get()->text, gm->score});
+    });
+
+    Click("PlayButton");
+    DriveToTheSummary();
+    Seconds(2.0);
+    WatchVideo("StageVideoButton");  // stage 2 starts
+    ASSERT_EQ(gm->stage, 2);
+    DieToTheGameOver();                  // two restarts, then the game over
+    WatchVideo("ExtraLifeVideoButton");  // stage 2 again, with one life
+    ASSERT_EQ(State(), "play");
+    ASSERT_EQ(gm->lives, 1);
+    DriveToTheSummary();
+    Seconds(2.0);
+    Click("StageContinueButton");  // stage 3, without a video
+    ASSERT_EQ(gm->stage, 3);
+    DieToTheGameOver();
+
+    std::vector<std::string> seen;
+    for (const Moment& m : moments) {
+        seen.push_back(m.what);
+        EXPECT_EQ(m.shown, std::to_string(m.score)) << m.what;
+    }
+    // Every kind of stage start was heard: after the bonus video, after a death, after the
+    // extra-life video (right after the first game over) and after the summary's continue.
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_EQ(seen.front(), "stage 0/2");
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "game over"), 2);
+    const auto firstGameOver = std::find(seen.begin(), seen.end(), "game over");
+    EXPECT_GT(firstGameOver - seen.begin(), 1) << "a restart after a death came before it";
+    ASSERT_NE(firstGameOver + 1, seen.end());
+    EXPECT_EQ(*(firstGameOver + 1), "stage 0/2");
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "stage 0/3"), seen.end());
+    EXPECT_EQ(seen.back(), "game over");
 }
 
 }  // namespace
