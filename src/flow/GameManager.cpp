@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace Regolith {
@@ -339,6 +340,7 @@ void GameManager::ExitToMenu() {
 }
 
 void GameManager::OnStageEnd() {
+    stageBonus = 0;  // the summary that follows credits this stage's bonus
     StopMusic();
     DeleteEnemies();
     if (stage == 5) {
@@ -402,8 +404,10 @@ void GameManager::OnBonusVideoCompleted() {
                               StateName(ResumeState()));
         return;
     }
-    // The display adds the last award (the stage bonus) once more; the score itself is unchanged.
-    scoreChangedEvent.Raise(lastScoreChange);
+    // The video doubles the summary's credit: it is scored once more, as points earned in play
+    // are, so it counts toward the extra lives, the records, the coins and the leaderboards.
+    const int bonus = std::exchange(stageBonus, 0);
+    if (bonus != 0) ScoreChanged(bonus);
     NewStage();
 }
 
@@ -418,10 +422,16 @@ void GameManager::OnExtraLifeVideoCompleted() {
             StateName(ResumeState()));
         return;
     }
-    scoreChangedEvent.Raise(lastScoreChange);
+    // A life and nothing else: the score stays as it was at the game over.
     extraLife = false;
     lives = lives + 1;
     RestartLastStage();
+}
+
+bool GameManager::CreditStageBonus(int value) {
+    if (!ScoreChanged(value)) return false;
+    stageBonus = value;
+    return true;
 }
 
 bool GameManager::ScoreChanged(int value) {

@@ -76,6 +76,7 @@ public:
     int gameLevel = 0;                   ///< the level being played; also its index in the progress store
     int lives = 0;                       ///< lives left
     int lastScoreChange = 0;             ///< the amount of the last accepted ScoreChanged
+    int stageBonus = 0;                  ///< what the last stage-end summary credited (the bonus video doubles it)
     bool extraLife = false;              ///< the extra-life video may still be offered in this game
     bool buttonsActive = false;          ///< jump and fire may restart after a death (not for 2 s after one)
     engine::Ref<AdsManager> adsManager;  ///< the rewarded-video component, found on creation
@@ -113,7 +114,14 @@ public:
     /// Adds VALUE points, earns extra lives at 10000, 30000, 60000, 100000, … and raises the
     /// stored best scores. False, with nothing changed, in the menu.
     bool ScoreChanged(int value) override;
+    /// The stage-end summary's points: scored as ScoreChanged does, and remembered as the bonus
+    /// that the bonus video doubles.
+    bool CreditStageBonus(int value);
+    /// The bonus video, watched at a stage end: the summary's points are scored once more (so
+    /// they count toward extra lives, records, coins and leaderboards), then the next stage starts.
     void OnBonusVideoCompleted();
+    /// The extra-life video, watched at a game over that offers it: one more life, the score
+    /// unchanged, and the same stage again.
     void OnExtraLifeVideoCompleted();
     int GetGameLevel() const { return gameLevel; }
     int GetLives() const override { return lives; }

@@ -133,7 +133,7 @@ void StagePanel::SetStageData(const std::string& milestonePointValue, int milest
 
     const int points =
         stageAverageTime > stageTime ? (stageAverageTime - stageTime) * kPointsPerSecond + stageBonus : stageBonus;
-    if (GameManager* gm = gameManager.get()) gm->ScoreChanged(points);
+    if (GameManager* gm = gameManager.get()) gm->CreditStageBonus(points);
 }
 
 void StagePanel::OnPrintingCompleted() {

@@ -66,9 +66,9 @@ public:
     /// Follows the printer's completion.
     void Start() override;
 
-    /// Fills the panel, credits the stage's points to the game flow and starts the printing. The
-    /// points are (average − time) × 100 + bonus when the stage took less than the average, else
-    /// the bonus alone.
+    /// Fills the panel, credits the stage's points to the game flow (as the bonus that the bonus
+    /// video doubles) and starts the printing. The points are (average − time) × 100 + bonus when
+    /// the stage took less than the average, else the bonus alone.
     void SetStageData(const std::string& milestonePoint, int milestoneTime, int milestoneAverageTime,
                       int milestoneTopRecord, int milestoneBonus);
     /// The key's text in the current language, shaped by `fix` while the language under the

@@ -202,6 +202,14 @@ void UIManager::WriteScores() {
     SetText(recordScore, std::to_string(highScore));
 }
 
+void UIManager::ShowGameScore() {
+    Regolith::GameManager* gm = gameManager.get();
+    if (!gm) return;
+    score = gm->score;
+    if (score > highScore) highScore = score;
+    WriteScores();
+}
+
 void UIManager::WriteLives() {
     if (Regolith::GameManager* gm = gameManager.get()) SetText(lives, std::to_string(gm->lives));
 }
@@ -290,6 +298,7 @@ void UIManager::OnNewStage(int /*level*/, int stage) {
     // Remembered only: the bar follows the next distance event.
     distance = static_cast<float>(stage - 1) * 1000.0f;
     WriteLives();
+    ShowGameScore();
     SetAlpha(pressKeyText, 0.0f);
     stageStartTime = engine().time().Now();
     updateTime = true;
@@ -304,6 +313,7 @@ void UIManager::OnScoreChanged(int value) {
 void UIManager::OnGameOver(bool extraLifeOffered) {
     AttachToVehicle();
     WriteLives();
+    ShowGameScore();
     if (extraLifeOffered)
         Show(gameOverExtraLifePanel, 1);
     else

@@ -3,7 +3,8 @@
 // state: it follows the events of the game flow (GameManager), of the ground scroller
 // (GroundAnimator) and of the vehicle in play (Player, PlayerController), and on each one shows
 // or hides panels and rewrites labels:
-//   - the score and the record, as the HUD's own tallies of the score events;
+//   - the score and the record, as the HUD's own tallies of the score events, brought back to
+//     the game's own score at every stage start and at the game over;
 //   - the seconds of the current stage and the lives;
 //   - the distance and gun-heat bars, whose widths follow two events;
 //   - the icon of the vehicle in play;
@@ -131,6 +132,8 @@ private:
     void SetPanels(int control, int menu, int settings, int game, int gameOver, int gameOverExtra, int pause,
                    int stage);
     void WriteScores();
+    /// The shown score becomes the game's own score (the record follows it upwards).
+    void ShowGameScore();
     void WriteLives();
     /// The key's text in the current language, or the English text when that is empty.
     std::string Localize(const std::string& key);

@@ -2,6 +2,8 @@
 // installation, the extra-life video at a game over (a house promotion on the first request, the
 // video on the second, one more life), the bonus video at a stage end (promotion, a skipped video,
 // the other promotion, a watched video and the next stage), and no consent panel after a restart.
+// The watched bonus is scored again, and reaches the records, the coins and the leaderboards; the
+// shown score is the game's own at every stage start and game over.
 // With REGOLITH_UI_SHOTS=DIR set, the panels are written to DIR as PNGs.
 #include "ads/AdsManager.h"
 #include "ads/GDPR.h"
@@ -12,15 +14,23 @@
 #include "platform/io/FileIO.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextLabel.h"
+#include "platform/services/GameServices.h"
 #include "platform/services/RewardedVideo.h"
+#include "progress/CashManager.h"
+#include "progress/GameData.h"
+#include "progress/PlayGamesScript.h"
 #include "support/TestEngine.h"
 #include "ui/UIManager.h"
 #include "vehicle/Player.h"
+#include "vehicle/VehicleManager.h"
+#include "world/MapManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +97,48 @@ protected:
         e->FindObjectOfType<Player>()->Die();
         Frames(1);
         mortal = false;
+    }
+
+    /// Drives the current stage to its end (the vehicle cannot die meanwhile).
+    void DriveToTheSummary() {
+        for (int i = 0; i < 60 * 300 && State() != "summary"; ++i) {
+            e->input().SetAxis("Horizontal", 1.0f);
+            e->input().SetButton("Jump", (e->time().frameCount / 30) % 4 == 0);
+            Frames(1);
+        }
+        e->input().SetAxis("Horizontal", 0.0f);
+        e->input().SetButton("Jump", false);
+        ASSERT_EQ(State(), "summary") << "stage " << gm->stage << " did not end";
+    }
+
+    /// Clicks BUTTON and watches the video to its end. The run's first request shows a house
+    /// promotion instead: it is closed, and the button clicked again once a video is loaded.
+    void WatchVideo(const std::string& button) {
+        Click(button);
+        if (Shown("DunvaryPromo")) {
+            Seconds(5.2);
+            Click("DunvaryPromoClose");
+            for (int i = 0; i < 600 && !ads->loaded; ++i) Frames(1);
+            ASSERT_TRUE(ads->loaded);
+            Click(button);
+        }
+        Frames(2);
+        ASSERT_TRUE(service->IsShowing()) << button << " shows no video";
+        for (int i = 0; i < 60 * 30 && service->IsShowing(); ++i) Frames(1);
+        ASSERT_FALSE(service->IsShowing());
+        // The completion's report (a frame late when it comes through the show's result only),
+        // then the reward on the frame after it.
+        Frames(4);
+    }
+
+    /// Deaths, each followed by a restart, until the game is over.
+    void DieToTheGameOver() {
+        for (int i = 0; i < 20 && State() != "gameover"; ++i) {
+            Die();
+            Seconds(2.2);
+            if (State() == "dead") Key(engine::Key::Space);
+        }
+        ASSERT_EQ(State(), "gameover");
     }
 
     testing_support::TempDir data;
@@ -178,14 +230,7 @@ TEST_F(AdsGameTest, TheBonusVideoAtAStageEndPaysTheBonusAgainAndStartsTheNextSta
     Start();
     ASSERT_FALSE(ConsentShown());
     Click("PlayButton");
-    for (int i = 0; i < 60 * 300 && State() != "summary"; ++i) {
-        e->input().SetAxis("Horizontal", 1.0f);
-        e->input().SetButton("Jump", (e->time().frameCount / 30) % 4 == 0);
-        Frames(1);
-    }
-    e->input().SetAxis("Horizontal", 0.0f);
-    e->input().SetButton("Jump", false);
-    ASSERT_EQ(State(), "summary") << "stage 1 did not end";
+    DriveToTheSummary();
     Seconds(2.0);
 
     Click("StageVideoButton");  // the run's first request: a promotion
@@ -212,16 +257,106 @@ TEST_F(AdsGameTest, TheBonusVideoAtAStageEndPaysTheBonusAgainAndStartsTheNextSta
     Click("QuillfenPromoClose");
 
     const int score = gm->score;
-    const int bonus = gm->lastScoreChange;
+    const int bonus = gm->stageBonus;
     ASSERT_GT(bonus, 0);
-    const std::string shownBefore = ui->playerScore.get()->text;
     Click("StageVideoButton");
     Seconds(15.5);
     EXPECT_EQ(State(), "play");
     EXPECT_EQ(gm->stage, 2);
-    EXPECT_EQ(gm->score, score) << "the score itself is unchanged";
-    EXPECT_EQ(ui->playerScore.get()->text, std::to_string(std::stoi(shownBefore) + bonus))
-        << "the display shows the bonus once more";
+    EXPECT_EQ(gm->score, score + bonus) << "the bonus is scored once more";
+    EXPECT_EQ(ui->playerScore.get()->text, std::to_string(gm->score));
+}
+
+TEST_F(AdsGameTest, AWatchedBonusVideoDoublesTheBonusInTheScoreTheRecordsTheCoinsAndTheLeaderboards) {
+    e->settings().SetInt("GDPR", 0);
+    Start();
+    ASSERT_TRUE(PlayGamesScript::IsAuthenticated(*e));
+    Click("PlayButton");
+    DriveToTheSummary();
+    Seconds(2.0);
+    const int played = gm->score - gm->stageBonus;  // what stage 1 earned before its summary
+    const int bonus = gm->stageBonus;
+    ASSERT_GT(bonus, 0);
+
+    WatchVideo("StageVideoButton");
+    ASSERT_EQ(State(), "play");
+    EXPECT_EQ(gm->stage, 2);
+    const int doubled = played + 2 * bonus;
+    EXPECT_EQ(gm->score, doubled);
+    EXPECT_EQ(ui->playerScore.get()->text, std::to_string(doubled));
+    const int mapIndex = e->Get<MapManager>()->mapToPlayIndex;
+    const int level = gm->gameLevel;
+    EXPECT_EQ(e->Get<GameData>()->GetLevelData(mapIndex, level).highScore, doubled);
+    EXPECT_EQ(e->Get<GameData>()->GetVehicleData(e->Get<VehicleManager>()->vehicleToPlayIndex).highScore, doubled);
+
+    const int coins = e->Get<CashManager>()->GetCash();
+    DieToTheGameOver();
+    ASSERT_EQ(gm->score, doubled) << "nothing was scored after the video";
+    EXPECT_EQ(ui->playerScore.get()->text, std::to_string(doubled));
+    EXPECT_EQ(e->Get<CashManager>()->GetCash(), coins + doubled / 100) << "the coins are paid on the doubled bonus";
+
+    Frames(3);  // the services record the scores in a later frame
+    for (const std::string& board :
+         {e->Get<MapManager>()->GetMapLeaderboardId(mapIndex), e->Get<VehicleManager>()->GetVehicleLeaderboardId()}) {
+        std::optional<engine::LeaderboardScores> scores;
+        engine::GameServicesOf(*e).LoadScores(board, 10, [&](bool ok, engine::LeaderboardScores s) {
+            if (ok) scores = std::move(s);
+        });
+        Frames(3);
+        ASSERT_TRUE(scores && scores->mine) << board << " has no score of the player";
+        EXPECT_EQ(scores->mine->score, doubled) << board;
+    }
+}
+
+TEST_F(AdsGameTest, TheShownScoreIsTheGamesScoreAtEveryStageStartAndGameOverOfAGameThatWatchedBothVideos) {
+    e->settings().SetInt("GDPR", 0);
+    Start();
+    struct Moment {
+        std::string what;
+        std::string shown;
+        int score;
+    };
+    std::vector<Moment> moments;
+    // Heard after the display's own handlers, which subscribed on the first frame.
+    gm->newStageEvent.Subscribe([&](int level, int stage) {
+        moments.push_back(
+            {"stage " + std::to_string(level) + "/" + std::to_string(stage), ui->playerScore.get()->text, gm->score});
+    });
+    gm->gameOverEvent.Subscribe([&](bool) {
+        moments.push_back({"game over", ui->playerScore.get()->text, gm->score});
+    });
+
+    Click("PlayButton");
+    DriveToTheSummary();
+    Seconds(2.0);
+    WatchVideo("StageVideoButton");  // stage 2 starts
+    ASSERT_EQ(gm->stage, 2);
+    DieToTheGameOver();                  // two restarts, then the game over
+    WatchVideo("ExtraLifeVideoButton");  // stage 2 again, with one life
+    ASSERT_EQ(State(), "play");
+    ASSERT_EQ(gm->lives, 1);
+    DriveToTheSummary();
+    Seconds(2.0);
+    Click("StageContinueButton");  // stage 3, without a video
+    ASSERT_EQ(gm->stage, 3);
+    DieToTheGameOver();
+
+    std::vector<std::string> seen;
+    for (const Moment& m : moments) {
+        seen.push_back(m.what);
+        EXPECT_EQ(m.shown, std::to_string(m.score)) << m.what;
+    }
+    // Every kind of stage start was heard: after the bonus video, after a death, after the
+    // extra-life video (right after the first game over) and after the summary's continue.
+    ASSERT_GE(seen.size(), 5u);
+    EXPECT_EQ(seen.front(), "stage 0/2");
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "game over"), 2);
+    const auto firstGameOver = std::find(seen.begin(), seen.end(), "game over");
+    EXPECT_GT(firstGameOver - seen.begin(), 1) << "a restart after a death came before it";
+    ASSERT_NE(firstGameOver + 1, seen.end());
+    EXPECT_EQ(*(firstGameOver + 1), "stage 0/2");
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "stage 0/3"), seen.end());
+    EXPECT_EQ(seen.back(), "game over");
 }
 
 }  // namespace

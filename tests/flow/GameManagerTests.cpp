@@ -92,8 +92,11 @@ TEST_F(FlowTest, ThreeDeathsEndTheGameAndTheExtraLifeVideoIsOfferedOncePerGame) 
     EXPECT_EQ(log.Count(LogLevel::Info, "Analytics GameOver"), 1);
 
     // The video: one more life on the same stage, and no second offer.
+    const size_t scoreChanges = heard.scoreChanges.size();
     ads->extraLifeVideoCompletedEvent.Raise();
     EXPECT_EQ(log.Count(LogLevel::Info, "OnExtraLifeVideoCompleted"), 1);
+    EXPECT_EQ(gm->score, 9876) << "a life and nothing else";
+    EXPECT_EQ(heard.scoreChanges.size(), scoreChanges);
     EXPECT_EQ(gm->lives, 1);
     EXPECT_FALSE(gm->extraLife);
     EXPECT_FALSE(gm->gameOver);
@@ -406,19 +409,48 @@ TEST_F(FlowTest, AStageEndStopsTheVehicleProtectsItAndLocksTheButtons) {
     EXPECT_EQ(gm->player->transform().position().x, -10.0f);
 }
 
-TEST_F(FlowTest, TheBonusVideoShowsTheLastAwardAgainAndStartsTheNextStage) {
+TEST_F(FlowTest, TheBonusVideoScoresTheSummarysCreditAgainAndStartsTheNextStage) {
     StartPlaying();
-    gm->ScoreChanged(1000);
+    gm->ScoreChanged(500);  // a hit in play
     gm->OnStageEnd();
+    EXPECT_TRUE(gm->CreditStageBonus(1000));  // the summary
+    gm->ScoreChanged(200);                    // a late award during the summary is not what the video doubles
     LogCapture log;
     ads->bonus = true;
     ads->needReward = true;
     engine->RunFrames(1);
     EXPECT_EQ(log.Count(LogLevel::Info, "OnBonusVideoCompleted stage=1"), 1);
-    EXPECT_EQ(heard.scoreChanges, (std::vector<int>{1000, 1000}));
-    EXPECT_EQ(gm->score, 1000) << "only the display counts it again";
+    EXPECT_EQ(heard.scoreChanges, (std::vector<int>{500, 1000, 200, 1000}));
+    EXPECT_EQ(gm->score, 2700);
+    EXPECT_EQ(data->GetLevelData(0, 0).highScore, 2700);
+    EXPECT_EQ(data->GetVehicleData(0).highScore, 2700);
     EXPECT_EQ(gm->stage, 2);
+    EXPECT_EQ(gm->stageBonus, 0) << "paid once";
     EXPECT_FALSE(ads->needReward);
+}
+
+TEST_F(FlowTest, TheDoubledBonusCountsTowardTheExtraLives) {
+    StartPlaying();
+    gm->ScoreChanged(8000);
+    gm->OnStageEnd();
+    gm->CreditStageBonus(1500);
+    ASSERT_EQ(gm->lives, 3) << "9500 is below the first extra life";
+    ads->bonusVideoCompletedEvent.Raise();
+    EXPECT_EQ(gm->score, 11000);
+    EXPECT_EQ(gm->lives, 4);
+    EXPECT_EQ(gm->extraLifeThreshold, 30000);
+    EXPECT_EQ(heard.newStages.back(), (std::pair<int, int>{0, 2}));
+}
+
+TEST_F(FlowTest, AStageEndForgetsTheBonusOfTheSummaryBefore) {
+    StartPlaying();
+    gm->OnStageEnd();
+    gm->CreditStageBonus(1000);
+    gm->NewStage();    // the summary's continue control: the bonus is not doubled
+    gm->OnStageEnd();  // a summary that credits nothing (no panel)
+    ads->bonusVideoCompletedEvent.Raise();
+    EXPECT_EQ(gm->score, 1000);
+    EXPECT_EQ(gm->stage, 3);
 }
 
 TEST_F(FlowTest, ALevelCompletedAtTheEndOfStageFiveIsRecordedSavedAndItsAchievementReported) {

@@ -213,11 +213,36 @@ TEST_F(UIManagerTest, ScoreIsTheDisplaysOwnTallyAndTheRecordFollowsItUp) {
 }
 
 TEST_F(UIManagerTest, ScoreLabelsAddTheChangesNotTheFlowsTotal) {
-    gm->score = 5000;  // the display never reads it back
+    gm->score = 5000;  // read back only at a stage start and at the game over
     gm->newGameEvent.Raise(map);
     gm->scoreChangedEvent.Raise(250);
     gm->scoreChangedEvent.Raise(250);
     EXPECT_EQ(Text(ui->playerScore), "500");
+}
+
+TEST_F(UIManagerTest, AtAStageStartAndAtTheGameOverTheShownScoreBecomesTheFlowsScore) {
+    struct Case {
+        const char* when;
+        std::function<void()> raise;
+    };
+    const Case cases[] = {
+        {"new stage", [&] { gm->newStageEvent.Raise(0, 2); }},
+        {"game over", [&] { gm->gameOverEvent.Raise(true); }},
+    };
+    for (const Case& c : cases) {
+        gm->newGameEvent.Raise(map);
+        ui->highScore = 1000;
+        gm->scoreChangedEvent.Raise(900);
+        gm->score = 1200;  // a change the display did not hear
+        c.raise();
+        EXPECT_EQ(Text(ui->playerScore), "1200") << c.when;
+        EXPECT_EQ(Text(ui->recordScore), "1200") << c.when << ": the record follows the score up";
+        gm->scoreChangedEvent.Raise(300);
+        gm->score = 1100;  // the display counted more than the game did
+        c.raise();
+        EXPECT_EQ(Text(ui->playerScore), "1100") << c.when;
+        EXPECT_EQ(Text(ui->recordScore), "1500") << c.when << ": the record shown is never lowered";
+    }
 }
 
 // ---------------------------------------------------------------- count-down and timer
