@@ -35,7 +35,8 @@ void Show(const engine::ObjectLink& panel, int state) {
     if (engine::GameObject* o = panel.get()) o->SetActive(state != 0);
 }
 
-void SetText(const engine::ComponentLink<engine::TextLabel>& label, std::string text) {
+template <typename Text>  // std::string or engine::ShapedText
+void SetText(const engine::ComponentLink<engine::TextLabel>& label, Text text) {
     if (engine::TextLabel* l = label.get()) l->SetText(std::move(text));
 }
 
@@ -56,7 +57,7 @@ void PlaySound(const char* name) {
 
 // The level line is shaped in every language (a line without Arabic letters comes back as it
 // is), keeping the diacritics and the Western digits.
-std::string ShapeText(const std::string& text) { return engine::ArabicShaper::Shape(text, true, false); }
+engine::ShapedText ShapeText(const std::string& text) { return engine::ArabicShaper::Shape(text, true, false); }
 
 }  // namespace
 
@@ -218,7 +219,7 @@ void UIManager::AttachToVehicle() {
         c->gunTemperatureChangeEvent.Subscribe(this, &UIManager::OnGunTemperatureChanged);
 }
 
-std::string UIManager::LevelLine(int k) {
+engine::ShapedText UIManager::LevelLine(int k) {
     const int last = static_cast<int>(difficultyStrings.size()) - 1;
     if (k < 0 || k > last) k = std::clamp(k, 0, last);
     return ShapeText(Localize("Game.Level") + ": " + Localize(difficultyStrings[static_cast<size_t>(k)]));

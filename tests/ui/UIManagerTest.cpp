@@ -259,7 +259,8 @@ TEST_F(UIManagerTest, LevelLineIsShapedInEveryLanguageWithWesternDigits) {
         // Shaped for display, the number kept Western and at the left end of the line.
         const std::string line = Text(ui->levelInfo);
         EXPECT_EQ(line, engine::ArabicShaper::Shape(
-                            "\u0627\u0644\u0645\u0633\u062a\u0648\u0649: \u0639\u0627\u062f\u064a 2", true, false));
+                            "\u0627\u0644\u0645\u0633\u062a\u0648\u0649: \u0639\u0627\u062f\u064a 2", true, false)
+                            .Display());
         EXPECT_EQ(line.rfind("2 ", 0), 0u) << line;
         EXPECT_EQ(line.find("\u0662"), std::string::npos) << line;
     }
