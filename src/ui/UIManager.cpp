@@ -55,8 +55,8 @@ void PlaySound(const char* name) {
     if (AudioManager* audio = AudioManager::instance) audio->Play(name);
 }
 
-// The level line is shaped in every language (a line without Arabic letters comes back as it
-// is), keeping the diacritics and the Western digits.
+// The level line and the count-down's word are shaped in every language (a line without Arabic
+// letters comes back as it is), keeping the diacritics and the Western digits.
 engine::ShapedText ShapeText(const std::string& text) { return engine::ArabicShaper::Shape(text, true, false); }
 
 }  // namespace
@@ -274,7 +274,7 @@ engine::Routine UIManager::CountDown() {
     PlaySound("Beep");
     co_await engine::WaitForSeconds{1.0f};
     // The ground and the engine start now (the game flow waits the same three seconds).
-    SetText(countDownText, Localize("Game.CountDown"));
+    SetText(countDownText, ShapeText(Localize("Game.CountDown")));
     PlaySound("BeepLast");
     updateTime = true;
     stageStartTime = engine().time().Now();

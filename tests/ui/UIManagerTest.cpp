@@ -227,6 +227,15 @@ TEST_F(UIManagerTest, LevelLineNamesTheLevelToPlayAndLevelsAboveTheLastAreExpert
     }
 }
 
+TEST_F(UIManagerTest, TheCountDownsWordIsDrawnShapedInArabic) {
+    Localization::Table(*e).SetLanguage("Arabic");
+    const std::string word = Localization::Table(*e).Localize("Game.CountDown");
+    ASSERT_TRUE(engine::ArabicShaper::HasArabic(word));
+    gm->newGameEvent.Raise(map);
+    Run(3.2);
+    EXPECT_EQ(Text(ui->countDownText), engine::ArabicShaper::Shape(word, true, false).Display());
+}
+
 TEST_F(UIManagerTest, LevelLineIsInTheCurrentLanguage) {
     testing_support::TempDir dir;
     ASSERT_TRUE(engine::WriteFileAtomic(dir.File("Texts.csv"),
