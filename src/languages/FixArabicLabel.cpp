@@ -9,6 +9,6 @@ void FixArabicLabel::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "hinduNumbers", hinduNumbers);
 }
 
-std::string FixArabicLabel::FixArabicText(const std::string& value) const {
+engine::ShapedText FixArabicLabel::FixArabicText(const std::string& value) const {
     return engine::ArabicShaper::Shape(value, tashkeel, hinduNumbers);
 }

@@ -3,6 +3,7 @@
 // text with them (ArabicShaper). LocalizedLabel, the stage summary and the settings screens look
 // it up on their own object and pass their right-to-left texts through it.
 #include "platform/core/Component.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <string>
 
@@ -15,5 +16,5 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 
     /// TEXT in visual order with contextual letter forms, shaped with this component's options.
-    std::string FixArabicText(const std::string& text) const;
+    engine::ShapedText FixArabicText(const std::string& text) const;
 };

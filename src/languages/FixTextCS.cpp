@@ -9,6 +9,6 @@ void FixTextCS::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "hinduNumbers", hinduNumbers);
 }
 
-std::string FixTextCS::FixArabicText(const std::string& value) const {
+engine::ShapedText FixTextCS::FixArabicText(const std::string& value) const {
     return engine::ArabicShaper::Shape(value, tashkeel, hinduNumbers);
 }

@@ -2,6 +2,7 @@
 // FixTextCS: the same shaping options and operation as FixArabicLabel, for objects that shape a
 // text of their own. No code looks it up; the game's panels and labels use FixArabicLabel.
 #include "platform/core/Component.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <string>
 
@@ -14,5 +15,5 @@ public:
     void Reflect(engine::FieldVisitor& v) override;
 
     /// TEXT in visual order with contextual letter forms, shaped with this component's options.
-    std::string FixArabicText(const std::string& text) const;
+    engine::ShapedText FixArabicText(const std::string& text) const;
 };

@@ -119,7 +119,7 @@ void CheckGlyphs(LocalizationTable& table, const std::map<std::string, std::shar
         for (const auto& key : table.Keys()) {
             std::string text = table.Cell(key, language);
             if (text.empty()) continue;
-            if (engine::ArabicShaper::HasArabic(text)) text = engine::ArabicShaper::Shape(text);
+            if (engine::ArabicShaper::HasArabic(text)) text = engine::ArabicShaper::Shape(text).Display();
             all += text;
             all += '\n';
             texts.emplace_back(key, std::move(text));
@@ -170,7 +170,7 @@ void CheckLanguageEntries(const engine::ObjectTemplate& tmpl, LocalizationTable&
                     faults.push_back(at + ".font: " + why);
                     continue;
                 }
-                const std::string drawn = l.rtl ? engine::ArabicShaper::Shape(l.name) : l.name;
+                const std::string drawn = l.rtl ? engine::ArabicShaper::Shape(l.name).Display() : l.name;
                 for (char32_t missing : engine::MissingGlyphs(*font, drawn))
                     faults.push_back(fmt::format("{}.name: the font {} has no glyph for {} of \"{}\"", at, l.font.path,
                                                  CodePoint(missing), l.name));

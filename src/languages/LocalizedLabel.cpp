@@ -38,8 +38,9 @@ void LocalizedLabel::Localize() {
         // cursor on English): unshaped, it would show unjoined and backwards.
         if (FixArabicLabel* shaper = fix.get();
             shaper && (LanguageManager::CursorIsRightToLeft(engine()) || engine::ArabicShaper::HasArabic(s)))
-            s = shaper->FixArabicText(s);
-        label->SetText(std::move(s));
+            label->SetText(shaper->FixArabicText(s));
+        else
+            label->SetText(std::move(s));
         return;
     }
     label->SetText(table.GetDefaultTranslation(LocalizationKey));

@@ -1,6 +1,5 @@
 #include "ui/AchievementsPanel.h"
 
-#include "languages/LanguageManager.h"
 #include "languages/Localization.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -33,11 +32,12 @@ std::string Replace(std::string text, const std::string& value) {
 
 engine::GameObject* Child(engine::GameObject& row, const char* name) { return row.FindChild(name); }
 
-void SetText(engine::GameObject& row, const char* name, const std::string& text, engine::Color color = kWhite,
+template <typename Text>  // std::string or engine::ShapedText
+void SetText(engine::GameObject& row, const char* name, Text text, engine::Color color = kWhite,
              bool keepColor = true) {
     if (engine::GameObject* o = Child(row, name))
         if (auto* l = o->GetComponent<engine::TextLabel>()) {
-            l->SetText(text);
+            l->SetText(std::move(text));
             if (!keepColor) l->color = color;
         }
 }
@@ -78,10 +78,10 @@ std::string AchievementsPanel::Localize(const std::string& key) {
     return s.empty() ? table.GetDefaultTranslation(key) : s;
 }
 
-std::string AchievementsPanel::Shown(const std::string& text) {
-    // Arabic is shaped whatever the language browser's cursor, like every other label; a line is
-    // shaped whole, once its numbers and names are in.
-    if (!LanguageManager::CursorIsRightToLeft(engine()) && !engine::ArabicShaper::HasArabic(text)) return text;
+engine::ShapedText AchievementsPanel::Shown(const std::string& text) {
+    // Arabic is shaped whatever the language browser's cursor, like every other label (text
+    // without Arabic letters comes back as it is); a line is shaped whole, once its numbers and
+    // names are in.
     return engine::ArabicShaper::Shape(text);
 }
 
@@ -148,8 +148,9 @@ void AchievementsPanel::FillRow(engine::GameObject& row, const engine::Achieveme
             fill->SetActive(share > 0.0f);
         }
     }
-    SetText(row, "Steps", a.incremental ? std::to_string(a.currentSteps) + " / " + std::to_string(a.totalSteps) : "");
-    SetText(row, "Mark", a.unlocked ? Shown(Localize("Services.Unlocked")) : "");
+    SetText(row, "Steps",
+            a.incremental ? std::to_string(a.currentSteps) + " / " + std::to_string(a.totalSteps) : std::string());
+    SetText(row, "Mark", Shown(a.unlocked ? Localize("Services.Unlocked") : std::string()));
 }
 
 void AchievementsPanel::Close() {

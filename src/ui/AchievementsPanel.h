@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/GameServices.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ private:
     /// The key's text in the current language (English when it has none), as the sheets hold it.
     std::string Localize(const std::string& key);
     /// TEXT as a label shows it: Arabic shaped into display order.
-    std::string Shown(const std::string& text);
+    engine::ShapedText Shown(const std::string& text);
     void FillRow(engine::GameObject& row, const engine::AchievementState& a);
 
     std::vector<engine::Ref<engine::GameObject>> rows_;

@@ -1,6 +1,5 @@
 #include "ui/LeaderboardsPanel.h"
 
-#include "languages/LanguageManager.h"
 #include "languages/Localization.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -20,10 +19,11 @@ constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kOwnLine{1.0f, 0.83f, 0.35f, 0.3f};
 constexpr engine::Color kLine{1.0f, 1.0f, 1.0f, 0.19f};
 
-void SetLine(engine::GameObject& line, const char* name, const std::string& text, engine::Color color) {
+template <typename Text>  // std::string or engine::ShapedText
+void SetLine(engine::GameObject& line, const char* name, Text text, engine::Color color) {
     if (engine::GameObject* o = line.FindChild(name))
         if (auto* l = o->GetComponent<engine::TextLabel>()) {
-            l->SetText(text);
+            l->SetText(std::move(text));
             l->color = color;
         }
 }
@@ -62,10 +62,10 @@ std::string LeaderboardsPanel::Localize(const std::string& key) {
     return s.empty() ? table.GetDefaultTranslation(key) : s;
 }
 
-std::string LeaderboardsPanel::Shown(const std::string& text) {
-    // Arabic is shaped whatever the language browser's cursor, like every other label; a line is
-    // shaped whole, once its numbers and names are in.
-    if (!LanguageManager::CursorIsRightToLeft(engine()) && !engine::ArabicShaper::HasArabic(text)) return text;
+engine::ShapedText LeaderboardsPanel::Shown(const std::string& text) {
+    // Arabic is shaped whatever the language browser's cursor, like every other label (text
+    // without Arabic letters comes back as it is); a line is shaped whole, once its numbers and
+    // names are in.
     return engine::ArabicShaper::Shape(text);
 }
 
@@ -87,15 +87,14 @@ void LeaderboardsPanel::Show(const std::vector<engine::LeaderboardScores>& list)
             if (id.empty()) continue;
             if (i == maps->RecordToPlay()) current_ = static_cast<int>(boards_.size());
             boards_.push_back(
-                {id, Shown(Localize("Services.MapBoard") + ": " + Localize(maps->RecordNameKey(i))), scoresOf(id)});
+                {id, Localize("Services.MapBoard") + ": " + Localize(maps->RecordNameKey(i)), scoresOf(id)});
         }
     if (RecordCatalogue* vehicles = RecordCatalogue::Find(engine(), RecordCatalogue::Records::Vehicles))
         for (int i = 0; i < vehicles->RecordCount(); ++i) {
             const std::string id = vehicles->RecordLeaderboardId(i);
             if (id.empty()) continue;
-            boards_.push_back({id,
-                               Shown(Localize("Services.VehicleBoard") + ": " + Localize(vehicles->RecordNameKey(i))),
-                               scoresOf(id)});
+            boards_.push_back(
+                {id, Localize("Services.VehicleBoard") + ": " + Localize(vehicles->RecordNameKey(i)), scoresOf(id)});
         }
     // Without the catalogues every board the services know is shown under its identifier.
     if (boards_.empty())
@@ -109,7 +108,7 @@ void LeaderboardsPanel::ShowBoard() {
     engine::GameObject* parent = rows.get();
     if (!parent) return;
     const Board* board = boards_.empty() ? nullptr : &boards_[static_cast<size_t>(current_)];
-    if (engine::TextLabel* l = boardName.get()) l->SetText(board ? board->caption : std::string());
+    if (engine::TextLabel* l = boardName.get()) l->SetText(Shown(board ? board->caption : std::string()));
     if (engine::TextLabel* l = boardIndex.get())
         l->SetText(board ? std::to_string(current_ + 1) + " / " + std::to_string(boards_.size()) : std::string());
     const size_t count = board ? board->scores.top.size() : 0;

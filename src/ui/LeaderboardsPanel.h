@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
 #include "platform/services/GameServices.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ public:
     /// A board as the screen pages through it.
     struct Board {
         std::string id;
-        std::string caption;  ///< "Map: Classic"
+        std::string caption;  ///< "Map: Classic", in reading order
         engine::LeaderboardScores scores;
     };
 
@@ -52,7 +53,7 @@ private:
     /// The key's text in the current language (English when it has none), as the sheets hold it.
     std::string Localize(const std::string& key);
     /// TEXT as a label shows it: Arabic shaped into display order.
-    std::string Shown(const std::string& text);
+    engine::ShapedText Shown(const std::string& text);
     void ShowBoard();
 
     std::vector<Board> boards_;

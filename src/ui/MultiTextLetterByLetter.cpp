@@ -2,6 +2,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/TextLabel.h"
+#include "platform/text/ArabicShaper.h"
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -37,13 +41,22 @@ engine::Routine MultiTextLetterByLetter::Print() {
         engine::TextLabel* label = texts[static_cast<size_t>(current)].get();
         if (label) {
             textToPrint = label->text;
+            // A shaped text is typed in reading order, each part shaped as the whole was.
+            std::optional<std::pair<bool, bool>> shaping;
+            if (const engine::ShapedText* shaped = label->Shaped())
+                shaping.emplace(shaped->ShowsTashkeel(), shaped->HinduNumbers());
             label->SetText("");
             label->SetEnabled(true);
             for (size_t i = 0; i < textToPrint.size();) {
                 const size_t n = CharacterLength(textToPrint, i);
                 // Looked up again after each wait: the label may have gone meanwhile.
-                if (engine::TextLabel* l = texts[static_cast<size_t>(current)].get())
-                    l->text += textToPrint.substr(i, n);
+                if (engine::TextLabel* l = texts[static_cast<size_t>(current)].get()) {
+                    if (shaping)
+                        l->SetText(engine::ArabicShaper::Shape(std::string_view(textToPrint).substr(0, i + n),
+                                                               shaping->first, shaping->second));
+                    else
+                        l->text += textToPrint.substr(i, n);
+                }
                 i += n;
                 co_await engine::WaitForSeconds{letterDelay};
             }

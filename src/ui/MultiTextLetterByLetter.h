@@ -34,6 +34,7 @@ public:
     /// first letter shows at once.
     void StartPrinting();
     /// The printing routine. A letter is one character (a whole UTF-8 sequence, never a part of
-    /// one); an empty label is shown empty and followed by textDelay.
+    /// one), in reading order; a label that shows shaped text shows each part shaped with the same
+    /// options. An empty label is shown empty and followed by textDelay.
     engine::Routine Print();
 };

@@ -55,7 +55,7 @@ void Play(engine::Engine& engine, const std::string& name) {
 
 // The second pass some labels take after Localize: diacritics shown, Western digits, for every
 // language.
-std::string ShapeAgain(const std::string& text) { return engine::ArabicShaper::Shape(text, true, false); }
+engine::ShapedText ShapeAgain(const std::string& text) { return engine::ArabicShaper::Shape(text, true, false); }
 
 void SizeBar(const engine::ComponentLink<engine::UIImage>& bar, float width, bool rightToLeft) {
     engine::UIImage* image = bar.get();
@@ -214,11 +214,13 @@ void SettingsPanel::Localize(engine::TextLabel* text, const std::string& localiz
     }
 }
 
+// The label's text is in reading order whether or not Localize shaped it (a shaped label keeps its
+// source): this pass shapes that again with its own options and never turns a shaped text back.
 void SettingsPanel::Shape(engine::TextLabel* text) {
     if (text) text->SetText(ShapeAgain(text->text));
 }
 
-std::string SettingsPanel::FixArabicText(const std::string& text) const {
+engine::ShapedText SettingsPanel::FixArabicText(const std::string& text) const {
     if (const FixArabicLabel* shaper = fix.get()) return shaper->FixArabicText(text);
     return engine::ArabicShaper::Shape(text);
 }
@@ -514,7 +516,10 @@ void SettingsPanel::ShowCursorLanguage() {
     if (engine::UIImage* flag = languageFlag.get()) flag->SetSprite(entry.flag);
     if (engine::TextLabel* t = languageText.get()) {
         t->font = entry.font;
-        t->SetText(entry.rtl ? FixArabicText(entry.name) : entry.name);
+        if (entry.rtl)
+            t->SetText(FixArabicText(entry.name));
+        else
+            t->SetText(entry.name);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <array>
 #include <string>
@@ -204,7 +205,7 @@ private:
     /// Runs the shaper over the label's text (the callers that shape a second time).
     void Shape(engine::TextLabel* text);
     /// Right-to-left text in display order, with the options of `fix`.
-    std::string FixArabicText(const std::string& text) const;
+    engine::ShapedText FixArabicText(const std::string& text) const;
     int Cash() const;
     /// The refusal a player sees: LABEL's colour flashes and the refusal sound plays.
     void RefusePurchase(const engine::ComponentLink<engine::TextLabel>& label);

@@ -24,7 +24,7 @@ void StageBanner::Start() {
     }
 }
 
-std::string StageBanner::StageLine(int stage) {
+engine::ShapedText StageBanner::StageLine(int stage) {
     LocalizationTable& table = Localization::Table(engine());
     std::string s = table.Localize("Game.StageNumber");
     if (s.empty()) s = table.GetDefaultTranslation("Game.StageNumber");
@@ -42,7 +42,7 @@ void StageBanner::OnNewGame(Map& /*map*/) { Show(1, countDownTime); }
 void StageBanner::OnNewStage(int level, int stage) {
     Show(stage, stageTime);
     if (engine::TextLabel* line = levelInfo.get())
-        if (UIManager* display = engine().FindObjectOfType<UIManager>()) line->text = display->LevelLine(level);
+        if (UIManager* display = engine().FindObjectOfType<UIManager>()) line->SetText(display->LevelLine(level));
 }
 
 void StageBanner::OnMenu(Map& /*map*/) {
@@ -53,7 +53,7 @@ void StageBanner::OnMenu(Map& /*map*/) {
 void StageBanner::Show(int stage, float seconds) {
     auto* label = GetComponent<engine::TextLabel>();
     if (!label) return;
-    label->text = StageLine(stage);
+    label->SetText(StageLine(stage));
     StartCoroutine(ClearAfter(seconds, ++shown_));
 }
 

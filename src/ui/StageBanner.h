@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <string>
 
@@ -32,7 +33,7 @@ public:
     void OnMenu(Map& map);
 
     /// "Stage N" in the current language (the sheets' "Game.StageNumber", N for "{0}").
-    std::string StageLine(int stage);
+    engine::ShapedText StageLine(int stage);
 
 private:
     void Show(int stage, float seconds);

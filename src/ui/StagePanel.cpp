@@ -25,7 +25,8 @@ constexpr int kPointsPerSecond = 100;  // points for each second under the avera
 constexpr float kStageEndWait = 8.0f;  // from the fanfare to the tally
 constexpr float kLevelEndWait = 10.0f;
 
-void SetText(const engine::ComponentLink<engine::TextLabel>& label, std::string text) {
+template <typename Text>  // std::string or engine::ShapedText
+void SetText(const engine::ComponentLink<engine::TextLabel>& label, Text text) {
     if (engine::TextLabel* l = label.get()) l->SetText(std::move(text));
 }
 
@@ -72,12 +73,12 @@ void StagePanel::Start() {
 
 bool StagePanel::CursorLanguageIsRightToLeft() const { return LanguageManager::CursorIsRightToLeft(engine()); }
 
-std::string StagePanel::Localize(const std::string& localizationKey) {
+engine::ShapedText StagePanel::Localize(const std::string& localizationKey) {
     LocalizationTable& table = Localization::Table(engine());
     std::string s = table.Localize(localizationKey);
-    if (s.empty()) return table.GetDefaultTranslation(localizationKey);
-    // Arabic is shaped whatever the cursor says: unshaped it would read unjoined and backwards.
-    if (!CursorLanguageIsRightToLeft() && !engine::ArabicShaper::HasArabic(s)) return s;
+    if (s.empty()) s = table.GetDefaultTranslation(localizationKey);
+    // Every caption goes through the shaper: Arabic is shaped whatever the cursor says (unshaped
+    // it would read unjoined and backwards), and text without Arabic letters comes back as it is.
     if (FixArabicLabel* shaper = fix.get()) return shaper->FixArabicText(s);
     // A panel without its shaping component still shows Arabic joined and right to left.
     return engine::ArabicShaper::Shape(s);
@@ -118,7 +119,10 @@ void StagePanel::SetStageData(const std::string& milestonePointValue, int milest
     milestonePoint = milestonePointValue;
     SetText(bonusText, Localize(milestonePoint == kLevelEndPoint ? "Stage.SpecialBonus" : "Stage.Bonus"));
     // The ground has stored the new record already: milestoneTopRecord is the one before this run.
-    SetText(congratulations, milestoneTime < milestoneTopRecord ? Localize("Stage.NewRecord") : std::string());
+    if (milestoneTime < milestoneTopRecord)
+        SetText(congratulations, Localize("Stage.NewRecord"));
+    else
+        SetText(congratulations, std::string());
 
     stageTime = milestoneTime;
     stageAverageTime = milestoneAverageTime;

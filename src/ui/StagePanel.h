@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <string>
 
@@ -71,10 +72,9 @@ public:
     /// the stage took less than the average, else the bonus alone.
     void SetStageData(const std::string& milestonePoint, int milestoneTime, int milestoneAverageTime,
                       int milestoneTopRecord, int milestoneBonus);
-    /// The key's text in the current language, shaped by `fix` while the language under the
-    /// browser's cursor reads right to left or when the text is Arabic; the English text (not
-    /// shaped) when that is empty.
-    std::string Localize(const std::string& localizationKey);
+    /// The key's text in the current language (the English text when that is empty), through the
+    /// shaper with the options of `fix`: Arabic comes out shaped, any other text as it is.
+    engine::ShapedText Localize(const std::string& localizationKey);
     /// The fanfare, then the tally: LevelEnd after the last stage of a level, else StageEnd.
     void OnPrintingCompleted();
     /// Fanfare1, 10 s, then the tally.

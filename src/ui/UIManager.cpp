@@ -35,7 +35,8 @@ void Show(const engine::ObjectLink& panel, int state) {
     if (engine::GameObject* o = panel.get()) o->SetActive(state != 0);
 }
 
-void SetText(const engine::ComponentLink<engine::TextLabel>& label, std::string text) {
+template <typename Text>  // std::string or engine::ShapedText
+void SetText(const engine::ComponentLink<engine::TextLabel>& label, Text text) {
     if (engine::TextLabel* l = label.get()) l->SetText(std::move(text));
 }
 
@@ -54,9 +55,9 @@ void PlaySound(engine::Engine& engine, const char* name) {
     if (AudioManager* audio = engine.Get<AudioManager>()) audio->Play(name);
 }
 
-// The level line is shaped in every language (a line without Arabic letters comes back as it
-// is), keeping the diacritics and the Western digits.
-std::string ShapeText(const std::string& text) { return engine::ArabicShaper::Shape(text, true, false); }
+// The level line and the count-down's word are shaped in every language (a line without Arabic
+// letters comes back as it is), keeping the diacritics and the Western digits.
+engine::ShapedText ShapeText(const std::string& text) { return engine::ArabicShaper::Shape(text, true, false); }
 
 }  // namespace
 
@@ -228,7 +229,7 @@ void UIManager::AttachToVehicle() {
     }
 }
 
-std::string UIManager::LevelLine(int k) {
+engine::ShapedText UIManager::LevelLine(int k) {
     const int last = static_cast<int>(difficultyStrings.size()) - 1;
     if (k < 0 || k > last) k = std::clamp(k, 0, last);
     return ShapeText(Localize("Game.Level") + ": " + Localize(difficultyStrings[static_cast<size_t>(k)]));
@@ -283,7 +284,7 @@ engine::Routine UIManager::CountDown() {
     PlaySound(engine(), "Beep");
     co_await engine::WaitForSeconds{1.0f};
     // The ground and the engine start now (the game flow waits the same three seconds).
-    SetText(countDownText, Localize("Game.CountDown"));
+    SetText(countDownText, ShapeText(Localize("Game.CountDown")));
     PlaySound(engine(), "BeepLast");
     updateTime = true;
     stageStartTime = engine().time().Now();

@@ -16,6 +16,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Routine.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <array>
 #include <string>
@@ -122,7 +123,7 @@ public:
     engine::Routine CountDown();
 
     /// The level line for level K: "<Game.Level>: <difficulty name>" (levels above 4 are Expert).
-    std::string LevelLine(int k);
+    engine::ShapedText LevelLine(int k);
 
 private:
     /// Follows the death and gun heat of whichever vehicle is in the scene now, and takes the

@@ -99,7 +99,7 @@ protected:
     std::string Text(engine::GameObject* row, const char* child) {
         engine::GameObject* o = row ? row->FindChild(child) : nullptr;
         auto* l = o ? o->GetComponent<engine::TextLabel>() : nullptr;
-        return l ? l->text : "<none>";
+        return l ? l->DrawnText() : "<none>";
     }
     void Shot(const std::string& name) {
         if (const char* dir = std::getenv("REGOLITH_UI_SHOTS")) {

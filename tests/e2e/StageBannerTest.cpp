@@ -66,7 +66,7 @@ TEST(StageBannerTest, EachStageBeginsWithItsNumberAndTheLevelLine) {
     } languages[] = {{"French", "Étape 3"}, {"Turkish", "3. Etap"}};
     for (const auto& l : languages) {
         Localization::Table(*e).SetLanguage(l.language);
-        EXPECT_EQ(banner->StageLine(3), l.line);
+        EXPECT_EQ(banner->StageLine(3).Display(), l.line);
     }
 }
 

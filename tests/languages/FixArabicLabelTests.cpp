@@ -28,9 +28,9 @@ TEST_P(ShapingOptions, AreTheComponentsOwnForBothKinds) {
             *e, std::string(R"({"version": 1, "root": {"name": "Panel", "components": [{"type": ")") + kind + "\"" +
                     GetParam().fields + "}]}}");
         engine::GameObject* o = e->Spawn(tmpl.get());
-        std::string shaped = std::string(kind) == "FixArabicLabel"
-                                 ? o->GetComponent<FixArabicLabel>()->FixArabicText(kText)
-                                 : o->GetComponent<FixTextCS>()->FixArabicText(kText);
+        const std::string shaped = std::string(kind) == "FixArabicLabel"
+                                       ? o->GetComponent<FixArabicLabel>()->FixArabicText(kText).Display()
+                                       : o->GetComponent<FixTextCS>()->FixArabicText(kText).Display();
         EXPECT_EQ(shaped.find("\u064E") != std::string::npos, GetParam().keepsFatha) << kind << ": " << shaped;
         EXPECT_EQ(shaped.find("\u0665") != std::string::npos, GetParam().indicDigit) << kind << ": " << shaped;
         EXPECT_EQ(shaped.find('5') != std::string::npos, !GetParam().indicDigit) << kind << ": " << shaped;

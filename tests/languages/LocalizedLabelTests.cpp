@@ -101,14 +101,15 @@ TEST_F(LocalizedLabelTest, ArabicTextIsShapedFromTheStartOfAnArabicDeviceWhateve
     e->RunFrames(1);
     // As drawn from the left: beh final, ain medial, lam initial, alef isolated (it never joins
     // the letter after it).
-    EXPECT_EQ(shaped->text, "\uFE90\uFECC\uFEDF\uFE8D");
-    EXPECT_EQ(plain->text, "العب");  // no shaping component on its object
+    EXPECT_EQ(shaped->DrawnText(), "\uFE90\uFECC\uFEDF\uFE8D");
+    EXPECT_EQ(shaped->text, "العب");        // the label keeps the text in reading order
+    EXPECT_EQ(plain->DrawnText(), "العب");  // no shaping component on its object
     BrowseToArabic();
     table().SetLanguage("Arabic");
-    EXPECT_EQ(shaped->text, "\uFE90\uFECC\uFEDF\uFE8D");
+    EXPECT_EQ(shaped->DrawnText(), "\uFE90\uFECC\uFEDF\uFE8D");
     languages->NextLanguage();  // back to English, nothing applied
     table().SetLanguage("Arabic");
-    EXPECT_EQ(shaped->text, "\uFE90\uFECC\uFEDF\uFE8D");
+    EXPECT_EQ(shaped->DrawnText(), "\uFE90\uFECC\uFEDF\uFE8D");
 }
 
 TEST_F(LocalizedLabelTest, ShapedTextsKeepTheirDiacriticsAndShowArabicIndicDigits) {
@@ -116,8 +117,9 @@ TEST_F(LocalizedLabelTest, ShapedTextsKeepTheirDiacriticsAndShowArabicIndicDigit
     engine::TextLabel* label = Spawn("Menu.Coins", false, true);
     e->RunFrames(1);
     table().SetLanguage("Arabic");
-    EXPECT_NE(label->text.find("\u064F"), std::string::npos) << label->text;
-    EXPECT_NE(label->text.find("\u0661\u0660\u0660"), std::string::npos) << label->text;
+    const std::string& drawn = label->DrawnText();
+    EXPECT_NE(drawn.find("\u064F"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("\u0661\u0660\u0660"), std::string::npos) << drawn;
 }
 
 TEST_F(LocalizedLabelTest, BrowsingToArabicChangesNoLanguage) {

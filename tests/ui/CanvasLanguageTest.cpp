@@ -58,14 +58,15 @@ TEST_F(CanvasLanguageTest, ArabicAppliedFromTheBrowserShapesEveryLabel) {
     Apply("German");
     Apply("Arabic");
     for (engine::TextLabel* l : LocalizedLabels()) {
-        ASSERT_FALSE(l->text.empty()) << l->gameObject().name;
-        // Only joined forms remain: no letter of the Arabic block is left as the sheet holds it
-        // (but the hamza, which joins nothing and is drawn alike either way).
-        for (char32_t c : engine::DecodeUtf8(l->text))
-            EXPECT_FALSE(c >= 0x0622 && c <= 0x064A)
-                << l->gameObject().name << ": \"" << l->text << "\" holds an unshaped letter";
-        EXPECT_TRUE(engine::ArabicShaper::HasArabic(l->text) || l->text == "Regolith")
-            << l->gameObject().name << ": \"" << l->text << "\" is not in Arabic";
+        const std::string& drawn = l->DrawnText();
+        ASSERT_FALSE(drawn.empty()) << l->gameObject().name;
+        // Only presentation forms remain: no letter of the Arabic block is drawn as the sheet
+        // holds it, the hamza included.
+        for (char32_t c : engine::DecodeUtf8(drawn))
+            EXPECT_FALSE(c >= 0x0621 && c <= 0x064A)
+                << l->gameObject().name << ": \"" << drawn << "\" holds an unshaped letter";
+        EXPECT_TRUE(engine::ArabicShaper::HasArabic(drawn) || drawn == "Regolith")
+            << l->gameObject().name << ": \"" << drawn << "\" is not in Arabic";
     }
 }
 

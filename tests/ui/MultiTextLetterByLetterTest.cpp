@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/TextLabel.h"
+#include "platform/text/ArabicShaper.h"
 #include "support/TestEngine.h"
 #include "ui/MultiTextLetterByLetter.h"
 
@@ -115,6 +116,23 @@ TEST_F(MultiTextTest, WholeCharactersAreTypedNeverPartsOfThem) {
     EXPECT_EQ(labels[0]->text, "é");
     RunTo(0.15);
     EXPECT_EQ(labels[0]->text, "é€");
+}
+
+// Shaped Arabic is typed in reading order, from the right: each part is drawn joined, shaped with
+// the options of the whole, and the end shows the whole as it was.
+TEST_F(MultiTextTest, AShapedTextIsTypedInReadingOrderEachPartShaped) {
+    const engine::ShapedText whole = engine::ArabicShaper::Shape("\u0628\u0628 1", true, false);
+    labels[0]->SetText(whole);
+    labels[2]->SetText("");
+    start = e->time().time;
+    printer->StartPrinting();
+    EXPECT_EQ(labels[0]->DrawnText(), "\uFE8F");  // beh alone, isolated
+    RunTo(0.15);
+    EXPECT_EQ(labels[0]->DrawnText(), "\uFE90\uFE91");  // joined to the second
+    RunTo(0.35);
+    EXPECT_EQ(labels[0]->DrawnText(), whole.Display());
+    ASSERT_NE(labels[0]->Shaped(), nullptr);
+    EXPECT_EQ(*labels[0]->Shaped(), whole);
 }
 
 TEST_F(MultiTextTest, StartingAgainPrintsFromTheFirstLabelOnce) {

@@ -98,7 +98,7 @@ protected:
 
     static bool Shown(const engine::ObjectLink& o) { return o.get() && o.get()->activeSelf(); }
     static std::string Text(const engine::ComponentLink<engine::TextLabel>& l) {
-        return l.get() ? l.get()->text : "<no label>";
+        return l.get() ? l.get()->DrawnText() : "<no label>";
     }
     static bool Enabled(const engine::ComponentLink<engine::TextLabel>& l) { return l.get() && l.get()->enabled(); }
     static bool Enabled(const engine::ComponentLink<engine::UIImage>& l) { return l.get() && l.get()->enabled(); }
@@ -333,6 +333,24 @@ TEST_F(SettingsPanelTest, VehiclesWrapAroundBothWays) {
     EXPECT_EQ(Text(panel->vehicleName), first);
     for (int i = 0; i < count; ++i) panel->NextVehicle();
     EXPECT_EQ(vehicles->index, 0);
+}
+
+// The browsed vehicle's name is localised, then shaped once more (diacritics, Western digits) in
+// every language. On a label set right to left the first pass shapes it already: the second
+// shapes the text again from reading order and never turns it back to front.
+TEST_F(SettingsPanelTest, AnArabicVehicleNameIsDrawnShapedOnceWhateverTheLabelsFlag) {
+    LocalizationTable& table = Localization::Table(*e);
+    table.SetLanguage("Arabic");
+    const std::string sleigh = table.Localize("Vehicles.Name.SantaClaus");
+    const std::string drawn = engine::ArabicShaper::Shape(sleigh, true, false).Display();
+    ASSERT_NE(drawn.find("\uFEFB"), std::string::npos) << "the lam-alef ligature, under a shadda";
+    for (bool rightToLeft : {false, true}) {
+        panel->vehicleName.get()->rtl = rightToLeft;
+        gm->Settings(2);
+        for (int i = 0; i < vehicles->GetVehicleCount() && Text(panel->vehicleName) != drawn; ++i) panel->NextVehicle();
+        EXPECT_EQ(vehicles->GetVehicle().vehicleName, "Vehicles.Name.SantaClaus") << "right to left: " << rightToLeft;
+        EXPECT_EQ(panel->vehicleName.get()->text, sleigh);
+    }
 }
 
 TEST_F(SettingsPanelTest, ABoughtVehicleStaysUnselectedUntilChosen) {
@@ -592,8 +610,8 @@ TEST_F(SettingsPanelTest, MovingTheLanguageCursorChangesNoLanguageOnlyApplyingDo
     ASSERT_GE(arabic, 1);
     for (int i = 0; i < arabic; ++i) panel->NextLanguage();
     EXPECT_EQ(table.language(), "English");
-    EXPECT_EQ(panel->languageText.get()->text,
-              engine::ArabicShaper::Shape(languages->languages[static_cast<size_t>(arabic)].name))
+    EXPECT_EQ(Text(panel->languageText),
+              engine::ArabicShaper::Shape(languages->languages[static_cast<size_t>(arabic)].name).Display())
         << "a right-to-left name is shaped";
     EXPECT_EQ(panel->languageText.get()->font.path, "Arabic") << "each language's name in its own font";
     EXPECT_EQ(panel->languageFlag.get()->sprite.path, languages->languages[static_cast<size_t>(arabic)].flag.path);

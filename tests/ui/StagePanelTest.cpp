@@ -200,7 +200,7 @@ TEST_P(StagePanelCursor, ARightToLeftCursorShowsShapedCaptionsWholeWithoutFanfar
 
     const std::string headline = Localization::Table(*e).Localize("Stage.TextInfo");
     // Arabic is shaped whatever the cursor; a Latin text reads as it is.
-    EXPECT_EQ(Text(summary->milestone), engine::ArabicShaper::Shape(headline));
+    EXPECT_EQ(Text(summary->milestone), engine::ArabicShaper::Shape(headline).Display());
     EXPECT_EQ(engine::ArabicShaper::HasArabic(Text(summary->milestone)), std::string(c.applied) == "Arabic");
     EXPECT_EQ(Text(summary->yourTimeText), std::string(c.applied) == "French" ? "Ton temps" : "Your time");
     if (!c.rightToLeft) return;

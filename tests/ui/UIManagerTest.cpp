@@ -316,6 +316,15 @@ TEST_F(UIManagerTest, LevelLineNamesTheLevelToPlayAndLevelsAboveTheLastAreExpert
     }
 }
 
+TEST_F(UIManagerTest, TheCountDownsWordIsDrawnShapedInArabic) {
+    Localization::Table(*e).SetLanguage("Arabic");
+    const std::string word = Localization::Table(*e).Localize("Game.CountDown");
+    ASSERT_TRUE(engine::ArabicShaper::HasArabic(word));
+    gm->newGameEvent.Raise(map);
+    Run(3.2);
+    EXPECT_EQ(Text(ui->countDownText), engine::ArabicShaper::Shape(word, true, false).Display());
+}
+
 TEST_F(UIManagerTest, LevelLineIsInTheCurrentLanguage) {
     testing_support::TempDir dir;
     ASSERT_TRUE(engine::WriteFileAtomic(dir.File("Texts.csv"),
@@ -348,7 +357,8 @@ TEST_F(UIManagerTest, LevelLineIsShapedInEveryLanguageWithWesternDigits) {
         // Shaped for display, the number kept Western and at the left end of the line.
         const std::string line = Text(ui->levelInfo);
         EXPECT_EQ(line, engine::ArabicShaper::Shape(
-                            "\u0627\u0644\u0645\u0633\u062a\u0648\u0649: \u0639\u0627\u062f\u064a 2", true, false));
+                            "\u0627\u0644\u0645\u0633\u062a\u0648\u0649: \u0639\u0627\u062f\u064a 2", true, false)
+                            .Display());
         EXPECT_EQ(line.rfind("2 ", 0), 0u) << line;
         EXPECT_EQ(line.find("\u0662"), std::string::npos) << line;
     }

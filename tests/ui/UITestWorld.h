@@ -96,7 +96,7 @@ public:
 
     static bool Shown(const engine::ObjectLink& panel) { return panel.get() && panel.get()->activeSelf(); }
     static std::string Text(const engine::ComponentLink<engine::TextLabel>& label) {
-        return label.get() ? label.get()->text : std::string("<no label>");
+        return label.get() ? label.get()->DrawnText() : std::string("<no label>");
     }
     static float Width(const engine::ComponentLink<engine::UIImage>& image) {
         return image.get()->gameObject().GetComponent<engine::RectTransform>()->size().x;

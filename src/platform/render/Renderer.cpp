@@ -249,7 +249,8 @@ void SignTree(Signature& sig, GameObject& object, std::vector<const GameObject*>
     }
     if (label && label->enabled()) {
         sig.Add(std::uint64_t{2});
-        sig.Add(label->text);
+        sig.Add(label->DrawnText());
+        for (bool fromEnd : detail::LinesFromEnd(*label)) sig.Add(static_cast<std::uint64_t>(fromEnd));
         sig.Add(label->font.path);
         sig.Add(label->fontSize);
         sig.Add(label->color);
@@ -258,7 +259,7 @@ void SignTree(Signature& sig, GameObject& object, std::vector<const GameObject*>
                 static_cast<std::uint64_t>(label->alignment) << 2);
     }
     const bool drawsImage = image && image->enabled() && image->color.a > 0.0f;
-    const bool drawsLabel = label && label->enabled() && !label->text.empty();
+    const bool drawsLabel = label && label->enabled() && !label->DrawnText().empty();
     if (drawsImage || drawsLabel) {
         // The plain fills under everything else (a dim layer) stay out of the composed picture.
         if (beneath && drawsImage && image->sprite.empty() && !drawsLabel)
@@ -935,7 +936,7 @@ void Renderer::DrawWorldLabels() {
     const float scale = static_cast<float>(vp.height) / 1080.0f;
     for (auto& ref : s.labels) {
         TextLabel* label = ref.get();
-        if (!label || !label->isActiveAndEnabled() || label->text.empty()) continue;
+        if (!label || !label->isActiveAndEnabled() || label->DrawnText().empty()) continue;
         if (label->gameObject().GetComponentInParent<Canvas>()) continue;
         Color tint = label->color;
         tint.a *= std::clamp(label->alpha, 0.0f, 1.0f);
@@ -948,13 +949,13 @@ void Renderer::DrawWorldLabels() {
             continue;
         }
         detail::TextKey key;
-        key.text = label->text;
+        key.text = label->DrawnText();
+        key.linesFromEnd = detail::LinesFromEnd(*label);
         key.fontFile = asset->file;
         float size = label->fontSize > 0.0f ? label->fontSize : static_cast<float>(asset->size);
         key.pixelSize = std::max(1, static_cast<int>(std::lround(size * scale)));
         key.wrapWidth = 0;
         key.halign = 0;
-        key.rtl = label->rtl;
         MakeLabelPicture(*label, key);
         detail::TextPicture* pic = label->picture_.get();
         if (!pic || !pic->texture) continue;
@@ -1047,7 +1048,8 @@ void Renderer::PrepareHiddenScreens() {
             }
             // Text is laid out on this thread: a few labels a pass (a tenth of a millisecond
             // each), those whose text is already what the screen will show.
-            if (TextLabel* label = object.GetComponent<TextLabel>(); label && labelsLeft > 0 && !label->text.empty()) {
+            if (TextLabel* label = object.GetComponent<TextLabel>();
+                label && labelsLeft > 0 && !label->DrawnText().empty()) {
                 detail::TextKey key;
                 if (LabelKey(*label, canvas->referenceResolution, &key) && MakeLabelPicture(*label, key)) --labelsLeft;
             }
@@ -1156,7 +1158,7 @@ void Renderer::DrawUIObject(Canvas& canvas, GameObject& object) {
     CanvasMap map(viewport(), canvas.referenceResolution);
     UIRect rect = RectTransform::RectOf(object);
     if (image && image->enabled()) DrawImage(s, *image, map, rect, stats_);
-    if (!label || !label->enabled() || label->text.empty()) return;
+    if (!label || !label->enabled() || label->DrawnText().empty()) return;
     Color tint = label->color;
     tint.a *= std::clamp(label->alpha, 0.0f, 1.0f);
     detail::TextKey key;
@@ -1202,12 +1204,12 @@ bool Renderer::LabelKey(const TextLabel& label, Vec2 reference, void* out) {
     CanvasMap map(viewport(), reference);
     UIRect rect = RectTransform::RectOf(label.gameObject());
     float size = label.fontSize > 0.0f ? label.fontSize : static_cast<float>(asset->size);
-    key.text = label.text;
+    key.text = label.DrawnText();
+    key.linesFromEnd = detail::LinesFromEnd(label);
     key.fontFile = asset->file;
     key.pixelSize = std::max(1, static_cast<int>(std::lround(size * map.sy)));
     key.wrapWidth = label.wordWrap ? std::max(1, static_cast<int>(std::floor(rect.width * map.sx))) : 0;
     key.halign = label.HorizontalAlignment();
-    key.rtl = label.rtl;
     return true;
 }
 

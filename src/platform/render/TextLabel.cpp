@@ -25,7 +25,8 @@ TextLabel::TextLabel(const TextLabel& other)
       alpha(other.alpha),
       rtl(other.rtl),
       alignment(other.alignment),
-      wordWrap(other.wordWrap) {}
+      wordWrap(other.wordWrap),
+      shaped_(other.shaped_) {}
 
 TextLabel::~TextLabel() = default;
 

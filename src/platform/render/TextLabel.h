@@ -2,14 +2,17 @@
 // A text label: UTF-8 text in a font asset, laid out in its UI object's rectangle with line
 // breaks ("\n") and word wrap. The picture of the text is made once and kept until the text,
 // font, size, wrap width or layout changes; colour and alpha are applied when drawing.
-// Text is drawn left to right as given: right-to-left text arrives already shaped in display
-// order (see FixArabicLabel); the `rtl` flag mirrors the alignment and wraps from the end. A line
-// that holds Arabic letters always wraps from the end, since shaped Arabic begins at its right end.
+// Text is drawn left to right as given, or, when it was set as a ShapedText (the Arabic shaper's
+// result, see FixArabicLabel), in the shaper's display order; `text` always holds the reading
+// order. The `rtl` flag mirrors the alignment; plain text with it wraps from the end. Shaped text
+// wraps each line by the line's own direction (a right-to-left line begins at its right end).
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
+#include "platform/text/ArabicShaper.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -39,7 +42,7 @@ public:
     TextLabel(const TextLabel& other);
     ~TextLabel() override;
 
-    std::string text;          ///< UTF-8; "\n" breaks a line
+    std::string text;          ///< UTF-8 in reading order; "\n" breaks a line
     FontRef font{"European"};  ///< content/fonts/<name>.json
     float fontSize = 0.0f;     ///< canvas units (reference pixels); 0: the font asset's size
     Color color;               ///< text colour
@@ -53,7 +56,23 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    void SetText(std::string value) { text = std::move(value); }
+    /// Shows VALUE as it is.
+    void SetText(std::string value) {
+        text = std::move(value);
+        shaped_.reset();
+    }
+    /// Shows the shaped form of VALUE's source: `text` becomes the source, in reading order.
+    void SetText(ShapedText value) {
+        text = value.Source();
+        shaped_ = std::move(value);
+    }
+    /// The shaped text being shown, or null: null once `text` no longer holds its source.
+    const ShapedText* Shaped() const { return shaped_ && shaped_->Source() == text ? &*shaped_ : nullptr; }
+    /// The text as drawn from left to right: the shaped form while there is one, else `text`.
+    const std::string& DrawnText() const {
+        const ShapedText* s = Shaped();
+        return s ? s->Display() : text;
+    }
     /// The horizontal alignment after the rtl mirror: -1 left, 0 centre, 1 right.
     int HorizontalAlignment() const;
     /// How many times the text picture was made (tests and benchmarks).
@@ -64,6 +83,7 @@ public:
 
 private:
     friend class Renderer;
+    std::optional<ShapedText> shaped_;
     std::shared_ptr<detail::TextPicture> picture_;
     int rebuilds_ = 0;
 };

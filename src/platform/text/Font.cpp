@@ -118,37 +118,6 @@ void CheckFontAssets(const std::string& contentDir, std::vector<std::string>& er
     }
 }
 
-std::u32string DecodeUtf8(const std::string& utf8) {
-    std::u32string out;
-    size_t i = 0, n = utf8.size();
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        // A sequence cut short counts once, together with the continuation bytes it had.
-        int k = 1;
-        for (; k <= extra; ++k) {
-            if (i + static_cast<size_t>(k) >= n) break;
-            unsigned char d = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
-            if ((d >> 6) != 2) break;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (k <= extra) {
-            out.push_back(U'\uFFFD');
-            i += static_cast<size_t>(k);
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
 std::u32string MissingGlyphs(const FontAsset& font, const std::string& utf8, std::string* why) {
     bool started = TTF_Init() == 0;  // counted, paired with the TTF_Quit below
     std::u32string missing;

@@ -4,6 +4,8 @@
 //   {"version": 1, "family": "DejaVu Sans",
 //    "file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "size": 48}
 // When the file is not at that path, the family is looked up with fontconfig.
+#include "platform/text/Utf8.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +30,5 @@ void CheckFontAssets(const std::string& contentDir, std::vector<std::string>& er
 /// The characters of UTF8 (code points) that the asset's font file has no glyph for; line
 /// breaks and spaces are not counted. Empty also when the font cannot be opened (WHY is set).
 std::u32string MissingGlyphs(const FontAsset& font, const std::string& utf8, std::string* why = nullptr);
-
-/// Decodes UTF-8; a malformed sequence becomes U+FFFD and decoding goes on.
-std::u32string DecodeUtf8(const std::string& utf8);
 
 }  // namespace engine

@@ -157,12 +157,24 @@ TEST_F(TestTextScene, ARightToLeftLabelIsRightAlignedAndWrapsFromItsEnd) {
           "\u0633\u0628\u0639\u0629", "\u062b\u0645\u0627\u0646\u064a\u0629", "\u062a\u0633\u0639\u0629",
           "\u0639\u0634\u0631\u0629", "\u0623\u062d\u062f \u0639\u0634\u0631"})
         sentence += std::string(sentence.empty() ? "" : " ") + word;
-    wrapped->text = engine::ArabicShaper::Shape(sentence);
+    wrapped->SetText(engine::ArabicShaper::Shape(sentence));
     std::vector<std::string> shapedLines = renderer->LabelLines(*wrapped);
     ASSERT_GE(shapedLines.size(), 2u);
-    const std::string first = engine::ArabicShaper::Shape("\u0648\u0627\u062d\u062f");
+    const std::string first = engine::ArabicShaper::Shape("\u0648\u0627\u062d\u062f").Display();
     EXPECT_NE(shapedLines.front().find(first), std::string::npos) << "the first word is not on the first line";
     EXPECT_EQ(shapedLines.back().find(first), std::string::npos);
+    // A shaped line whose first letter is Latin reads left to right: it wraps from its start,
+    // whatever the label's flag.
+    wrapped->rtl = true;
+    wrapped->SetText(engine::ArabicShaper::Shape("one two three four five six seven eight nine ten " + sentence));
+    std::vector<std::string> latinFirst = renderer->LabelLines(*wrapped);
+    ASSERT_GE(latinFirst.size(), 2u);
+    EXPECT_EQ(latinFirst.front().rfind("one two", 0), 0u) << latinFirst.front();
+    // Written over, the text is drawn as it now is: the shaped form is gone.
+    wrapped->text = "one two three four five six seven eight nine ten eleven twelve";
+    EXPECT_EQ(wrapped->Shaped(), nullptr);
+    EXPECT_NE(renderer->LabelLines(*wrapped).front().find("twelve"), std::string::npos);
+    wrapped->rtl = false;
     // Line breaks are kept and each paragraph is wrapped on its own.
     wrapped->text = "first\n\nthird";
     EXPECT_EQ(renderer->LabelLines(*wrapped), (std::vector<std::string>{"first", "", "third"}));

@@ -74,22 +74,4 @@ TEST(FontAssetTest, TheShippedFontsCoverEveryScriptTheGameShows) {
     EXPECT_EQ(engine::MissingGlyphs(*european, "a\u4E2Db\u4E2D"), std::u32string(U"\u4E2D"));
 }
 
-TEST(Utf8Test, MalformedSequencesBecomeReplacementCharacters) {
-    struct Case {
-        std::string in;
-        std::u32string out;
-    };
-    const Case cases[] = {
-        {"abc", U"abc"},
-        {"\xC5\x81\xC3\xB3", U"\u0141\u00F3"},
-        {"\xEF\xBB\xBB", U"\uFEFB"},
-        {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xC5", U"a\uFFFD"},      // cut short at the end
-        {"\xE2\x82z", U"\uFFFDz"},  // cut short before a plain letter: one replacement
-        {"\xFFx", U"\uFFFDx"},
-        {"\x80", U"\uFFFD"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(engine::DecodeUtf8(c.in), c.out) << c.in;
-}
-
 }  // namespace

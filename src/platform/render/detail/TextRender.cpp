@@ -1,8 +1,8 @@
 #include "platform/render/detail/TextRender.h"
 
 #include "platform/io/Log.h"
+#include "platform/render/TextLabel.h"
 #include "platform/render/detail/SpriteCache.h"
-#include "platform/text/ArabicShaper.h"
 
 #include <algorithm>
 
@@ -58,11 +58,19 @@ std::vector<std::string> Words(const std::string& paragraph) {
 
 }  // namespace
 
+std::vector<bool> LinesFromEnd(const TextLabel& label) {
+    const size_t count = static_cast<size_t>(std::count(label.text.begin(), label.text.end(), '\n')) + 1;
+    std::vector<bool> fromEnd(count, label.rtl);
+    if (const ShapedText* shaped = label.Shaped())
+        for (size_t i = 0; i < count; ++i) fromEnd[i] = shaped->RightToLeft(i);
+    return fromEnd;
+}
+
 std::vector<std::string> TextRenderer::Lines(const TextKey& key) {
     std::vector<std::string> lines;
     TTF_Font* font = Font(key.fontFile, key.pixelSize);
     size_t start = 0;
-    while (true) {
+    for (size_t index = 0;; ++index) {
         size_t end = key.text.find('\n', start);
         std::string paragraph = key.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
@@ -74,8 +82,7 @@ std::vector<std::string> TextRenderer::Lines(const TextKey& key) {
             std::string line;
             bool first = true;
             // Display-order right-to-left text begins at its right end: fill lines from the end.
-            // Shaped Arabic reads so whatever the label's flag says.
-            const bool fromEnd = key.rtl || ArabicShaper::HasArabic(paragraph);
+            const bool fromEnd = index < key.linesFromEnd.size() && key.linesFromEnd[index];
             auto place = [&](const std::string& word) {
                 std::string candidate = first ? word : (fromEnd ? word + " " + line : line + " " + word);
                 if (!first && Width(font, candidate) > key.wrapWidth) {

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class TextLabel;
+}
+
 namespace engine::detail {
 
 /// Everything the picture of a label depends on.
@@ -22,9 +26,15 @@ struct TextKey {
     int pixelSize = 0;
     int wrapWidth = 0;  ///< pixels; 0 does not wrap
     int halign = 0;     ///< -1 left, 0 centre, 1 right
-    bool rtl = false;   ///< wraps from the end of the text (it is in display order)
+    /// For each line (split at "\n"), whether it wraps from its end (it reads right to left in
+    /// display order); lines past the end wrap from their start.
+    std::vector<bool> linesFromEnd;
     bool operator==(const TextKey&) const = default;
 };
+
+/// Which lines of LABEL's drawn text wrap from their end: each right-to-left line of a shaped
+/// text; every line of a plain text in a right-to-left label.
+std::vector<bool> LinesFromEnd(const TextLabel& label);
 
 struct TextPicture {
     TextKey key;
