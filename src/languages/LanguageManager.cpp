@@ -48,3 +48,10 @@ Language LanguageManager::CurrentLanguage() const {
 }
 
 bool LanguageManager::CursorIsRightToLeft() { return instance && instance->CurrentLanguage().rtl; }
+
+bool LanguageManager::IsRightToLeft(const std::string& language) {
+    if (instance)
+        for (const Language& l : instance->languages)
+            if (l.language == language) return l.rtl;
+    return language == "Arabic";
+}

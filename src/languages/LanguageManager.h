@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/EngineInstance.h"
 
+#include <string>
 #include <vector>
 
 class LanguageManager : public engine::Component {
@@ -45,6 +46,9 @@ public:
     /// Whether the entry under the cursor of the live manager is written right to left; false
     /// when there is no manager.
     static bool CursorIsRightToLeft();
+    /// Whether the offered language named LANGUAGE (as the sheets name it) is written right to
+    /// left; without a manager, or for a language it does not offer, only "Arabic" is.
+    static bool IsRightToLeft(const std::string& language);
 
 private:
     bool duplicate_ = false;
