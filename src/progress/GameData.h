@@ -68,6 +68,11 @@ public:
     std::string GetDataString();
     /// Makes DATA the live record.
     void SetData(const CustomData& data);
+    /// Starts the progress over: the live record becomes a new one (no coins, nothing owned, no
+    /// records) whose save counter goes on from the old one's, never back to 0, so that no copy
+    /// saved before (the local file, the cloud copy) wins a later merge by its counter. Raises
+    /// dataReplacedEvent; does not save.
+    void ResetProgress();
 
     bool IsLoaded() const { return isLoaded; }
     /// The live record (loaded first when none is).

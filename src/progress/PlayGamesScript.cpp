@@ -10,6 +10,8 @@
 #include "progress/GameData.h"
 #include "progress/RecordCatalogue.h"
 
+#include <algorithm>
+
 namespace {
 
 // The record text travels as ASCII bytes; anything outside ASCII becomes '?', as an ASCII
@@ -210,9 +212,11 @@ void PlayGamesScript::SaveGame(const engine::SavedGameMetadata& game) {
 }
 
 void PlayGamesScript::OnSavedGameDataWritten(engine::SavedGameRequestStatus status, const engine::SavedGameMetadata&) {
-    if (status == engine::SavedGameRequestStatus::Success)
+    if (status == engine::SavedGameRequestStatus::Success) {
         engine::Log::Info("Written to the cloud was succesful");
-    else
+        // Every record written since a reset descends from the new one: the cloud has it now.
+        if (engine().settings().HasKey(kResetSetting)) engine().settings().DeleteKey(kResetSetting);
+    } else
         engine::Log::Info("Written to the cloud was unsuccesful");
 }
 
@@ -290,6 +294,21 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
         return;
     }
     GameData* store = GameData::instance;
+    if (settings.GetInt(kResetSetting, 0) == 1) {
+        // The progress was started over here since the last cloud write: the cloud copy holds
+        // the old progress, whatever its counter, and must not bring it back. The local record is
+        // written over it with a counter above the cloud copy's.
+        engine::Log::Infof("Progress reset on this installation: local data ({}) replaces cloud data ({})",
+                           local.updated, cloud.updated);
+        if (settings.GetInt("IsFirstTime", 0) == 1) settings.SetInt("IsFirstTime", 0);
+        if (store) {
+            CustomData& live = store->GetCustomData();
+            live.updated = std::max(live.updated, cloud.updated) + 1;
+        }
+        isCloudDataLoaded = true;
+        SaveData();
+        return;
+    }
     if (settings.GetInt("IsFirstTime", 0) == 1) {
         settings.SetInt("IsFirstTime", 0);
         if (cloud.updated > local.updated)
@@ -318,6 +337,17 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
     }
     if (store) store->SetData(cloud);
     isCloudDataLoaded = true;
+}
+
+void PlayGamesScript::ResetProgress() {
+    GameData* store = GameData::instance;
+    if (!store) {
+        engine::Log::Error("PlayGamesScript: no GameData in the scene to reset");
+        return;
+    }
+    engine().settings().SetInt(kResetSetting, 1);
+    store->ResetProgress();
+    SaveData();
 }
 
 // ---------------------------------------------------------------- scores and achievements

@@ -7,6 +7,7 @@
 
 #include "ads/GDPR.h"
 #include "ui/KeyHint.h"
+#include "ui/ResetPanel.h"
 
 #include "platform/Canvas.h"
 #include "platform/Font.h"
@@ -87,6 +88,11 @@ const std::vector<Screen>& Screens() {
              w.gm->gameOverEvent.Raise(true);
          }},
         {"settings", [](UIWorld& w) { w.gm->settingsEvent.Raise(0); }},
+        {"reset_question",
+         [](UIWorld& w) {
+             w.gm->settingsEvent.Raise(0);
+             w.e->FindObjectOfType<ResetPanel>()->Show();
+         }},
         {"keys",
          [](UIWorld& w) {
              FillHud(w);

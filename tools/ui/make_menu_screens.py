@@ -4,8 +4,9 @@
     python3 tools/ui/make_menu_screens.py
 
 The settings panel (SettingsPanel.json) holds the settings root and a copy of each other screen:
-MapPanel.json, MapNamePanel.json, VehiclePanel.json, AudioPanel.json and CreditsPanel.json; the
-consent panel (GdprPanel.json), which the settings' privacy button shows again, shares their look. The
+MapPanel.json, MapNamePanel.json, VehiclePanel.json, AudioPanel.json, CreditsPanel.json and the
+question before a reset of the progress, ResetPanel.json; the consent panel (GdprPanel.json), which
+the settings' privacy button shows again, shares the look of that question. The
 screens share one look with the main menu: a dimmed backdrop, a dark plate under the framed box,
 orange buttons with an icon and a caption. Writing them from code keeps the buttons, the sizes and
 the two mirrored layouts of the vehicle statistics (left to right and right to left) in step.
@@ -187,6 +188,9 @@ def settings_root():
         # The consent panel again, to change the answer given at the first start (see GDPR).
         button("PrivacyButton", (cols[0], rows[3]), size, ["GDPR.ShowChoices"], "ads/icon_shield.svg",
                "Settings.Privacy", 40),
+        # Asks first (ResetPanel.json).
+        button("ResetProgressButton", (cols[1], rows[3]), size, ["ResetPanel.Show"], "ui/icon_restart.svg",
+               "Settings.ResetProgress", 36),
         button("SettingsBackButton", (0, rows[4]), size, ["GameManager.Menu"], "ui/icon_menu.svg",
                "Settings.MainMenu", 40),
     ]
@@ -453,6 +457,28 @@ def consent_panel():
     return question("Gdpr", CONSENT_BOX, title, body, buttons, "GdprDecline", components=[gdpr])
 
 
+RESET_BOX = (1240, 720)
+
+
+def reset_panel():
+    """The question before the progress is reset: what is lost, then Cancel (focused, and pressed by
+    Escape) beside Reset."""
+    w, h = RESET_BOX
+    top = h / 2
+    title = [obj("ResetIcon", [rect((0, top - 30 - 50), (100, 100)), image("ui/icon_restart.svg", aspect=True)]),
+             text("ResetTitle", (0, top - 140 - 45), (1120, 90), 64, "Settings.ResetTitle", "#ff6a5a", wrap=False)]
+    body = [text("ResetText", (0, top - 240 - 115), (1120, 230), 34, "Settings.ResetText", "#e8ecf2")]
+    row_y = -top + 48 + 65
+    buttons = [
+        button("ResetCancelButton", (-280, row_y), (500, 130), ["ResetPanel.Cancel"], "ads/icon_close.svg",
+               "Settings.ResetCancel", 44),
+        button("ResetConfirmButton", (280, row_y), (500, 130), ["ResetPanel.Confirm"], "ui/icon_restart.svg",
+               "Settings.ResetConfirm", 44),
+    ]
+    return question("Reset", RESET_BOX, title, body, buttons, "ResetCancelButton", "ResetCancelButton",
+                    components=[{"type": "ResetPanel", "window": "ResetWindow"}])
+
+
 def settings_panel():
     screens = obj("Screens", [rect(stretch=True, size=(0, 0))], [
         obj("SettingsBackground", [rect(stretch=True, size=(0, 0)), image(color=DIM, raycast=True)]),
@@ -462,6 +488,7 @@ def settings_panel():
         {"name": "VehiclePanel", "template": "ui/VehiclePanel", "active": False},
         {"name": "AudioPanel", "template": "ui/AudioPanel", "active": False},
         {"name": "CreditsPanel", "template": "ui/CreditsPanel", "active": False},
+        {"name": "ResetPanel", "template": "ui/ResetPanel"},
     ], active=False)
     m, v, s = "Screens/MapPanel/MapPanelBox/", "Screens/VehiclePanel/VehiclePanelBox/", "Screens/SettingsMenu/SettingsMenuBox/"
     n = "Screens/MapNamePanel/MapNamePanelBox/"
@@ -530,6 +557,7 @@ def main():
     write("VehiclePanel", vehicle_panel())
     write("AudioPanel", audio_panel())
     write("CreditsPanel", credits_panel())
+    write("ResetPanel", reset_panel())
     write("GdprPanel", consent_panel())
     print(f"menu screens written to {FOLDER}")
 
