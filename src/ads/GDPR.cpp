@@ -83,9 +83,12 @@ void GDPR::Apply() {
 
 void GDPR::FocusCurrentChoice() {
     // Keys and gamepad start on the answer that holds, so that a press of Return keeps it; with
-    // no answer yet, on the one that shares nothing.
+    // no answer yet, on the one that shares nothing. Once answered, Escape (gamepad B) keeps the
+    // answer too; before, it does nothing: the panel waits for an answer.
     engine::UIButton* button = choice_ == Choice::Accepted ? acceptButton.get() : declineButton.get();
     engine::GameObject* w = GdprWindow.get();
     engine::UIPanel* panel = w ? w->GetComponent<engine::UIPanel>() : nullptr;
-    if (panel && button) panel->defaultButton.link.object = &button->gameObject();
+    if (!panel || !button) return;
+    panel->defaultButton.link.object = &button->gameObject();
+    panel->cancelButton.link.object = choice_ == Choice::NotAnswered ? nullptr : &button->gameObject();
 }

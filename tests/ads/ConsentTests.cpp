@@ -80,6 +80,8 @@ TEST_F(ConsentTest, AFreshStartAsksAndADeclineByKeyIsStoredSoThePanelStaysAwayAf
     EXPECT_EQ(gdpr->choice(), GDPR::Choice::NotAnswered);
     EXPECT_FALSE(Consent().Given()) << "nothing personal before an answer";
     EXPECT_EQ(Focused(), Decline()) << "a stray Return shares nothing";
+    Key(engine::Key::Escape);
+    EXPECT_TRUE(Shown()) << "Escape is no answer";
     Start();
     EXPECT_TRUE(Shown()) << "asked at every start until answered";
     engine->input().SetKey(engine::Key::Return, true);
@@ -154,6 +156,11 @@ TEST_F(ConsentTest, TheAnswerCanBeChangedLaterAndThePanelOpensOnTheCurrentOne) {
     gdpr->ShowChoices();
     engine->RunFrames(20);
     EXPECT_EQ(Focused(), Accept());
+    Key(engine::Key::Escape);
+    EXPECT_FALSE(Shown()) << "Escape keeps the answer";
+    EXPECT_TRUE(Consent().Given());
+    gdpr->ShowChoices();
+    engine->RunFrames(20);
     Key(engine::Key::Left);
     Key(engine::Key::Return);
     EXPECT_FALSE(Consent().Given()) << "taken back at once";
