@@ -24,6 +24,8 @@ void RegisterAdsComponents(engine::ComponentRegistry& components, engine::Operat
     operations.Bind<TarnwickAdd>("TarnwickAdd.Close", &TarnwickAdd::Close);
     operations.Bind<GDPR>("GDPR.ShowPrivatePolicy", &GDPR::ShowPrivatePolicy);
     operations.Bind<GDPR>("GDPR.Accept", &GDPR::Accept);
+    operations.Bind<GDPR>("GDPR.Decline", &GDPR::Decline);
+    operations.Bind<GDPR>("GDPR.ShowChoices", &GDPR::ShowChoices);
 }
 
 void CheckAdsContent(engine::Engine& engine, std::vector<std::string>& errors) {

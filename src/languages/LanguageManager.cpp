@@ -51,3 +51,10 @@ bool LanguageManager::CursorIsRightToLeft(engine::Engine& engine) {
     const LanguageManager* languages = engine.Get<LanguageManager>();
     return languages && languages->CurrentLanguage().rtl;
 }
+
+bool LanguageManager::IsRightToLeft(engine::Engine& engine, const std::string& language) {
+    if (const LanguageManager* languages = engine.Get<LanguageManager>())
+        for (const Language& l : languages->languages)
+            if (l.language == language) return l.rtl;
+    return language == "Arabic";
+}

@@ -10,6 +10,7 @@
 #include "languages/Language.h"
 #include "platform/core/Component.h"
 
+#include <string>
 #include <vector>
 
 class LanguageManager : public engine::Component {
@@ -43,6 +44,9 @@ public:
     /// Whether the entry under the cursor of the live manager is written right to left; false
     /// when there is no manager.
     static bool CursorIsRightToLeft(engine::Engine& engine);
+    /// Whether the offered language named LANGUAGE (as the sheets name it) is written right to
+    /// left; without a manager in ENGINE, or for a language it does not offer, only "Arabic" is.
+    static bool IsRightToLeft(engine::Engine& engine, const std::string& language);
 
 private:
     bool duplicate_ = false;

@@ -6,6 +6,7 @@
 #include "languages/Localization.h"
 #include "languages/LocalizationCheck.h"
 #include "languages/LocalizedLabel.h"
+#include "languages/RightToLeftLayout.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Operations.h"
@@ -16,6 +17,7 @@ void RegisterLanguagesComponents(engine::ComponentRegistry& components, engine::
     components.Add<LocalizedLabel>("LocalizedLabel");
     components.Add<FixArabicLabel>("FixArabicLabel");
     components.Add<FixTextCS>("FixTextCS");
+    components.Add<RightToLeftLayout>("RightToLeftLayout");
 
     operations.Bind<LanguageManager>("LanguageManager.NextLanguage", &LanguageManager::NextLanguage);
     operations.Bind<LanguageManager>("LanguageManager.PrevLanguage", &LanguageManager::PrevLanguage);

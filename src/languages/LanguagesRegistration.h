@@ -9,8 +9,8 @@ class Engine;
 class OperationRegistry;
 }  // namespace engine
 
-/// Registers Localization, LanguageManager, LocalizedLabel, FixArabicLabel and FixTextCS, and the
-/// language operations.
+/// Registers Localization, LanguageManager, LocalizedLabel, FixArabicLabel, FixTextCS and
+/// RightToLeftLayout, and the language operations.
 void RegisterLanguagesComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations);
 
 /// The --check-content check of the localisation sheets and the keys that content uses.

@@ -174,3 +174,13 @@ void GameData::SetData(const CustomData& data) {
     isLoaded = true;
     dataReplacedEvent.Raise();
 }
+
+void GameData::ResetProgress() {
+    const std::uint64_t counter = Live().updated;
+    auto fresh = std::make_unique<CustomData>();
+    fresh->updated = counter;  // the next save raises it past every copy made before
+    customData = std::move(fresh);
+    isLoaded = true;
+    engine::Log::Infof("GameData: progress reset; the save counter goes on from {}", counter);
+    dataReplacedEvent.Raise();
+}

@@ -66,6 +66,11 @@ public:
     std::string GetDataString();
     /// Makes DATA the live record.
     void SetData(const CustomData& data);
+    /// Starts the progress over: the live record becomes a new one (no coins, nothing owned, no
+    /// records) whose save counter goes on from the old one's, never back to 0, so that no copy
+    /// saved before (the local file, the cloud copy) wins a later merge by its counter. Raises
+    /// dataReplacedEvent; does not save.
+    void ResetProgress();
 
     /// Keeps TEXT (a copy of the progress that another one replaced) beside the save as
     /// "GameData.json.replaced-YYYYMMDD-HHMMSS", never over an earlier one; the path, empty on failure.

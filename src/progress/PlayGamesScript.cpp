@@ -10,6 +10,8 @@
 #include "progress/GameData.h"
 #include "progress/RecordCatalogue.h"
 
+#include <algorithm>
+
 namespace {
 
 // The record text travels as ASCII bytes; anything outside ASCII becomes '?', as an ASCII
@@ -199,9 +201,11 @@ void PlayGamesScript::SaveGame(const engine::SavedGameMetadata& game) {
 }
 
 void PlayGamesScript::OnSavedGameDataWritten(engine::SavedGameRequestStatus status, const engine::SavedGameMetadata&) {
-    if (status == engine::SavedGameRequestStatus::Success)
+    if (status == engine::SavedGameRequestStatus::Success) {
         engine::Log::Info("Written to the cloud was succesful");
-    else
+        // Every record written since a reset descends from the new one: the cloud has it now.
+        if (engine().settings().HasKey(kResetSetting)) engine().settings().DeleteKey(kResetSetting);
+    } else
         engine::Log::Info("Written to the cloud was unsuccesful");
 }
 
@@ -273,6 +277,22 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
         engine::Log::Warningf("PlayGamesScript: the cloud copy is not a progress record ({}); the local record is kept",
                               why);
         if (settings.GetInt("IsFirstTime", 0) == 1) settings.SetInt("IsFirstTime", 0);
+        isCloudDataLoaded = true;
+        SaveData();
+        return;
+    }
+    GameData* store = engine().Get<GameData>();
+    if (settings.GetInt(kResetSetting, 0) == 1) {
+        // The progress was started over here since the last cloud write: the cloud copy holds
+        // the old progress, whatever its counter, and must not bring it back. The local record is
+        // written over it with a counter above the cloud copy's.
+        engine::Log::Infof("Progress reset on this installation: local data ({}) replaces cloud data ({})",
+                           local.updated, cloud.updated);
+        if (settings.GetInt("IsFirstTime", 0) == 1) settings.SetInt("IsFirstTime", 0);
+        if (store) {
+            CustomData& live = store->GetCustomData();
+            live.updated = std::max(live.updated, cloud.updated) + 1;
+        }
         isCloudDataLoaded = true;
         SaveData();
         return;
@@ -430,6 +450,17 @@ void PlayGamesScript::ReportHigherBestScores(const CustomData& local, const Cust
             AddScoreToLeaderboard(engine(), vehicles->RecordLeaderboardId(static_cast<int>(i)),
                                   local.vehicles[i].highScore);
     }
+}
+
+void PlayGamesScript::ResetProgress() {
+    GameData* store = engine().Get<GameData>();
+    if (!store) {
+        engine::Log::Error("PlayGamesScript: no GameData in the scene to reset");
+        return;
+    }
+    engine().settings().SetInt(kResetSetting, 1);
+    store->ResetProgress();
+    SaveData();
 }
 
 // ---------------------------------------------------------------- scores and achievements

@@ -61,6 +61,12 @@ public:
     /// first merge of an installation a copy that holds progress beats one that holds none, and a
     /// replaced copy that held other progress is kept beside the save and in the cloud's history.
     void StringToGameData(const std::string& cloudDataString, const std::string& localDataString);
+    /// Starts the progress over (GameData::ResetProgress) and saves it: locally, and to the cloud
+    /// when merged in this run. Until a cloud write has carried the new record up, the stored
+    /// setting kResetSetting makes the next merge keep it over the cloud copy, whatever the
+    /// counters say and whichever installation wrote that copy, and lifts its counter above the
+    /// cloud copy's: neither the old local file nor the old cloud copy brings the progress back.
+    void ResetProgress();
 
     // ---- scores and achievements ----
     /// Reports SCORE to the leaderboard with that identifier, signed in or not; the answer is logged.
@@ -93,6 +99,8 @@ public:
     /// the profile's name ("ServicesPlayer") and its offline flag ("ServicesOffline" = 1).
     static constexpr const char* kPlayerSetting = "ServicesPlayer";
     static constexpr const char* kOfflineSetting = "ServicesOffline";
+    /// Stored setting: 1 while a reset of the progress has not reached the cloud save yet.
+    static constexpr const char* kResetSetting = "ProgressReset";
 
     bool IsCloudDataLoaded() const { return isCloudDataLoaded; }
 

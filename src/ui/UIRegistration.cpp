@@ -9,6 +9,7 @@
 #include "ui/LeaderboardsPanel.h"
 #include "ui/MultiTextLetterByLetter.h"
 #include "ui/MutedLabel.h"
+#include "ui/ResetPanel.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StageBanner.h"
 #include "ui/StagePanel.h"
@@ -56,5 +57,9 @@ void RegisterUIComponents(engine::ComponentRegistry& components, engine::Operati
     components.Add<StageBanner>("StageBanner");
     components.Add<KeyHint>("KeyHint");
     operations.Bind<KeyHint>("KeyHint.ShowNow", &KeyHint::ShowNow);
+    components.Add<ResetPanel>("ResetPanel");
+    operations.Bind<ResetPanel>("ResetPanel.Show", &ResetPanel::Show);
+    operations.Bind<ResetPanel>("ResetPanel.Confirm", &ResetPanel::Confirm);
+    operations.Bind<ResetPanel>("ResetPanel.Cancel", &ResetPanel::Cancel);
     (void)operations;
 }

@@ -5,5 +5,6 @@ class ComponentRegistry;
 class OperationRegistry;
 }  // namespace engine
 
-/// Registers UIManager, StagePanel and MultiTextLetterByLetter, and the summary's operations.
+/// Registers the user interface's components (UIManager, the summary, the settings screens and
+/// their panels) and their operations.
 void RegisterUIComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations);

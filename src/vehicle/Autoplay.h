@@ -5,6 +5,8 @@
 // death into the same stage again, and after a game over back to the menu and into a new game.
 // A panel that must be answered first (the consent panel of a fresh start, a house promotion)
 // is answered as a player answers it, by pressing its focused button; nothing goes on under it.
+// Such an answer is not the player's: the consent it gives or refuses holds for the run and is
+// never stored (see GDPR).
 // Without --autoplay it does nothing.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"

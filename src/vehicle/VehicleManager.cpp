@@ -93,6 +93,21 @@ void VehicleManager::Awake() {
 
 void VehicleManager::Start() {
     if (duplicate_) return;
+    ReadUnlocked();
+    SelectStoredVehicle();
+    if (engine().Get<GameData>())
+        engine().Get<GameData>()->dataReplacedEvent.Subscribe(this, &VehicleManager::OnProgressReplaced);
+}
+
+void VehicleManager::OnProgressReplaced() {
+    ReadUnlocked();
+    if (SelectStoredVehicle() || GetVehicleToPlay().unlocked) return;
+    // The chosen vehicle is not unlocked any more (the progress was reset).
+    index = 0;
+    SetVehicleToPlay();
+}
+
+void VehicleManager::ReadUnlocked() {
     if (GameData* store = engine().Get<GameData>()) {
         const int records = static_cast<int>(store->GetCustomData().vehicles.size());
         for (int i = 0; i < GetVehicleCount(); ++i) {
@@ -105,11 +120,14 @@ void VehicleManager::Start() {
         }
     }
     vehicles[0].unlocked = true;  // the first vehicle is always available
+}
+
+bool VehicleManager::SelectStoredVehicle() {
     const int stored = engine().settings().GetInt("VehicleToPlay", 0);
-    if (stored >= 0 && stored < GetVehicleCount() && vehicles[static_cast<size_t>(stored)].unlocked) {
-        index = stored;
-        SetVehicleToPlay();
-    }
+    if (stored < 0 || stored >= GetVehicleCount() || !vehicles[static_cast<size_t>(stored)].unlocked) return false;
+    index = stored;
+    SetVehicleToPlay();
+    return true;
 }
 
 void VehicleManager::OnDestroy() { engine().Withdraw<VehicleManager>(this); }

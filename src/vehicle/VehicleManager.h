@@ -39,6 +39,10 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    /// The progress record was replaced whole (an adopted cloud copy, a reset): the unlock flags
+    /// follow it, and a selected vehicle it no longer unlocks gives way to the first one (stored so).
+    void OnProgressReplaced();
+
     Vehicle& GetVehicle();
     Vehicle& GetVehicleToPlay();
     int GetVehicleToPlayIndex() const { return vehicleToPlayIndex; }
@@ -67,5 +71,10 @@ public:
                               std::vector<std::string>& errors);
 
 private:
+    /// Copies the unlock flags from the progress store; the first vehicle is always unlocked.
+    void ReadUnlocked();
+    /// Selects the stored vehicle when it is unlocked; false otherwise.
+    bool SelectStoredVehicle();
+
     bool duplicate_ = false;
 };

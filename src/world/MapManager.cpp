@@ -194,14 +194,35 @@ void MapManager::Awake() {
 void MapManager::Start() {
     if (duplicate_) return;
     EnabledOwnedMaps();
+    SelectStoredMap();
+    if (engine().Get<GameData>())
+        engine().Get<GameData>()->dataReplacedEvent.Subscribe(this, &MapManager::OnProgressReplaced);
+}
+
+bool MapManager::SelectStoredMap() {
     engine::Settings& settings = engine().settings();
     const int mapIndex = settings.GetInt("MapToPlay", 0);
     const int level = settings.GetInt("MapLevelToPlay", 0);
-    if (mapIndex >= 0 && mapIndex < GetMapCount() && level >= 0 && level < Map::kOwnedSlots &&
-        maps[static_cast<size_t>(mapIndex)].owned[static_cast<size_t>(level)]) {
-        mapToPlayIndex = mapIndex;
-        maps[static_cast<size_t>(mapIndex)].levelToPlay = level;
-    }
+    if (mapIndex < 0 || mapIndex >= GetMapCount() || level < 0 || level >= Map::kOwnedSlots ||
+        !maps[static_cast<size_t>(mapIndex)].owned[static_cast<size_t>(level)])
+        return false;
+    mapToPlayIndex = mapIndex;
+    maps[static_cast<size_t>(mapIndex)].levelToPlay = level;
+    return true;
+}
+
+void MapManager::OnProgressReplaced() {
+    EnabledOwnedMaps();
+    if (SelectStoredMap()) return;
+    const Map& m = GetMapToPlay();
+    if (m.levelToPlay >= 0 && m.levelToPlay < Map::kOwnedSlots && m.owned[static_cast<size_t>(m.levelToPlay)]) return;
+    // The chosen level is not owned any more (the progress was reset).
+    mapToPlayIndex = 0;
+    index = 0;
+    maps[0].levelToPlay = 0;
+    maps[0].difficulty = 0;
+    engine().settings().SetInt("MapToPlay", 0);
+    engine().settings().SetInt("MapLevelToPlay", 0);
 }
 
 void MapManager::OnDestroy() { engine().Withdraw<MapManager>(this); }

@@ -73,6 +73,10 @@ public:
     void EnabledOwnedMaps();
     /// Every map's difficulty and levelToPlay back to 0.
     void ResetDifficultyLevel();
+    /// The progress record was replaced whole (an adopted cloud copy, a reset): the owned levels
+    /// follow it, and a selection it no longer owns goes back to the first level of the first
+    /// map (stored so).
+    void OnProgressReplaced();
     std::string GetMapLeaderboardId();
     /// The identifier of the game-services constant named by that map's `leaderboardName`; empty
     /// when no constant has that name.
@@ -99,5 +103,8 @@ public:
     static void CheckMap(const Map& map, const std::string& file, std::vector<std::string>& errors);
 
 private:
+    /// Selects the stored map and level when the progress owns them; false otherwise.
+    bool SelectStoredMap();
+
     bool duplicate_ = false;
 };

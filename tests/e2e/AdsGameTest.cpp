@@ -159,9 +159,9 @@ TEST_F(AdsGameTest, TheExtraLifeVideoAfterAPromotionGivesOneMoreLifeAndTheConsen
     Shot("consent");
     Click("PlayButton");
     EXPECT_EQ(State(), "menu") << "the consent panel covers the menu";
-    Key(engine::Key::Return);  // Accept has the focus
+    Key(engine::Key::Return);  // Decline has the focus: the adverts below work without personal data
     EXPECT_FALSE(ConsentShown());
-    EXPECT_EQ(e->settings().GetInt("GDPR", 1), 0);
+    EXPECT_EQ(e->settings().GetInt("GDPR", 1), GDPR::kDeclined);
     EXPECT_EQ(State(), "menu") << "the key that accepted did not reach the menu";
 
     Click("PlayButton");
@@ -209,6 +209,11 @@ TEST_F(AdsGameTest, TheExtraLifeVideoAfterAPromotionGivesOneMoreLifeAndTheConsen
     EXPECT_EQ(gm->lives, 1);
     EXPECT_EQ(ui->lives.get()->text, "1");
     EXPECT_EQ(e->time().timeScale, 1.0f);
+    ASSERT_FALSE(service->Requests().empty());
+    for (const engine::AdRequest& r : service->Requests()) {
+        EXPECT_FALSE(r.personalised) << r.kind;
+        EXPECT_TRUE(r.playerId.empty()) << r.kind;
+    }
 
     // Another game over offers no second video.
     Seconds(1.0);

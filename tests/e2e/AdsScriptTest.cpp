@@ -1,9 +1,9 @@
 // The executable driven by an input script, from a fresh data directory: the consent panel is
-// accepted with Return, a game is played to its game over (the vehicle rolls into the course's
+// answered with Return, a game is played to its game over (the vehicle rolls into the course's
 // hazards; each lost life is restarted with Space), the extra-life button shows a promotion,
 // which is closed, the button again shows the video, which is watched to its end, and the status
-// line shows play again with one life. A second start of the game shows no consent panel: its
-// first click on the play button starts a game.
+// line shows play again with one life. A headless run stores no consent: a second start asks
+// again, and its first click lands on the consent panel.
 //
 // Where the lives are lost depends on the course, so the script is written as the game goes: each
 // run replays the script so far and shows the frame of the next loss. With REGOLITH_UI_SHOTS=DIR
@@ -113,9 +113,12 @@ TEST(AdsScriptTest, FromAFreshInstallThroughAGameOverAPromotionAndTheVideoToOneM
     EXPECT_EQ(lines.back()["lives"], 1);
     EXPECT_TRUE(engine::FileExists(shots + "video.png"));
 
-    // A second start: no consent panel, the first click starts a game.
+    // A second start asks again: the click lands on the consent panel, not on the play button.
     lines = RunGame(dir, "game", "30 click PlayButton\n", 40);
-    EXPECT_EQ(At(lines, 32)["state"], "countdown");
+    EXPECT_EQ(At(lines, 32)["state"], "menu");
+    const auto settings = engine::ReadFile(dir.File("game/settings.json"));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->find("GDPR"), std::string::npos) << *settings;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 using engine::LogCapture;
@@ -45,7 +46,10 @@ protected:
         o.dataDir = dir.path();
         engine = testing_support::MakeEngine(o);
         if (!store.empty()) engine->settings().SetString("ServicesStore", store);
-        if (offline) engine->settings().SetInt("ServicesOffline", 1);
+        if (offline)
+            engine->settings().SetInt("ServicesOffline", 1);
+        else
+            engine->settings().DeleteKey("ServicesOffline");  // a restart after an offline run
         if (notFirstTime) engine->settings().SetInt("IsFirstTime", 0);
         if (local) engine->saves().Write("GameData", local->ToText());
         auto* root = engine->CreateObject("Managers");
@@ -171,6 +175,30 @@ TEST_F(BridgeTest, ANewInstallationAdoptsTheCloudCopyOfCounter40OverItsLocalCoun
     EXPECT_FALSE(log.Contains(LogLevel::Info, "Written to the cloud")) << "nothing is saved by the first merge";
 }
 
+// The catalogues follow a record adopted after their first frame: the levels and vehicles it
+// owns can be chosen, and the stored choice, refused against the local record, is taken now.
+TEST_F(BridgeTest, TheMapsAndVehiclesFollowAnAdoptedCloudCopyAndItsStoredChoice) {
+    CustomData cloud = Record(40, 0, 0, 770);
+    cloud.maps[0].levels[1].SetUnlocked(true);
+    cloud.maps[0].levels[2].SetUnlocked(true);
+    cloud.vehicles[3].unlocked = true;
+    OtherDeviceCommits(cloud.ToText());
+    local = Record(3, 0, 0, 5);
+    Start();
+    engine->settings().SetInt("MapLevelToPlay", 2);
+    engine->settings().SetInt("VehicleToPlay", 3);
+    engine->RunFrames(1);
+    ASSERT_FALSE(bridge->IsCloudDataLoaded());
+    EXPECT_EQ(maps->GetMapToPlay().levelToPlay, 0) << "not owned by the local record";
+    EXPECT_EQ(vehicles->vehicleToPlayIndex, 0);
+    engine->RunFrames(6);
+    ASSERT_EQ(data->GetCoins(), 770) << "the cloud copy was adopted";
+    EXPECT_TRUE(maps->maps[0].owned[2]);
+    EXPECT_EQ(maps->GetMapToPlay().levelToPlay, 2);
+    EXPECT_TRUE(vehicles->vehicles[3].unlocked);
+    EXPECT_EQ(vehicles->vehicleToPlayIndex, 3);
+}
+
 TEST_F(BridgeTest, ANewerLocalCopyReReportsOnlyTheHigherBestScoresAndRewritesTheCloud) {
     OtherDeviceCommits(Record(11, 4000, 300).ToText());
     local = Record(12, 5000, 100);
@@ -255,6 +283,74 @@ TEST_F(BridgeTest, ACloudCopyThatIsNotJsonNeverReplacesTheLiveRecord) {
     auto cloud = Cloud();
     ASSERT_TRUE(cloud) << "the cloud holds a good record again";
     EXPECT_EQ(cloud->coins, 321);
+}
+
+// Signed in and merged: the reset record goes up to the cloud at once, its counter carrying on
+// from the old one, and nothing is left pending.
+TEST_F(BridgeTest, AResetWhenSignedInWritesTheNewRecordToTheCloudWithTheCounterGoingOn) {
+    local = Record(10, 5200, 5200, 900);
+    notFirstTime = true;
+    OtherDeviceCommits(Record(9, 5200, 5200, 900).ToText());
+    Start();
+    engine->RunFrames(10);
+    ASSERT_TRUE(bridge->IsCloudDataLoaded());
+    const std::uint64_t before = data->GetCustomData().updated;
+    LogCapture log;
+    bridge->ResetProgress();
+    EXPECT_EQ(data->GetCoins(), 0);
+    EXPECT_EQ(data->GetCustomData().maps[0].highscore, 0);
+    engine->RunFrames(6);
+    EXPECT_GT(data->GetCustomData().updated, before) << "never back to 0";
+    EXPECT_EQ(log.Count(LogLevel::Info, "Written to the cloud was succesful"), 1);
+    auto cloud = Cloud();
+    ASSERT_TRUE(cloud);
+    EXPECT_EQ(cloud->coins, 0);
+    EXPECT_EQ(cloud->maps[0].highscore, 0);
+    EXPECT_GE(cloud->updated, before) << "above every copy the cloud held";
+    EXPECT_FALSE(engine->settings().HasKey(PlayGamesScript::kResetSetting)) << "the cloud has the new record";
+}
+
+// A reset made while the cloud cannot be reached (offline, or never signed in on this new
+// installation) is kept until it reaches the cloud: the next merge takes the reset record over a
+// cloud copy with a far higher counter, which would otherwise bring the old progress back.
+TEST_F(BridgeTest, AResetMadeOfflineWinsTheNextMergeOverTheOldCloudCopy) {
+    struct Case {
+        const char* what;
+        bool newInstallation;  // never merged before (the first merge would adopt the cloud copy)
+    };
+    for (const Case c : {Case{"merged before", false}, Case{"a new installation", true}}) {
+        engine.reset();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        OtherDeviceCommits(Record(40, 5200, 5200, 7777).ToText());
+        local = Record(5, 5200, 5200, 900);
+        notFirstTime = !c.newInstallation;
+        offline = true;
+        Start();
+        engine->RunFrames(4);
+        bridge->ResetProgress();
+        EXPECT_EQ(data->GetCoins(), 0) << c.what;
+        EXPECT_EQ(engine->settings().GetInt(PlayGamesScript::kResetSetting, 0), 1) << c.what;
+        engine.reset();  // the reset record and the setting are on disk
+
+        local.reset();
+        notFirstTime = false;
+        offline = false;
+        Start();
+        LogCapture log;
+        engine->RunFrames(12);
+        ASSERT_TRUE(bridge->IsCloudDataLoaded()) << c.what;
+        EXPECT_EQ(data->GetCoins(), 0) << c.what << ": the old progress did not come back";
+        EXPECT_EQ(data->GetCustomData().maps[0].highscore, 0) << c.what;
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "Progress reset on this installation")) << c.what;
+        auto cloud = Cloud();
+        ASSERT_TRUE(cloud) << c.what;
+        EXPECT_EQ(cloud->coins, 0) << c.what << ": the cloud holds the new record";
+        EXPECT_GT(cloud->updated, 40u) << c.what << ": above the old copy's counter";
+        EXPECT_GT(data->GetCustomData().updated, cloud->updated) << c.what;
+        EXPECT_FALSE(engine->settings().HasKey(PlayGamesScript::kResetSetting)) << c.what;
+        EXPECT_EQ(engine->settings().GetInt("IsFirstTime", -1), 0) << c.what;
+    }
 }
 
 TEST_F(BridgeTest, NotSignedInSavesStayLocalAchievementsDoNothingAndScoresAnswerFailedLater) {

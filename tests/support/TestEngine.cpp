@@ -44,6 +44,7 @@ std::unique_ptr<engine::Engine> MakeEngine(const TestEngineOptions& options) {
     config.dataDir = options.dataDir;
     config.seed = options.seed;
     config.autoplay = options.autoplay;
+    config.unattended = options.unattended;
     config.language = options.language;
     auto e = std::make_unique<engine::Engine>(config);
     std::vector<std::string> errors;

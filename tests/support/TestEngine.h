@@ -34,6 +34,7 @@ struct TestEngineOptions {
     bool systems = true;  ///< install the platform systems (physics, drawing, ...)
     std::uint32_t seed = 1;
     bool autoplay = false;
+    bool unattended = false;  ///< a run no player attends (as --headless makes it)
     std::string language;
 };
 

@@ -8,6 +8,7 @@
 #include "ads/GDPR.h"
 #include "audio/AudioManager.h"
 #include "ui/KeyHint.h"
+#include "ui/ResetPanel.h"
 #include "ui/SettingsPanel.h"
 
 #include "platform/render/Renderer.h"
@@ -98,6 +99,11 @@ const std::vector<Screen>& Screens() {
                   {&AudioManager::SetMasterVolume, &AudioManager::SetMusicVolume, &AudioManager::SetSFXVolume})
                  (audio->*set)(AudioManager::kQuietestDb);
              w.e->FindObjectOfType<Regolith::SettingsPanel>()->ShowAudioPanel();
+         }},
+        {"reset_question",
+         [](UIWorld& w) {
+             w.gm->settingsEvent.Raise(0);
+             w.e->FindObjectOfType<ResetPanel>()->Show();
          }},
         {"keys",
          [](UIWorld& w) {

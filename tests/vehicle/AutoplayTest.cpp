@@ -45,7 +45,8 @@ protected:
 };
 
 // A fresh installation starts with the consent panel over the menu. The self-driving game answers
-// it as a player would, with the focused button, and never starts a game beneath it.
+// it as a player would, with the focused button, and never starts a game beneath it; that answer
+// is not the player's, so it holds for the run and is not stored.
 TEST_F(AutoplayTest, OnAFreshStartTheConsentIsAnsweredBeforeAnyGame) {
     auto* game = engine->Get<Regolith::GameManager>();
     GDPR* consent = engine->FindObjectOfType<GDPR>();
@@ -65,7 +66,8 @@ TEST_F(AutoplayTest, OnAFreshStartTheConsentIsAnsweredBeforeAnyGame) {
     }
     ASSERT_TRUE(played) << "the game never started";
     EXPECT_FALSE(panel->activeInHierarchy());
-    EXPECT_EQ(engine->settings().GetInt(GDPR::kKey, 1), 0) << "the consent was given by its own button";
+    EXPECT_EQ(consent->choice(), GDPR::Choice::Declined) << "answered by its focused button";
+    EXPECT_FALSE(engine->settings().HasKey(GDPR::kKey)) << "a self-driving run stores no consent";
 }
 
 TEST_F(AutoplayTest, TheVehicleDrivesItselfAndJumpsTheCraters) {

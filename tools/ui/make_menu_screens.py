@@ -4,7 +4,9 @@
     python3 tools/ui/make_menu_screens.py
 
 The settings panel (SettingsPanel.json) holds the settings root and a copy of each other screen:
-MapPanel.json, MapNamePanel.json, VehiclePanel.json, AudioPanel.json and CreditsPanel.json. The
+MapPanel.json, MapNamePanel.json, VehiclePanel.json, AudioPanel.json, CreditsPanel.json and the
+question before a reset of the progress, ResetPanel.json; the consent panel (GdprPanel.json), which
+the settings' privacy button shows again, shares the look of that question. The
 screens share one look with the main menu: a dimmed backdrop, a dark plate under the framed box,
 orange buttons with an icon and a caption. Writing them from code keeps the buttons, the sizes and
 the two mirrored layouts of the vehicle statistics (left to right and right to left) in step.
@@ -164,8 +166,11 @@ def back_button(name, on_click):
     return button(name, BACK_POS, BUTTON, on_click, "ui/icon_menu.svg", "Settings.Back", 44)
 
 
+ROOT_BOX = (1400, 1000)
+
+
 def settings_root():
-    cols, rows, size = (-310, 310), (0, -116, -232, -348), (560, 104)
+    cols, rows, size = (-310, 310), (60, -56, -172, -288, -404), (560, 104)
     buttons = [
         button("SignInButton", (cols[0], rows[0]), size, ["SettingsPanel.SignIn"], "ui/icon_play.svg",
                "Settings.SignIn", 40),
@@ -180,7 +185,13 @@ def settings_root():
         # The keys' card, shown at once over this screen (see KeyHint).
         button("ShowKeysButton", (cols[1], rows[2]), size, ["KeyHint.ShowNow"], "ui/icon_keys.svg",
                "Keys.ShowButton", 40),
-        button("SettingsBackButton", (0, rows[3]), size, ["GameManager.Menu"], "ui/icon_menu.svg",
+        # The consent panel again, to change the answer given at the first start (see GDPR).
+        button("PrivacyButton", (cols[0], rows[3]), size, ["GDPR.ShowChoices"], "ads/icon_shield.svg",
+               "Settings.Privacy", 40),
+        # Asks first (ResetPanel.json).
+        button("ResetProgressButton", (cols[1], rows[3]), size, ["ResetPanel.Show"], "ui/icon_restart.svg",
+               "Settings.ResetProgress", 36),
+        button("SettingsBackButton", (0, rows[4]), size, ["GameManager.Menu"], "ui/icon_menu.svg",
                "Settings.MainMenu", 40),
     ]
     info = []
@@ -188,28 +199,30 @@ def settings_root():
                                                 ("CurrentVehicleCaption", "Settings.CurrentVehicle",
                                                  "CurrentVehicle")]):
         x = -420 + i * 420
-        info.append(text(cap, (x, 290), (380, 44), 30, key, CYAN))
-        info.append(text(value_name, (x, 240), (380, 60), 42, None, WHITE, value="", wrap=False))
-    info.append(text("SettingsCoinsCaption", (420, 290), (300, 44), 30, "Settings.Coins", CYAN))
-    info.append(obj("SettingsCoins", [rect((420, 240), (260, 64))], [
+        info.append(text(cap, (x, 340), (380, 44), 30, key, CYAN))
+        info.append(text(value_name, (x, 290), (380, 60), 42, None, WHITE, value="", wrap=False))
+    info.append(text("SettingsCoinsCaption", (420, 340), (300, 44), 30, "Settings.Coins", CYAN))
+    info.append(obj("SettingsCoins", [rect((420, 290), (260, 64))], [
         obj("SettingsCoinsIcon", [rect((0, 0), (56, 56), (0, 0.5), (0, 0.5)), image("ui/icon_coin.svg", aspect=True)]),
         obj("SettingsCash", [rect((70, 0), (190, 64), (0, 0.5), (0, 0.5)), label(44, GOLD, "Left", "0", False)]),
     ]))
+    ly = 175
     language = [
-        text("LanguageCaption", (-450, 120), (360, 60), 36, "Settings.Language", CYAN, "Right"),
-        arrow_button("LanguagePreviousButton", (-200, 120), "left", ["SettingsPanel.PrevLanguage"], 96),
-        obj("LanguageFlag", [rect((-85, 120), (100, 68)), image("ui/flags/english.svg", aspect=True)]),
-        text("LanguageText", (70, 120), (200, 60), 36, None, WHITE, value="English", wrap=False),
-        arrow_button("LanguageNextButton", (230, 120), "right", ["SettingsPanel.NextLanguage"], 96),
-        button("LanguageApplyButton", (470, 120), (320, 110), ["SettingsPanel.ChangeLanguage"], None,
+        text("LanguageCaption", (-450, ly), (360, 60), 36, "Settings.Language", CYAN, "Right"),
+        arrow_button("LanguagePreviousButton", (-200, ly), "left", ["SettingsPanel.PrevLanguage"], 96),
+        obj("LanguageFlag", [rect((-85, ly), (100, 68)), image("ui/flags/english.svg", aspect=True)]),
+        text("LanguageText", (70, ly), (200, 60), 36, None, WHITE, value="English", wrap=False),
+        arrow_button("LanguageNextButton", (230, ly), "right", ["SettingsPanel.NextLanguage"], 96),
+        button("LanguageApplyButton", (470, ly), (320, 110), ["SettingsPanel.ChangeLanguage"], None,
                "Settings.ApplyLanguage", 40),
     ]
     return obj("SettingsMenu", [rect(stretch=True, size=(0, 0)),
                                 focus("Screens/SettingsMenu/SettingsMenuBox/SoundButton",
                                       "Screens/SettingsMenu/SettingsMenuBox/SettingsBackButton")], [
-        obj("SettingsMenuPlate", [rect((0, 0), (BOX[0] - 28, BOX[1] - 28)), image(color=PLATE)]),
-        obj("SettingsMenuBox", [rect((0, 0), BOX), image("ui/panel.svg", slice_border=30)],
-            [text("SettingsTitle", (0, BOX[1] / 2 - 90), (840, 100), 68, "Settings.Title")] + info + language + buttons),
+        obj("SettingsMenuPlate", [rect((0, 0), (ROOT_BOX[0] - 28, ROOT_BOX[1] - 28)), image(color=PLATE)]),
+        obj("SettingsMenuBox", [rect((0, 0), ROOT_BOX), image("ui/panel.svg", slice_border=30)],
+            [text("SettingsTitle", (0, ROOT_BOX[1] / 2 - 80), (840, 100), 68, "Settings.Title")] + info + language
+            + buttons),
     ])
 
 
@@ -401,6 +414,71 @@ def credits_panel():
     return boxed_screen("CreditsPanel", (1400, 640), children, "Credits.Title", active=False, components=comps)
 
 
+def question(name, size, title, body, buttons, default, cancel=None, components=None):
+    """A panel that must be answered: a dimmed backdrop that takes every press, the framed box with
+    an icon, a title and a text above a row of buttons. The box mirrors in right-to-left languages."""
+    w, h = size
+    base = f"{name}Window/{name}Box/"
+    window_comps = [rect(stretch=True, size=(0, 0)), {"type": "ModalPanel"},
+                    {"type": "UIPanel", "defaultButton": base + default, **({"cancelButton": base + cancel} if cancel else {})}]
+    box = obj(name + "Box", [rect((0, 0), size), image("ui/panel.svg", slice_border=30),
+                             {"type": "RightToLeftLayout"}], title + body + buttons)
+    window = obj(name + "Window", window_comps, [
+        obj(name + "Dim", [rect(stretch=True, size=(0, 0)), image(color="#05081ad0", raycast=True)]),
+        obj(name + "Plate", [rect((0, 0), (w - 28, h - 28)), image(color=PLATE)]),
+        box,
+    ], active=False)
+    return obj(name, [rect(stretch=True, size=(0, 0))] + (components or []), [window])
+
+
+CONSENT_BOX = (1320, 960)
+
+
+def consent_panel():
+    """The advertising consent: asked at the first start, and again from the settings' privacy button.
+    Decline and Accept side by side, alike in size and reach; Decline has the focus at first."""
+    w, h = CONSENT_BOX
+    top = h / 2
+    title = [obj("GdprIcon", [rect((0, top - 30 - 55), (110, 110)), image("ads/icon_shield.svg", aspect=True)]),
+             text("GdprTitle", (0, top - 146 - 45), (1200, 90), 68, "Gdpr.Title", wrap=False)]
+    body = [text("GdprText", (0, top - 244 - 170), (1200, 340), 32, "Gdpr.Text", "#e8ecf2")]
+    row_y = -top + 48 + 70
+    # The policy button sits well above the row, so that the arrows go straight from one answer
+    # to the other.
+    buttons = [
+        button("GdprPrivacyPolicy", (0, -top + 320), (500, 92), ["GDPR.ShowPrivatePolicy"], "ui/icon_menu.svg",
+               "Gdpr.PrivacyPolicy", 36),
+        button("GdprDecline", (-290, row_y), (520, 140), ["GDPR.Decline"], "ads/icon_close.svg", "Gdpr.Decline", 48),
+        button("GdprAccept", (290, row_y), (520, 140), ["GDPR.Accept"], "ui/icon_play.svg", "Gdpr.Accept", 48),
+    ]
+    base = "GdprWindow/GdprBox/"
+    gdpr = {"type": "GDPR", "GdprWindow": "GdprWindow", "acceptButton": base + "GdprAccept",
+            "declineButton": base + "GdprDecline"}
+    return question("Gdpr", CONSENT_BOX, title, body, buttons, "GdprDecline", components=[gdpr])
+
+
+RESET_BOX = (1240, 720)
+
+
+def reset_panel():
+    """The question before the progress is reset: what is lost, then Cancel (focused, and pressed by
+    Escape) beside Reset."""
+    w, h = RESET_BOX
+    top = h / 2
+    title = [obj("ResetIcon", [rect((0, top - 30 - 50), (100, 100)), image("ui/icon_restart.svg", aspect=True)]),
+             text("ResetTitle", (0, top - 140 - 45), (1120, 90), 64, "Settings.ResetTitle", "#ff6a5a", wrap=False)]
+    body = [text("ResetText", (0, top - 240 - 115), (1120, 230), 34, "Settings.ResetText", "#e8ecf2")]
+    row_y = -top + 48 + 65
+    buttons = [
+        button("ResetCancelButton", (-280, row_y), (500, 130), ["ResetPanel.Cancel"], "ads/icon_close.svg",
+               "Settings.ResetCancel", 44),
+        button("ResetConfirmButton", (280, row_y), (500, 130), ["ResetPanel.Confirm"], "ui/icon_restart.svg",
+               "Settings.ResetConfirm", 44),
+    ]
+    return question("Reset", RESET_BOX, title, body, buttons, "ResetCancelButton", "ResetCancelButton",
+                    components=[{"type": "ResetPanel", "window": "ResetWindow"}])
+
+
 def settings_panel():
     screens = obj("Screens", [rect(stretch=True, size=(0, 0))], [
         obj("SettingsBackground", [rect(stretch=True, size=(0, 0)), image(color=DIM, raycast=True)]),
@@ -410,6 +488,7 @@ def settings_panel():
         {"name": "VehiclePanel", "template": "ui/VehiclePanel", "active": False},
         {"name": "AudioPanel", "template": "ui/AudioPanel", "active": False},
         {"name": "CreditsPanel", "template": "ui/CreditsPanel", "active": False},
+        {"name": "ResetPanel", "template": "ui/ResetPanel"},
     ], active=False)
     m, v, s = "Screens/MapPanel/MapPanelBox/", "Screens/VehiclePanel/VehiclePanelBox/", "Screens/SettingsMenu/SettingsMenuBox/"
     n = "Screens/MapNamePanel/MapNamePanelBox/"
@@ -478,6 +557,8 @@ def main():
     write("VehiclePanel", vehicle_panel())
     write("AudioPanel", audio_panel())
     write("CreditsPanel", credits_panel())
+    write("ResetPanel", reset_panel())
+    write("GdprPanel", consent_panel())
     print(f"menu screens written to {FOLDER}")
 
 

@@ -187,6 +187,7 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     config.autoplay = opt.autoplay;
     config.servicesFile = opt.servicesFile;
     config.undead = opt.undead;
+    config.unattended = opt.headless || opt.autoplay;
     if (opt.seed) config.seed = *opt.seed;
 
     if (opt.checkContent) {

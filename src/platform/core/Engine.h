@@ -40,6 +40,9 @@ struct EngineConfig {
     /// The game-services store (--services); empty: the stored setting or the default file.
     std::string servicesFile;
     bool undead = false;  ///< with autoplay: the driven vehicle cannot die
+    /// No player answers for this run (--headless, --autoplay): what only the player may decide,
+    /// such as the advertising consent, is answered for the run alone and never stored.
+    bool unattended = false;
 };
 
 class Engine {

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
+#include "platform/services/Consent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,6 +62,10 @@ void Analytics::Record(const std::string& event, const std::vector<AnalyticsFiel
         line += ':';
         line += f.json;
     }
+    if (consent_ && consent_->Given()) {
+        line += ",\"player\":";
+        line += Text("", consent_->PlayerId()).json;
+    }
     line += '}';
     lines_.push_back(line);
     if (lines_.size() > kKeptLines) lines_.erase(lines_.begin());
@@ -109,9 +114,11 @@ void Analytics::AchievementUnlocked(const std::string& id, long long frame) {
 
 Analytics& AnalyticsOf(Engine& engine) {
     Analytics& a = engine.Service<Analytics>();
-    if (!a.Configured())
+    if (!a.Configured()) {
         a.Configure(engine.config().dataDir.empty() ? std::string()
                                                     : JoinPath(engine.config().dataDir, Analytics::kFile));
+        a.FollowConsent(&ConsentOf(engine));
+    }
     return a;
 }
 

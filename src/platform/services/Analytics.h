@@ -5,6 +5,8 @@
 //   {"event":"item_acquired","time":"…","frame":900,"currency":"soft","context":"Buy Map","amount":1,
 //    "item":"Maps.Name.Classic","type":"Map","level":"2"}
 //   {"event":"achievement_unlocked","time":"…","frame":7000,"id":"regolith.achievement.…"}
+// Only while the player consents to personal data (see Consent) does a line name the player, as
+// its last member: ..."frame":5120,"player":"e95f9bc31524f122"}; otherwise no line tells who played.
 // Past kMaxBytes the file is renamed analytics.1.jsonl (replacing the one before) and a new one
 // begun. A write that fails is reported once in the log and the game goes on: analytics never
 // stops play. An engine without a data directory keeps its events in memory only.
@@ -15,6 +17,7 @@
 
 namespace engine {
 
+class Consent;
 class Engine;
 
 /// One extra member of an event: a name and its value as JSON text (a number, "\"text\"", true).
@@ -33,6 +36,9 @@ public:
     void Configure(std::string file, std::size_t maxBytes = kMaxBytes);
     bool Configured() const { return configured_; }
     const std::string& File() const { return file_; }
+    /// The consent the lines follow (null: none given, no line names the player). It must
+    /// outlive this object.
+    void FollowConsent(const Consent* consent) { consent_ = consent; }
 
     /// Records EVENT with FIELDS, stamped with the wall-clock time and FRAME.
     void Record(const std::string& event, const std::vector<AnalyticsField>& fields, long long frame);
@@ -61,11 +67,12 @@ private:
     std::size_t maxBytes_ = kMaxBytes;
     bool configured_ = false;
     bool failureReported_ = false;
+    const Consent* consent_ = nullptr;
     std::vector<std::string> lines_;
 };
 
-/// The engine's analytics back end, appending to analytics.jsonl in its data directory (set up on
-/// first use).
+/// The engine's analytics back end, appending to analytics.jsonl in its data directory and
+/// following the engine's consent (set up on first use).
 Analytics& AnalyticsOf(Engine& engine);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
+#include "platform/services/Consent.h"
 #include "platform/services/VideoOverlay.h"
 
 #include <fmt/format.h>
@@ -121,10 +122,19 @@ void RewardedVideo::Schedule(double delaySeconds, long long frames, std::functio
     answers_.push_back({t.realtime + delaySeconds, t.frameCount + std::max(1LL, frames), std::move(run)});
 }
 
+void RewardedVideo::Record(const char* kind, const std::string& placementId) {
+    const Consent& consent = ConsentOf(engine_);
+    requests_.push_back({kind, placementId, consent.Given(), consent.PlayerId()});
+    if (requests_.size() > kKeptRequests) requests_.erase(requests_.begin());
+    Log::Infof("Advert request: {} {}({})", kind, placementId.empty() ? "" : placementId + " ",
+               consent.Given() ? "personalised" : "not personalised, no player id");
+}
+
 void RewardedVideo::Initialize(const std::string& gameId, bool testMode, bool perPlacement,
                                IAdsInitializationListener* listener) {
     (void)testMode;
     (void)perPlacement;
+    Record("initialize", "");
     auto l = Hold(listener);
     if (!settings_.supported) {
         Schedule(0.0, 1, [l] {
@@ -163,6 +173,7 @@ void RewardedVideo::Initialize(const std::string& gameId, bool testMode, bool pe
 }
 
 void RewardedVideo::Load(const std::string& placementId, IAdsLoadListener* listener) {
+    Record("load", placementId);
     auto l = Hold(listener);
     auto fail = [&](AdsLoadError error, std::string why, double after) {
         Schedule(after, 1, [l, placementId, error, why] {
@@ -191,6 +202,7 @@ bool RewardedVideo::IsLoaded(const std::string& placementId) const {
 }
 
 void RewardedVideo::Show(const std::string& placementId, ShowOptions options, IAdsShowListener* listener) {
+    Record("show", placementId);
     auto l = Hold(listener);
     std::weak_ptr<char> resultLife;
     const bool resultTracked = options.owner != nullptr;

@@ -15,6 +15,10 @@
 // advert settings (a VideoOverlay on its root). While it plays, the game beneath is paused (time
 // scale 0) and the overlay has the input; both are given back when it ends.
 //
+// Every request tells the service about the player only as far as the engine's Consent allows:
+// with consent it carries the player's id and asks for personalised adverts, without it neither
+// (the adverts still load and play). Requests() keeps what the last requests told.
+//
 // Advert settings come from content/ads.json (see AdvertSettings): placement ids, video length,
 // load delay, the chances that a load or a show fails and whether the service is supported, so
 // that tests can force every path.
@@ -132,6 +136,14 @@ struct AdvertSettings {
 
 class VideoOverlay;
 
+/// What one request told the advertising service about the player.
+struct AdRequest {
+    std::string kind;           ///< "initialize", "load" or "show"
+    std::string placementId;    ///< empty for "initialize"
+    bool personalised = false;  ///< adverts may be chosen for this player (the player consented)
+    std::string playerId;       ///< the player's id; empty without consent
+};
+
 class RewardedVideo : public System {
 public:
     /// Reads the settings from the engine's content folder (faults are logged as errors and the
@@ -159,6 +171,9 @@ public:
     bool IsShowing() const { return showing_.active; }
     /// The overlay of the video on screen (null when none).
     GameObject* Overlay() const { return showing_.overlay.get(); }
+    /// The last kKeptRequests requests, oldest first.
+    const std::vector<AdRequest>& Requests() const { return requests_; }
+    static constexpr std::size_t kKeptRequests = 64;
 
     // ---- what the overlay reports ----
     /// The player skipped the video; nothing is granted.
@@ -191,6 +206,8 @@ private:
         std::function<void()> run;
     };
     void Schedule(double delaySeconds, long long frames, std::function<void()> run);
+    /// Notes a request of KIND as the engine's consent lets it describe the player.
+    void Record(const char* kind, const std::string& placementId);
     void OpenOverlay();
     void EndShow(ShowCompletionState state);
     void RestoreGame();
@@ -202,6 +219,7 @@ private:
     bool initializing_ = false;
     std::vector<std::string> loaded_;
     std::vector<Answer> answers_;
+    std::vector<AdRequest> requests_;
     struct Showing {
         bool active = false;
         std::string placementId;

@@ -1,9 +1,10 @@
-// The analytics back end: one JSON object a line, rotation past a size, and a failing disk that
-// never stops the game.
+// The analytics back end: one JSON object a line, rotation past a size, a failing disk that
+// never stops the game, and lines that name the player only with the player's consent.
 #include "platform/core/Engine.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Consent.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,35 @@ TEST(AnalyticsTest, EachEventIsOneJsonLineWithItsNameTimeFrameAndFields) {
     EXPECT_EQ(lines[1]["type"], "Map");
     EXPECT_EQ(lines[1]["level"], "2");
     EXPECT_EQ(lines[2]["id"], "regolith.achievement.\"quoted\"") << "text is escaped, never pasted";
+}
+
+// Before any answer, after a refusal, and after a consent taken back, no line tells who played;
+// while the player consents, each line names the player's id.
+TEST(AnalyticsTest, ALineNamesThePlayerOnlyWhileThePlayerConsents) {
+    testing_support::TempDir dir;
+    testing_support::TestEngineOptions o;
+    o.dataDir = dir.path();
+    o.systems = false;
+    auto e = testing_support::MakeEngine(o);
+    engine::Analytics& a = engine::AnalyticsOf(*e);
+    engine::Consent& consent = engine::ConsentOf(*e);
+    a.GameOver(1);  // no answer yet
+    consent.Refuse();
+    a.ItemAcquired("Buy Map", 1, "Maps.Name.Classic", "Map", "1", 2);
+    consent.Give("e95f9bc31524f122");
+    a.GameOver(3);
+    a.AchievementUnlocked("regolith.achievement.tank", 4);
+    consent.Refuse();
+    a.GameOver(5);
+    auto lines = ReadLines(a.File());
+    ASSERT_EQ(lines.size(), 5u);
+    const bool named[] = {false, false, true, true, false};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].contains("player"), named[i]) << lines[i].dump();
+        if (named[i]) EXPECT_EQ(lines[i]["player"], "e95f9bc31524f122");
+    }
+    EXPECT_EQ(lines[1]["item"], "Maps.Name.Classic") << "a refusal keeps the event";
+    EXPECT_EQ(lines[3]["id"], "regolith.achievement.tank");
 }
 
 TEST(AnalyticsTest, PastItsSizeTheFileIsRotatedAndANewOneBegun) {

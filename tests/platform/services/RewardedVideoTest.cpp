@@ -7,6 +7,7 @@
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
 #include "platform/render/TextLabel.h"
+#include "platform/services/Consent.h"
 #include "platform/services/RewardedVideo.h"
 #include "platform/services/VideoOverlay.h"
 #include "platform/ui/ModalPanel.h"
@@ -88,6 +89,40 @@ TEST_F(RewardedVideoTest, EveryRequestAnswersInALaterFrameAndALoadAfterItsDelay)
     e->RunFrames(2);
     EXPECT_TRUE(service->IsLoaded("Android_Rewarded"));
     EXPECT_EQ(listener.heard.back().substr(listener.heard.back().find(' ') + 1), "loaded Android_Rewarded");
+}
+
+// The requests carry the player's id and ask for personalised adverts only with consent; without
+// it the same video still loads and plays to its end.
+TEST_F(RewardedVideoTest, WithoutConsentRequestsCarryNoPlayerIdAndTheVideoStillPlays) {
+    engine::Consent& consent = engine::ConsentOf(*e);
+    Initialise();
+    Load();
+    service->Show("Android_Rewarded", {}, &listener);
+    e->RunFrames(60 * 3 + 5);
+    EXPECT_EQ(listener.heard.back().substr(listener.heard.back().find(' ') + 1), "complete Android_Rewarded COMPLETED");
+    consent.Give("e95f9bc31524f122");
+    Load();
+    consent.Refuse();
+    Load();
+    const auto& r = service->Requests();
+    ASSERT_EQ(r.size(), 5u);
+    struct Expected {
+        const char* kind;
+        bool personalised;
+        const char* playerId;
+    };
+    const Expected expected[] = {{"initialize", false, ""},
+                                 {"load", false, ""},
+                                 {"show", false, ""},
+                                 {"load", true, "e95f9bc31524f122"},
+                                 {"load", false, ""}};
+    for (size_t i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(r[i].personalised, expected[i].personalised) << i;
+        EXPECT_EQ(r[i].playerId, expected[i].playerId) << i;
+    }
+    EXPECT_EQ(r[1].placementId, "Android_Rewarded");
+    EXPECT_TRUE(service->IsLoaded("Android_Rewarded")) << "the last load, without consent, loaded";
 }
 
 TEST_F(RewardedVideoTest, RefusalsAnswerWithTheirReasons) {

@@ -95,6 +95,22 @@ def icon_restart():
     return svg
 
 
+def icon_quit():
+    # A power sign: a ring open at the top, and a bar through the opening.
+    svg = Svg(128, 128, prefix="iq")
+    c, r_out, r_in = (64, 70), 44, 28
+    a0, a1 = math.radians(-55), math.radians(235)
+
+    def pt(r, a):
+        return (c[0] + r * math.cos(a), c[1] + r * math.sin(a))
+
+    po0, po1, pi1, pi0 = pt(r_out, a0), pt(r_out, a1), pt(r_in, a1), pt(r_in, a0)
+    ring = (f"M{fmt(po0[0])},{fmt(po0[1])} A{r_out},{r_out} 0 1 1 {fmt(po1[0])},{fmt(po1[1])} "
+            f"L{fmt(pi1[0])},{fmt(pi1[1])} A{r_in},{r_in} 0 1 0 {fmt(pi0[0])},{fmt(pi0[1])} Z")
+    glyph(svg, ring + " " + rounded_rect_path(55, 12, 18, 58, 9))
+    return svg
+
+
 def icon_menu():
     svg = Svg(128, 128, prefix="im")
     glyph(svg, " ".join(rounded_rect_path(22, y, 84, 18, 8) for y in (26, 55, 84)))
@@ -360,6 +376,7 @@ def build(out):
     icon_play().save(f"{out}/ui/icon_play.svg")
     icon_restart().save(f"{out}/ui/icon_restart.svg")
     icon_menu().save(f"{out}/ui/icon_menu.svg")
+    icon_quit().save(f"{out}/ui/icon_quit.svg")
     icon_settings().save(f"{out}/ui/icon_settings.svg")
     icon_video().save(f"{out}/ui/icon_video.svg")
     icon_keys().save(f"{out}/ui/icon_keys.svg")
