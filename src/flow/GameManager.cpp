@@ -12,6 +12,7 @@
 #include "progress/GPGSIds.h"
 #include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"
+#include "progress/ProgressStore.h"
 #include "vehicle/Player.h"
 #include "vehicle/PlayerController.h"
 #include "vehicle/VehicleManager.h"
@@ -346,9 +347,9 @@ void GameManager::OnStageEnd() {
     if (stage == 5) {
         // A level is complete.
         const int mapIndex = engine().Get<MapManager>() ? engine().Get<MapManager>()->mapToPlayIndex : 0;
-        if (engine().Get<GameData>()) {
-            engine().Get<GameData>()->SetLevelCompleted(mapIndex, gameLevel, true);
-            engine().Get<GameData>()->Save();
+        if (GameData* store = engine().Get<GameData>()) {
+            store->SetLevelCompleted(mapIndex, gameLevel, true);
+            store->Changed(ProgressStore::Now);
         }
         if (engine().Get<MapManager>())
             PlayGamesScript::AchievementUnlockedByName(engine(),
@@ -389,10 +390,7 @@ void GameManager::OnPlayerDeath() {
     }
     StopMusic();
     DeleteEnemies();
-    if (engine().Get<PlayGamesScript>())
-        engine().Get<PlayGamesScript>()->SaveData();
-    else if (engine().Get<GameData>())
-        engine().Get<GameData>()->Save();
+    if (ProgressStore* store = engine().Get<ProgressStore>()) store->Changed(ProgressStore::Now);
 }
 
 void GameManager::OnBonusVideoCompleted() {

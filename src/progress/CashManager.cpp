@@ -5,7 +5,7 @@
 #include "platform/core/RunLongInstance.h"
 #include "platform/io/Log.h"
 #include "progress/GameData.h"
-#include "progress/PlayGamesScript.h"
+#include "progress/ProgressStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,13 +15,6 @@
 namespace {
 // Balances never wrap around: a sum beyond the range of the field stops at its end.
 int AddClamped(int a, long long b) { return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX)); }
-
-void SaveProgress(engine::Engine& engine) {
-    if (engine.Get<PlayGamesScript>())
-        engine.Get<PlayGamesScript>()->SaveData();
-    else if (engine.Get<GameData>())
-        engine.Get<GameData>()->Save();
-}
 }  // namespace
 
 CashManager::CashManager(const CashManager& other) : engine::Component(other) {}
@@ -70,11 +63,11 @@ bool CashManager::Buy(int value) {
 void CashManager::ConvertScoreToCash(int score) {
     coins = AddClamped(coins, score / 100);  // C++ division truncates toward zero
     Store();
-    SaveProgress(engine());
+    if (ProgressStore* store = engine().Get<ProgressStore>()) store->Changed(ProgressStore::Now);
 }
 
 void CashManager::AddCash(int amount) {
     coins = AddClamped(coins, amount);
     Store();
-    SaveProgress(engine());
+    if (ProgressStore* store = engine().Get<ProgressStore>()) store->Changed(ProgressStore::Now);
 }

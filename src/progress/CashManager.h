@@ -1,6 +1,6 @@
 #pragma once
 // The coin balance: the one place where it changes. Every change is written at once into the
-// progress record's `coins`; earning also asks the game-services bridge to save.
+// progress record's `coins`; earned coins are also on disk by the end of the frame.
 //
 // The balance follows the live progress record: when the record is replaced whole (a load, or a
 // cloud copy adopted by the game-services bridge) the balance is read again from the new record,
@@ -23,12 +23,13 @@ public:
     /// The current balance.
     int GetCash() const { return coins; }
     /// Pays VALUE coins when the balance covers it (a balance equal to the price is enough):
-    /// true, and the record holds the new balance. False and nothing changes otherwise. No save
-    /// here: the buyer asks for one. A negative price is a content fault: refused with an error.
+    /// true, and the record holds the new balance. False and nothing changes otherwise. The buyer
+    /// says when it must be written. A negative price is a content fault: refused with an error.
     bool Buy(int value);
-    /// Adds SCORE / 100 coins (truncated toward zero), writes the record and asks for a save.
+    /// Adds SCORE / 100 coins (truncated toward zero) and writes the record, which is saved by
+    /// the end of the frame (also for 0 coins).
     void ConvertScoreToCash(int score);
-    /// Adds AMOUNT coins, writes the record and asks for a save.
+    /// Adds AMOUNT coins and writes the record, which is saved by the end of the frame.
     void AddCash(int amount);
 
 private:

@@ -7,7 +7,7 @@
 #include "platform/services/Analytics.h"
 #include "progress/CustomData.h"
 #include "progress/GPGSIds.h"
-#include "progress/GameData.h"
+#include "progress/ProgressStore.h"
 #include "progress/RecordCatalogue.h"
 
 #include <algorithm>
@@ -49,6 +49,7 @@ PlayGamesScript::~PlayGamesScript() = default;
 
 void PlayGamesScript::Awake() {
     engine().Provide<PlayGamesScript>(this);
+    engine().Provide<ProgressStore::Cloud>(this);
     GPGSIds::EnsureLoaded(engine::JoinPath(engine().config().contentDir, GPGSIds::kFile));
 }
 
@@ -79,7 +80,18 @@ void PlayGamesScript::Start() {
     SignIn(engine());
 }
 
-void PlayGamesScript::OnDestroy() { engine().Withdraw<PlayGamesScript>(this); }
+void PlayGamesScript::OnDestroy() {
+    engine().Withdraw<PlayGamesScript>(this);
+    engine().Withdraw<ProgressStore::Cloud>(this);
+}
+
+ProgressStore* PlayGamesScript::Store() const { return engine().Get<ProgressStore>(); }
+
+bool PlayGamesScript::IsCloudDataLoaded() const { return Store() && Store()->CloudMerged(); }
+
+void PlayGamesScript::CloudMerged() {
+    if (ProgressStore* store = Store()) store->MarkCloudMerged();
+}
 
 engine::GameServices& PlayGamesScript::Client() { return engine::GameServicesOf(engine()); }
 
@@ -136,43 +148,53 @@ void PlayGamesScript::LoadData() {
         return;
     }
     isSaving = false;
-    OpenSavedGame();
+    OpenSavedGame(false);
 }
 
 void PlayGamesScript::SaveData() {
-    if (!isCloudDataLoaded) {
-        engine::Log::Info("PlayGamesScript (SaveData): cloud data not loaded -> local save");
-        SaveLocal();
-    } else if (IsAuthenticated(engine())) {
-        engine::Log::Info("PlayGamesScript (SaveData): user authenticated -> cloud save");
-        isSaving = true;
-        OpenSavedGame();
-    } else {
-        engine::Log::Info("PlayGamesScript (SaveData): user not authenticated -> local save");
-        SaveLocal();
-    }
+    if (ProgressStore* store = Store())
+        store->Save();
+    else
+        engine::Log::Error("PlayGamesScript: no GameData in the scene to save");
 }
 
-void PlayGamesScript::OpenSavedGame() {
+// The store has written the local copy and hands over the text to commit. Writes made while an
+// open asked by an earlier commit has not answered share that open, which commits the newest text.
+void PlayGamesScript::Commit(std::string text) {
+    cloudText_ = std::move(text);
+    isSaving = true;
+    if (commitOpenAsked_) return;
+    commitOpenAsked_ = true;
+    OpenSavedGame(true);
+}
+
+void PlayGamesScript::OpenSavedGame(bool forSave) {
     engine::Ref<PlayGamesScript> self(this);
     Client().OpenWithManualConflictResolution(
         SAVE_NAME, engine::DataSource::ReadCacheOrNetwork, true, &PlayGamesScript::ResolveConflict,
-        [self](engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game) {
-            if (PlayGamesScript* bridge = self.get()) bridge->OnSavedGameOpened(status, game);
+        [self, forSave](engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game) {
+            PlayGamesScript* bridge = self.get();
+            if (!bridge) return;
+            if (forSave) bridge->commitOpenAsked_ = false;
+            bridge->OnSavedGameOpened(status, game);
         });
 }
 
+// What an answered open does is decided by isSaving as it is then: when a load and a save are
+// asked before the first open answers, the last one asked decides for both.
 void PlayGamesScript::OnSavedGameOpened(engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game) {
     if (status == engine::SavedGameRequestStatus::Success) {
         if (isSaving)
             SaveGame(game);
         else
             LoadGame(game);
+    } else if (!isSaving) {
+        LoadLocal();
+    } else if (cloudText_) {
+        // The local copy of that text is on disk already; the next write brings the cloud up to date.
+        cloudText_.reset();
     } else {
-        if (isSaving)
-            SaveLocal();
-        else
-            LoadLocal();
+        SaveLocal();
     }
 }
 
@@ -191,8 +213,15 @@ void PlayGamesScript::OnSavedGameDataRead(engine::SavedGameRequestStatus status,
 }
 
 void PlayGamesScript::SaveGame(const engine::SavedGameMetadata& game) {
-    const std::string text = GameDataToString();
-    SaveLocal();
+    std::string text;
+    if (cloudText_) {
+        text = std::move(*cloudText_);
+        cloudText_.reset();
+    } else {
+        // An open asked for a load that answers as a save: the text from before the local save.
+        text = GameDataToString();
+        SaveLocal();
+    }
     engine::Ref<PlayGamesScript> self(this);
     Client().CommitUpdate(game, engine::SavedGameMetadataUpdate{}, ToAscii(text),
                           [self](engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& written) {
@@ -239,22 +268,20 @@ void PlayGamesScript::ResolveConflict(engine::ConflictResolver& resolver, const 
 }
 
 void PlayGamesScript::LoadLocal() {
-    if (engine().Get<GameData>())
-        engine().Get<GameData>()->Load();
+    if (ProgressStore* store = Store())
+        store->Load();
     else
         engine::Log::Error("PlayGamesScript: no GameData in the scene to load");
 }
 
 void PlayGamesScript::SaveLocal() {
-    if (engine().Get<GameData>())
-        engine().Get<GameData>()->Save();
+    if (ProgressStore* store = Store())
+        store->SaveLocal();
     else
         engine::Log::Error("PlayGamesScript: no GameData in the scene to save");
 }
 
-std::string PlayGamesScript::GameDataToString() {
-    return engine().Get<GameData>() ? engine().Get<GameData>()->GetDataString() : CustomData().ToText();
-}
+std::string PlayGamesScript::GameDataToString() { return Store() ? Store()->GetDataString() : CustomData().ToText(); }
 
 // The merge: the copy with the higher save counter wins (compared as unsigned 64-bit numbers).
 //  - First merge on this installation: see FirstMerge.
@@ -277,11 +304,11 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
         engine::Log::Warningf("PlayGamesScript: the cloud copy is not a progress record ({}); the local record is kept",
                               why);
         if (settings.GetInt("IsFirstTime", 0) == 1) settings.SetInt("IsFirstTime", 0);
-        isCloudDataLoaded = true;
+        CloudMerged();
         SaveData();
         return;
     }
-    GameData* store = engine().Get<GameData>();
+    ProgressStore* store = Store();
     if (settings.GetInt(kResetSetting, 0) == 1) {
         // The progress was started over here since the last cloud write: the cloud copy holds
         // the old progress, whatever its counter, and must not bring it back. The local record is
@@ -293,7 +320,7 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
             CustomData& live = store->GetCustomData();
             live.updated = std::max(live.updated, cloud.updated) + 1;
         }
-        isCloudDataLoaded = true;
+        CloudMerged();
         SaveData();
         return;
     }
@@ -304,12 +331,12 @@ void PlayGamesScript::StringToGameData(const std::string& cloudDataString, const
     if (local.updated > cloud.updated) {
         engine::Log::Infof("Not fist time: local data ({}) > cloud data ({})", local.updated, cloud.updated);
         ReportHigherBestScores(local, cloud);
-        isCloudDataLoaded = true;
+        CloudMerged();
         SaveData();
         return;
     }
-    if (GameData* store = engine().Get<GameData>()) store->SetData(cloud);
-    isCloudDataLoaded = true;
+    if (ProgressStore* store = Store()) store->SetData(cloud);
+    CloudMerged();
 }
 
 // The first merge on this installation, which may meet a cloud copy written by another one while
@@ -346,7 +373,7 @@ void PlayGamesScript::FirstMerge(const CustomData& cloud, const CustomData& loca
         engine::Log::Infof("First time: cloud data ({}) and local data ({}) hold no progress; the cloud record is used",
                            c, l);
     const bool keepLoser = cloudHolds && localHolds && !cloud.SameProgress(local);
-    GameData* store = engine().Get<GameData>();
+    ProgressStore* store = Store();
 
     if (localWins) {
         if (keepLoser) {
@@ -363,7 +390,7 @@ void PlayGamesScript::FirstMerge(const CustomData& cloud, const CustomData& loca
                                c + 1);
         }
         ReportHigherBestScores(local, cloud);
-        isCloudDataLoaded = true;
+        CloudMerged();
         SaveData();
         return;
     }
@@ -377,7 +404,7 @@ void PlayGamesScript::FirstMerge(const CustomData& cloud, const CustomData& loca
     if (!keepLoser) {
         if (store) store->SetData(adopted);
         if (l > c) SaveLocal();  // so that the older local record is gone from the disk too
-        isCloudDataLoaded = true;
+        CloudMerged();
         return;
     }
     // The local copy loses: it goes into a file and into the cloud save's history before the cloud
@@ -398,8 +425,8 @@ void PlayGamesScript::FirstMerge(const CustomData& cloud, const CustomData& loca
             return;
         }
         engine::Log::Infof("First time: the replaced local data ({}) is kept in {}", l, KeptIn(kept, inHistory));
-        if (GameData* data = bridge->engine().Get<GameData>()) data->SetData(adopted);
-        bridge->isCloudDataLoaded = true;
+        if (ProgressStore* data = bridge->Store()) data->SetData(adopted);
+        bridge->CloudMerged();
         bridge->SaveData();  // the cloud copy becomes the newest version again
     });
 }
@@ -453,7 +480,7 @@ void PlayGamesScript::ReportHigherBestScores(const CustomData& local, const Cust
 }
 
 void PlayGamesScript::ResetProgress() {
-    GameData* store = engine().Get<GameData>();
+    ProgressStore* store = Store();
     if (!store) {
         engine::Log::Error("PlayGamesScript: no GameData in the scene to reset");
         return;

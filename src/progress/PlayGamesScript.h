@@ -6,9 +6,14 @@
 //
 // The client beneath (engine::GameServices) answers every request in a later frame, so a
 // sign-in, an open, a read and a commit each take a frame or more; the handlers below run then.
+//
+// The progress store decides when the record is written; the bridge is its Cloud: it loads (the
+// local copy, or the cloud copy merged into it) and commits what the store hands it. The store's
+// state of the cloud copy (merged in this run or not) is the store's own.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/services/GameServices.h"
+#include "progress/ProgressStore.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,9 +21,7 @@
 #include <string>
 #include <vector>
 
-struct CustomData;
-
-class PlayGamesScript : public engine::Component {
+class PlayGamesScript : public engine::Component, public ProgressStore::Cloud {
 public:
     PlayGamesScript() = default;
     PlayGamesScript(const PlayGamesScript& other) : engine::Component(other) {}
@@ -29,7 +32,8 @@ public:
 
     /// Raised after a successful sign-in.
     engine::Event<> signInEvent;
-    /// Becomes its engine's bridge and reads the game-services identifiers.
+    /// Becomes its engine's bridge (and its progress store's Cloud) and reads the game-services
+    /// identifiers.
     void Awake() override;
     /// First run ever: the maps' difficulty cursors go back to 0 and "IsFirstTime" is stored; then
     /// the client is configured (saved games on, debug logging on, the store and the profile from
@@ -48,12 +52,17 @@ public:
 
     // ---- progress ----
     /// Not signed in: LoadLocal. Signed in: the cloud copy is read and merged.
-    void LoadData();
-    /// Local until the cloud copy has been merged in this run; then to the cloud when signed in.
+    void LoadData() override;
+    /// The store's write, at once: local until the cloud copy has been merged in this run; then
+    /// to the cloud as well when signed in.
     void SaveData();
     void LoadLocal();
     /// The local save (raises the save counter).
     void SaveLocal();
+    bool SignedIn() override { return IsAuthenticated(engine()); }
+    /// Commits TEXT to the cloud save through an open of its own; a newer text that comes before
+    /// that open answers replaces it, and the open commits the newer one.
+    void Commit(std::string text) override;
     /// The live record as text.
     std::string GameDataToString();
     /// Merges a cloud text with the local text by save counter (see the .cpp); a local text that
@@ -82,7 +91,8 @@ public:
     void OnSavedGameOpened(engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game);
     void LoadGame(const engine::SavedGameMetadata& game);
     void OnSavedGameDataRead(engine::SavedGameRequestStatus status, const engine::Bytes& savedData);
-    /// The cloud copy gets the text of the live record from before the local save.
+    /// Commits the text the store handed over. An open asked for a load that answers after a save
+    /// was asked (see the .cpp) saves as well: the live record's text, then the local save.
     void SaveGame(const engine::SavedGameMetadata& game);
     void OnSavedGameDataWritten(engine::SavedGameRequestStatus status, const engine::SavedGameMetadata& game);
     /// Chooses between two versions of the cloud save: the one with the higher save counter, the
@@ -102,10 +112,15 @@ public:
     /// Stored setting: 1 while a reset of the progress has not reached the cloud save yet.
     static constexpr const char* kResetSetting = "ProgressReset";
 
-    bool IsCloudDataLoaded() const { return isCloudDataLoaded; }
+    /// The store's cloud copy has been merged in this run.
+    bool IsCloudDataLoaded() const;
 
 private:
-    void OpenSavedGame();
+    ProgressStore* Store() const;
+    /// Opens the cloud save; FORSAVE: asked by a commit (what the answer does is isSaving's).
+    void OpenSavedGame(bool forSave);
+    /// The cloud copy has been merged: the store's writes go to the cloud from now on.
+    void CloudMerged();
     /// The first merge on this installation (see the .cpp).
     void FirstMerge(const CustomData& cloud, const CustomData& local);
     /// Commits TEXT as a version of the cloud save; DONE(committed) follows.
@@ -113,6 +128,7 @@ private:
     /// Reports the best scores that are higher in LOCAL than in CLOUD again.
     void ReportHigherBestScores(const CustomData& local, const CustomData& cloud);
 
-    bool isSaving = false;           ///< the pending cloud open is for a save (true) or a load
-    bool isCloudDataLoaded = false;  ///< the cloud copy has been merged in this run
+    bool isSaving = false;                  ///< the pending cloud open is for a save (true) or a load
+    bool commitOpenAsked_ = false;          ///< an open asked by Commit has not answered yet
+    std::optional<std::string> cloudText_;  ///< the text handed over by the store, not yet committed
 };

@@ -3,8 +3,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Log.h"
-#include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"
+#include "progress/ProgressStore.h"
 #include "ui/SettingsPanel.h"
 
 void ResetPanel::Reflect(engine::FieldVisitor& v) { engine::Field(v, "window", window); }
@@ -22,7 +22,7 @@ void ResetPanel::Confirm() {
     Hide();
     if (engine().Get<PlayGamesScript>()) {
         engine().Get<PlayGamesScript>()->ResetProgress();
-    } else if (GameData* store = engine().Get<GameData>()) {
+    } else if (ProgressStore* store = engine().Get<ProgressStore>()) {
         store->ResetProgress();
         store->Save();
     } else {

@@ -13,6 +13,7 @@
 #include "progress/GPGSIds.h"
 #include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"
+#include "progress/ProgressStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -170,11 +171,10 @@ void VehicleManager::BuyVehicle() {
     }
     v.unlocked = engine().Get<CashManager>()->Buy(v.price);
     if (!v.unlocked) return;
-    if (engine().Get<GameData>()) engine().Get<GameData>()->SetVehicleUnlocked(index, true);
-    if (engine().Get<PlayGamesScript>())
-        engine().Get<PlayGamesScript>()->SaveData();
-    else if (engine().Get<GameData>())
-        engine().Get<GameData>()->Save();
+    if (GameData* store = engine().Get<GameData>()) {
+        store->SetVehicleUnlocked(index, true);
+        store->Changed(ProgressStore::Now);
+    }
     engine::Log::Infof("Analytics ItemAcquired: currency=soft context=\"Buy Vehicle\" amount=1 item={} type=Vehicles",
                        v.vehicleName);
     engine::AnalyticsOf(engine()).ItemAcquired("Buy Vehicle", 1, v.vehicleName, "Vehicles", "", time().frameCount);

@@ -9,6 +9,7 @@
 #include "platform/io/Log.h"
 #include "platform/render/Camera.h"
 #include "progress/GameData.h"
+#include "progress/ProgressStore.h"
 #include "vehicle/Player.h"
 #include "vehicle/PlayerController.h"
 #include "world/Map.h"
@@ -390,9 +391,9 @@ StageData GroundAnimator::getStageData() {
     }
     if (data.time < data.topRecord) {
         if (data.time < data.averageTime) data.goodBonusPoints += 10000;
-        if (engine().Get<GameData>()) {
-            engine().Get<GameData>()->SetLevelStageTimeRecord(mapIndex, gameLevel, stage, data.time);
-            engine().Get<GameData>()->Save();
+        if (GameData* store = engine().Get<GameData>()) {
+            store->SetLevelStageTimeRecord(mapIndex, gameLevel, stage, data.time);
+            store->Changed(ProgressStore::Now);
         }
     }
     return data;

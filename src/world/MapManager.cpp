@@ -13,23 +13,13 @@
 #include "progress/GPGSIds.h"
 #include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"
+#include "progress/ProgressStore.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <utility>
-
-namespace {
-
-void SaveProgress(engine::Engine& engine) {
-    if (engine.Get<PlayGamesScript>())
-        engine.Get<PlayGamesScript>()->SaveData();
-    else if (engine.Get<GameData>())
-        engine.Get<GameData>()->Save();
-}
-
-}  // namespace
 
 MapManager::MapManager(const MapManager& other)
     : engine::Component(other), maps(other.maps), catalogue(other.catalogue) {}
@@ -288,8 +278,11 @@ void MapManager::BuyMap() {
         return;
     }
     m.owned[level] = engine().Get<CashManager>()->Buy(m.prices[level]);
-    if (engine().Get<GameData>()) engine().Get<GameData>()->SetLevelUnlocked(index, d, m.owned[level]);
-    SaveProgress(engine());
+    // Saved at the end of the frame whether the payment went through or not.
+    if (GameData* store = engine().Get<GameData>()) {
+        store->SetLevelUnlocked(index, d, m.owned[level]);
+        store->Changed(ProgressStore::Now);
+    }
     SetMapToPlay();
     engine::Log::Infof("Analytics ItemAcquired: currency=soft context=\"Buy Map\" amount=1 item={} type=Map level={}",
                        m.mapName, d);
@@ -299,8 +292,10 @@ void MapManager::BuyMap() {
 void MapManager::EnableMapLevel(int level) {
     if (level < 0 || level > kLastLevel) return;
     GetMapToPlay().owned[static_cast<size_t>(level)] = true;
-    if (engine().Get<GameData>()) engine().Get<GameData>()->SetLevelUnlocked(mapToPlayIndex, level, true);
-    SaveProgress(engine());
+    if (GameData* store = engine().Get<GameData>()) {
+        store->SetLevelUnlocked(mapToPlayIndex, level, true);
+        store->Changed(ProgressStore::Now);
+    }
 }
 
 void MapManager::EnabledOwnedMaps() {

@@ -51,7 +51,7 @@ TEST_F(FlowTest, PointsInTheMenuCountForNothing) {
     EXPECT_EQ(data->GetLevelData(0, 0).highScore, 0);
 }
 
-TEST_F(FlowTest, ScoringRaisesTheLevelAndVehicleRecordsWithoutSaving) {
+TEST_F(FlowTest, ScoringRaisesTheLevelAndVehicleRecordsWithoutSavingAtOnce) {
     StartPlaying();
     const auto counter = data->GetCustomData().updated;
     gm->ScoreChanged(700);
@@ -105,6 +105,21 @@ TEST_F(FlowTest, ThreeDeathsEndTheGameAndTheExtraLifeVideoIsOfferedOncePerGame) 
     Kill();
     EXPECT_EQ(heard.gameOvers, (std::vector<bool>{true, false}));
     EXPECT_EQ(cash->GetCash(), 196) << "that game's end counts again";
+}
+
+TEST_F(FlowTest, TheLastDeathIsOnDiskByTheEndOfItsFrameWithItsCoinsAndRecordsInOneWrite) {
+    StartPlaying();
+    gm->ScoreChanged(4321);
+    gm->lives = 1;
+    const auto counter = data->GetCustomData().updated;
+    Kill();
+    ASSERT_EQ(gm->StateName(), "gameover");
+    auto text = engine::ReadFile(dir.File("GameData.json"));
+    ASSERT_TRUE(text);
+    auto disk = nlohmann::json::parse(*text);
+    EXPECT_EQ(disk["coins"], 43) << "the final score became coins, and they are on disk";
+    EXPECT_EQ(disk["maps"][0]["levels"][0]["highScore"], 4321) << "the best score waited for the death's write";
+    EXPECT_EQ(disk["updated"].get<std::uint64_t>(), counter + 1) << "the coins and the death: one write";
 }
 
 TEST_F(FlowTest, AnUndeadVehicleLosingItsLastLifeEarnsNoCoinsAndNoLeaderboard) {
@@ -330,6 +345,7 @@ TEST_F(FlowTest, FinishingLevelFourStartsLevelFiveWithoutUnlockingAnything) {
     gm->stage = 5;
     const auto counter = data->GetCustomData().updated;
     gm->NewStage();
+    engine->RunFrames(1);
     EXPECT_EQ(gm->gameLevel, 5);
     EXPECT_EQ(gm->stage, 1);
     EXPECT_FALSE(maps->maps[0].owned[5]);
@@ -459,6 +475,7 @@ TEST_F(FlowTest, ALevelCompletedAtTheEndOfStageFiveIsRecordedSavedAndItsAchievem
     const auto counter = data->GetCustomData().updated;
     LogCapture log;
     gm->OnStageEnd();
+    engine->RunFrames(1);  // the store writes at the end of the frame
     EXPECT_TRUE(data->GetLevelData(0, 0).completed);
     EXPECT_EQ(data->GetCustomData().updated, counter + 1);
     EXPECT_EQ(log.Count(LogLevel::Info,

@@ -59,6 +59,7 @@ TEST_F(CashTest, PointsBecomeOneCoinPerHundredTruncatedAndEveryConversionSaves) 
         SetBalance(10);
         const auto counter = data->GetCustomData().updated;
         cash->ConvertScoreToCash(c.score);
+        engine->RunFrames(1);  // the store writes at the end of the frame
         EXPECT_EQ(cash->GetCash(), 10 + c.coins) << c.score;
         EXPECT_EQ(data->GetCoins(), cash->GetCash()) << c.score;
         EXPECT_EQ(data->GetCustomData().updated, counter + 1) << c.score << ": saved, also for 0 points";
@@ -69,6 +70,7 @@ TEST_F(CashTest, AddCashAddsWritesAndSaves) {
     SetBalance(1);
     const auto counter = data->GetCustomData().updated;
     cash->AddCash(41);
+    engine->RunFrames(1);
     EXPECT_EQ(cash->GetCash(), 42);
     EXPECT_EQ(data->GetCoins(), 42);
     EXPECT_EQ(data->GetCustomData().updated, counter + 1);

@@ -88,6 +88,7 @@ TEST(VehicleManagerTest, ExactlyThePriceBuysTheVehicleWhichStaysUnselectedAndSur
         const auto counter = run.data->GetCustomData().updated;
         LogCapture log;
         run.manager->BuyVehicle();
+        run.engine->RunFrames(1);  // the store writes at the end of the frame
         EXPECT_TRUE(run.manager->vehicles[1].unlocked);
         EXPECT_EQ(run.cash->GetCash(), 0);
         EXPECT_TRUE(run.data->GetVehicleData(1).unlocked);
@@ -112,6 +113,7 @@ TEST(VehicleManagerTest, AVehicleTheBalanceCannotPayStaysLockedAndNothingElseHap
     const auto counter = run.data->GetCustomData().updated;
     LogCapture log;
     run.manager->BuyVehicle();
+    run.engine->RunFrames(1);
     EXPECT_FALSE(run.manager->vehicles[2].unlocked);
     EXPECT_EQ(run.cash->GetCash(), 899);
     EXPECT_EQ(run.data->GetCustomData().updated, counter);

@@ -146,6 +146,7 @@ TEST_F(MapManagerTest, ABoughtLevelIsOwnedRecordedSavedSelectedAndReported) {
     const auto counter = data->GetCustomData().updated;
     LogCapture log;
     manager->BuyMap();
+    engine->RunFrames(1);  // the store writes at the end of the frame
     EXPECT_TRUE(manager->maps[1].owned[2]);
     EXPECT_EQ(cash->GetCash(), 50);
     EXPECT_TRUE(data->GetLevelData(1, 2).unlocked);
@@ -166,6 +167,7 @@ TEST_F(MapManagerTest, APurchaseTheBalanceCannotPayIsStillRecordedSavedAndReport
     const auto counter = data->GetCustomData().updated;
     LogCapture log;
     manager->BuyMap();
+    engine->RunFrames(1);
     EXPECT_FALSE(manager->maps[1].owned[1]);
     EXPECT_EQ(cash->GetCash(), 99);
     EXPECT_EQ(data->GetCustomData().updated, counter + 1);
@@ -177,11 +179,13 @@ TEST_F(MapManagerTest, PlayReachesLevelsUpToFourWithoutChangingTheSelectedLevel)
     Begin();
     const auto counter = data->GetCustomData().updated;
     manager->EnableMapLevel(2);
+    engine->RunFrames(1);
     EXPECT_TRUE(manager->maps[0].owned[2]);
     EXPECT_TRUE(data->GetLevelData(0, 2).unlocked);
     EXPECT_EQ(data->GetCustomData().updated, counter + 1);
     EXPECT_EQ(manager->maps[0].levelToPlay, 0);
     manager->EnableMapLevel(5);
+    engine->RunFrames(1);
     EXPECT_FALSE(manager->maps[0].owned[5]);
     EXPECT_FALSE(data->GetLevelData(0, 5).unlocked);
     EXPECT_EQ(data->GetCustomData().updated, counter + 1);
