@@ -6,9 +6,6 @@
 #include "platform/core/RunLongInstance.h"
 #include "platform/io/Log.h"
 
-LanguageManager::LanguageManager(const LanguageManager& other)
-    : engine::Component(other), languages(other.languages), index(other.index) {}
-
 LanguageManager::~LanguageManager() = default;
 
 void LanguageManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "languages", languages); }

@@ -16,7 +16,7 @@
 class LanguageManager : public engine::Component {
 public:
     LanguageManager() = default;
-    LanguageManager(const LanguageManager& other);
+    LanguageManager(const LanguageManager& other) = default;
     ~LanguageManager() override;
 
     /// The live manager; null when there is none.

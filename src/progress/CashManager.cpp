@@ -17,8 +17,6 @@ namespace {
 int AddClamped(int a, long long b) { return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX)); }
 }  // namespace
 
-CashManager::CashManager(const CashManager& other) : engine::Component(other) {}
-
 CashManager::~CashManager() = default;
 
 void CashManager::Awake() {

@@ -10,7 +10,7 @@
 class CashManager : public engine::Component {
 public:
     CashManager() = default;
-    CashManager(const CashManager& other);
+    CashManager(const CashManager& other) = default;
     ~CashManager() override;
 
     /// The live manager, set on creation; a second copy destroys its own object.

@@ -5,8 +5,6 @@
 #include "platform/core/RunLongInstance.h"
 #include "platform/io/Log.h"
 
-GameData::GameData(const GameData& other) : ProgressStore(other) {}
-
 GameData::~GameData() = default;
 
 void GameData::Awake() {

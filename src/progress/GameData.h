@@ -19,7 +19,7 @@ public:
     using VehicleData = ::VehicleData;
 
     GameData() = default;
-    GameData(const GameData& other);
+    GameData(const GameData& other) = default;
     ~GameData() override;
 
     /// The first copy in an engine becomes its GameData and its ProgressStore and survives scene

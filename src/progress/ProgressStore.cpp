@@ -17,9 +17,6 @@ public:
     }
 };
 
-ProgressStore::ProgressStore(const ProgressStore& other)
-    : engine::Component(other), loadOnStart(other.loadOnStart), identifier(other.identifier) {}
-
 ProgressStore::~ProgressStore() = default;
 
 void ProgressStore::Reflect(engine::FieldVisitor& v) {

@@ -26,7 +26,14 @@
 
 class ProgressWriter;
 
-class ProgressStore : public engine::Component {
+/// What the scene sets on a progress store: copied whole when a template is spawned, while the
+/// record and the store's state start afresh in every copy.
+struct ProgressStoreDef {
+    bool loadOnStart = true;              ///< ask for a load on the first frame
+    std::string identifier = "GameData";  ///< the key in the local save store
+};
+
+class ProgressStore : public engine::Component, public ProgressStoreDef {
 public:
     /// How soon a change must be on disk.
     enum When {
@@ -51,8 +58,6 @@ public:
 
     ~ProgressStore() override;
 
-    bool loadOnStart = true;              ///< set in the scene: ask for a load on the first frame
-    std::string identifier = "GameData";  ///< set in the scene: the key in the local save store
     /// Raised after the live record was replaced whole (Load, SetData, an adopted cloud copy), so
     /// that what mirrors a part of it (the coin balance) can follow.
     engine::Event<> dataReplacedEvent;
@@ -109,7 +114,7 @@ public:
 protected:
     ProgressStore() = default;
     /// A copy (a spawned prototype) takes the scene settings only; its record is loaded when it runs.
-    ProgressStore(const ProgressStore& other);
+    ProgressStore(const ProgressStore& other) : engine::Component(other), ProgressStoreDef(other) {}
     /// Call from Awake of the copy that is its engine's store: it becomes Get<ProgressStore>() and
     /// its changes are written at the end of each frame. A copy that never calls it writes nothing.
     void BecomeEnginesStore();

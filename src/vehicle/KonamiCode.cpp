@@ -10,15 +10,6 @@ std::span<const char* const> EnumNames(KonamiCode::KonamiInput) {
     return kNames;
 }
 
-KonamiCode::KonamiCode(const KonamiCode& other)
-    : engine::Component(other),
-      activatedSoundName(other.activatedSoundName),
-      stepSoundName(other.stepSoundName),
-      deactivatedSoundName(other.deactivatedSoundName),
-      konami(other.konami),
-      current(other.current),
-      active(other.active) {}
-
 KonamiCode::~KonamiCode() = default;
 
 void KonamiCode::Reflect(engine::FieldVisitor& v) {

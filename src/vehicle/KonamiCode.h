@@ -27,7 +27,7 @@ public:
     static constexpr std::array<KonamiInput, 10> kSequence{Fire, Left, Jump, Right, Down, Fire, Up, Jump, Left, Up};
 
     KonamiCode() = default;
-    KonamiCode(const KonamiCode& other);
+    KonamiCode(const KonamiCode& other) = default;
     ~KonamiCode() override;
 
     std::string activatedSoundName = "Konami";         ///< played when the sequence completes

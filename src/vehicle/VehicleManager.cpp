@@ -17,9 +17,6 @@
 
 #include <nlohmann/json.hpp>
 
-VehicleManager::VehicleManager(const VehicleManager& other)
-    : engine::Component(other), vehicles(other.vehicles), catalogue(other.catalogue) {}
-
 VehicleManager::~VehicleManager() = default;
 
 void VehicleManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "catalogue", catalogue); }

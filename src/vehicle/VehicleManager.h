@@ -23,7 +23,7 @@ class Engine;
 class VehicleManager : public engine::Component, public RecordCatalogue {
 public:
     VehicleManager() = default;
-    VehicleManager(const VehicleManager& other);
+    VehicleManager(const VehicleManager& other) = default;
     ~VehicleManager() override;
 
     /// The live catalogue, set on creation; a second copy destroys its own object.

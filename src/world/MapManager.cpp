@@ -21,9 +21,6 @@
 #include <filesystem>
 #include <utility>
 
-MapManager::MapManager(const MapManager& other)
-    : engine::Component(other), maps(other.maps), catalogue(other.catalogue) {}
-
 MapManager::~MapManager() = default;
 
 void MapManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "catalogue", catalogue); }

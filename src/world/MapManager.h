@@ -28,7 +28,7 @@ public:
     static constexpr int kLastLevel = 4;
 
     MapManager() = default;
-    MapManager(const MapManager& other);
+    MapManager(const MapManager& other) = default;
     ~MapManager() override;
 
     /// The live manager, set on creation; a second copy destroys its own object.
