@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace engine {
 
@@ -117,7 +118,7 @@ bool BlitLabel(detail::RenderState& s, detail::TextPicture& pic, SDL_Color tint,
             pic.askedFrames = 1;
         }
         if (pic.tinted && pic.askedFrames < kSteadyFramesBeforeRetinting && !s.composing) return false;
-        pic.tinted.reset(detail::TintedCopy(pic.pixels, 0, tint));
+        pic.tinted = detail::TintedCopy(pic.pixels.get(), 0, tint);
         pic.tintedColour = key;
         if (!pic.tinted) return false;
     }
@@ -408,10 +409,7 @@ Renderer::~Renderer() {
     if (engine_.screenshot) engine_.screenshot = nullptr;
     // Label pictures still held by components must not outlive the renderer's textures.
     for (auto& w : s.pictures)
-        if (auto p = w.lock()) {
-            if (p->texture) SDL_DestroyTexture(p->texture);
-            p->texture = nullptr;
-        }
+        if (auto p = w.lock()) p->texture.reset();
     DropPanelPictures(s);
     s.sprites.reset();
     s.text.reset();
@@ -452,8 +450,7 @@ void Renderer::Resize(int width, int height) {
     // Textures belong to a renderer: start the caches again on the new one.
     for (auto& w : s.pictures)
         if (auto p = w.lock()) {
-            if (p->texture) SDL_DestroyTexture(p->texture);
-            p->texture = nullptr;
+            p->texture.reset();
             p->key.text.clear();  // forces a rebuild
             p->key.pixelSize = -1;
         }
@@ -801,7 +798,7 @@ void Renderer::DrawWorld() {
                 continue;
             }
         }
-        SDL_Texture* tex = entry ? s.sprites->TextureOf(*entry) : data->png;
+        SDL_Texture* tex = entry ? s.sprites->TextureOf(*entry) : data->png.get();
         if (!tex) continue;
         Tint(tex, sr->color, stats_.modulated);
         if (angle == 0.0f && flip == 0) {
@@ -920,7 +917,7 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
     int x0 = static_cast<int>(std::floor(dst.x + 0.5f)), y0 = static_cast<int>(std::floor(dst.y + 0.5f));
     if (BlitFast(s, entry, 0, x0, y0, Untinted(image.color) ? kWhite : ToSdl(image.color))) return;
     if (MissedComposing(s)) return;
-    SDL_Texture* tex = entry ? s.sprites->TextureOf(*entry) : data->png;
+    SDL_Texture* tex = entry ? s.sprites->TextureOf(*entry) : data->png.get();
     if (!tex) return;
     Tint(tex, image.color, stats.modulated);
     SDL_Rect d{x0, y0, iw, ih};
@@ -965,8 +962,8 @@ void Renderer::DrawWorldLabels() {
             continue;
         ++stats_.labels;
         if (BlitLabel(s, *pic, ToSdl(tint), dst.x, dst.y)) continue;
-        Tint(pic->texture, tint, stats_.modulated);
-        SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
+        Tint(pic->texture.get(), tint, stats_.modulated);
+        SDL_RenderCopy(s.renderer, pic->texture.get(), nullptr, &dst);
     }
 }
 
@@ -1118,14 +1115,14 @@ bool Renderer::DrawPanel(Canvas& canvas, GameObject& object) {
         s.composing = false;
         s.underlay.clear();
         SDL_Rect box = s.touched;
-        SDL_Surface* pic = nullptr;
+        detail::SurfacePtr pic;
         if (!s.composeMissed && box.w > 0 && box.h > 0) {
-            pic = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            pic.reset(SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888));
             if (pic) {
                 SDL_Rect at{0, 0, box.w, box.h};
                 SDL_SetSurfaceBlendMode(s.composeSurface, SDL_BLENDMODE_NONE);
-                SDL_BlitSurface(s.composeSurface, &box, pic, &at);
-                detail::Unpremultiply(pic);
+                SDL_BlitSurface(s.composeSurface, &box, pic.get(), &at);
+                detail::Unpremultiply(pic.get());
             }
         }
         if (box.w > 0 && box.h > 0) SDL_FillRect(s.composeSurface, &box, 0);  // clear for the next one
@@ -1133,7 +1130,7 @@ bool Renderer::DrawPanel(Canvas& canvas, GameObject& object) {
             p.missed = sig.h;  // tried again once it shows something else
             return false;
         }
-        p.picture = std::make_unique<detail::BlendPicture>(pic);
+        p.picture = std::make_unique<detail::BlendPicture>(std::move(pic));
         p.at = box;
         p.shown = sig.h;
         ++stats_.panelsComposed;
@@ -1173,8 +1170,8 @@ void Renderer::DrawUIObject(Canvas& canvas, GameObject& object) {
                  pic->height};
     ++stats_.labels;
     if (BlitLabel(s, *pic, ToSdl(tint), dst.x, dst.y) || MissedComposing(s)) return;
-    Tint(pic->texture, tint, stats_.modulated);
-    SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
+    Tint(pic->texture.get(), tint, stats_.modulated);
+    SDL_RenderCopy(s.renderer, pic->texture.get(), nullptr, &dst);
 }
 
 bool Renderer::MakeLabelPicture(TextLabel& label, const detail::TextKey& key) {

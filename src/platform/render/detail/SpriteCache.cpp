@@ -20,37 +20,20 @@
 
 namespace engine::detail {
 
-SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s) {
-    SDL_Surface* argb =
-        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
-    if (t) {
-        SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+TexturePtr TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s) {
+    SurfacePtr converted;
+    SDL_Surface* argb = s;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+        argb = converted.get();
     }
-    if (argb != s) SDL_FreeSurface(argb);
+    if (!argb) return nullptr;
+    TexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h));
+    if (t) {
+        SDL_UpdateTexture(t.get(), nullptr, argb->pixels, argb->pitch);
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    }
     return t;
-}
-
-namespace {
-long long useClock = 0;  // orders the uses of tinted and sliced copies
-
-void Free(SpriteData::Sized& e) {
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    if (e.pixels) SDL_FreeSurface(e.pixels);
-    for (BlendPicture* f : e.fast) delete f;
-    for (auto& t : e.turned)
-        if (t.surface) SDL_FreeSurface(t.surface);
-    for (auto& t : e.tinted) delete t.picture;
-    for (auto& t : e.sliced) delete t.picture;
-    e = SpriteData::Sized{};
-}
-}  // namespace
-
-SpriteData::~SpriteData() {
-    if (png) SDL_DestroyTexture(png);
-    for (auto& s : sizes) Free(s);
 }
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string spritesDir, bool software)
@@ -64,8 +47,6 @@ SpriteCache::~SpriteCache() {
     }
     wake_.notify_all();
     for (auto& t : workers_) t.join();
-    for (auto& j : jobs_)
-        if (j->result) SDL_FreeSurface(j->result);
 }
 
 SpriteData* SpriteCache::Get(const std::string& path) {
@@ -80,12 +61,11 @@ SpriteData* SpriteCache::Get(const std::string& path) {
         data->svgText = ReadFile(file).value_or("");
         data->ok = true;
     } else {
-        SDL_Surface* s = IMG_Load(file.c_str());
+        SurfacePtr s(IMG_Load(file.c_str()));
         if (!s) {
             Log::Errorf("Sprite \"{}\": cannot load {}: {}", path, file, IMG_GetError());
         } else {
-            data->png = TextureFromSurface(renderer_, s);
-            SDL_FreeSurface(s);
+            data->png = TextureFromSurface(renderer_, s.get());
             data->ok = data->png != nullptr;
         }
     }
@@ -96,18 +76,29 @@ SpriteData* SpriteCache::Get(const std::string& path) {
 
 SDL_Texture* SpriteCache::Texture(SpriteData& data, int w, int h, int& rasterised) {
     if (!data.ok) return nullptr;
-    if (!data.info.svg) return data.png;
+    if (!data.info.svg) return data.png.get();
     SpriteData::Sized* e = Sized(data, w, h, rasterised);
     return e ? TextureOf(*e) : nullptr;
 }
 
 SDL_Texture* SpriteCache::TextureOf(SpriteData::Sized& e) {
-    if (!e.texture && e.pixels) e.texture = TextureFromSurface(renderer_, e.pixels);
+    if (!e.texture && e.pixels) e.texture = TextureFromSurface(renderer_, e.pixels.get());
     e.textureFrame = frame_;
-    return e.texture;
+    return e.texture.get();
 }
 
-SDL_Surface* RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, std::string& why) {
+namespace {
+long long useClock = 0;  // orders the uses of tinted and sliced copies
+
+// S as ARGB8888: S itself when it is already, else a converted copy (S goes); null when it cannot
+// be converted.
+SurfacePtr ToArgb(SurfacePtr s) {
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+}  // namespace
+
+SurfacePtr RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, std::string& why) {
     // SDL_image keeps the picture's shape; a sprite stretched to another shape is drawn big
     // enough to cover it and then scaled down to it.
     double k = std::max(w / static_cast<double>(natural.x), h / static_cast<double>(natural.y));
@@ -123,39 +114,28 @@ SDL_Surface* RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, st
         crop = true;
     }
     SDL_RWops* io = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* s = io ? IMG_LoadSizedSVG_RW(io, rw, rh) : nullptr;
+    SurfacePtr s(io ? IMG_LoadSizedSVG_RW(io, rw, rh) : nullptr);
     if (io) SDL_RWclose(io);
     if (!s) {
         why = IMG_GetError();
         if (why.empty()) why = "the picture cannot be drawn";
         return nullptr;
     }
-    SDL_Surface* argb =
-        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb != s) SDL_FreeSurface(s);
+    SurfacePtr argb = ToArgb(std::move(s));
     if (!argb) {
         why = SDL_GetError();
         return nullptr;
     }
     if (crop && argb->w >= w && argb->h >= h) {
-        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SurfacePtr cut(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
         SDL_Rect from{0, 0, w, h};
-        if (cut && SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE) == 0 &&
-            SDL_BlitSurface(argb, &from, cut, nullptr) == 0) {
-            SDL_FreeSurface(argb);
-            argb = cut;
-        } else if (cut) {
-            SDL_FreeSurface(cut);
-        }
+        if (cut && SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_NONE) == 0 &&
+            SDL_BlitSurface(argb.get(), &from, cut.get(), nullptr) == 0)
+            argb = std::move(cut);
     }
     if (argb->w != w || argb->h != h) {
-        SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (fitted && SDL_SoftStretchLinear(argb, nullptr, fitted, nullptr) == 0) {
-            SDL_FreeSurface(argb);
-            argb = fitted;
-        } else if (fitted) {
-            SDL_FreeSurface(fitted);
-        }
+        SurfacePtr fitted(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (fitted && SDL_SoftStretchLinear(argb.get(), nullptr, fitted.get(), nullptr) == 0) argb = std::move(fitted);
     }
     return argb;
 }
@@ -190,7 +170,7 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
         if (std::find(collected_.begin(), collected_.end(), r) == collected_.end()) collected_.push_back(r);
         return nullptr;
     }
-    SDL_Surface* argb = nullptr;
+    SurfacePtr argb;
     std::string why;
     bool made = false;
     {
@@ -204,8 +184,7 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
             } else {
                 // Being made: the rest of its making is less than all of it.
                 finished_.wait(lock, [&] { return job->state == Job::State::Done; });
-                argb = job->result;
-                job->result = nullptr;
+                argb = std::move(job->result);
                 why = job->why;
                 made = true;
             }
@@ -219,35 +198,27 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
         return nullptr;
     }
     ++rasterised;
-    return Insert(data, w, h, argb);
+    return Insert(data, w, h, std::move(argb));
 }
 
-SpriteData::Sized* SpriteCache::Insert(SpriteData& data, int w, int h, SDL_Surface* argb) {
+SpriteData::Sized* SpriteCache::Insert(SpriteData& data, int w, int h, SurfacePtr argb) {
     SpriteData::Sized e;
     e.w = w;
     e.h = h;
     e.drawnFrame = frame_;
     // Software drawing blends the pixels itself: the texture, another copy of them, is made only
     // for the pictures that SDL's renderer draws (see TextureOf).
-    if (software_) {
-        e.pixels = argb;
-    } else {
-        e.texture = TextureFromSurface(renderer_, argb);
-        SDL_FreeSurface(argb);
-    }
-    if (!e.texture && !e.pixels) {
-        Free(e);
-        return nullptr;
-    }
-    data.sizes.push_front(e);
-    if (data.sizes.size() > kSizesPerPicture) {
-        Free(data.sizes.back());
-        data.sizes.pop_back();
-    }
+    if (software_)
+        e.pixels = std::move(argb);
+    else
+        e.texture = TextureFromSurface(renderer_, argb.get());
+    if (!e.texture && !e.pixels) return nullptr;
+    data.sizes.push_front(std::move(e));
+    if (data.sizes.size() > kSizesPerPicture) data.sizes.pop_back();
     return &data.sizes.front();
 }
 
-SDL_Surface* SpriteCache::Rasterise(const SpriteData& data, int w, int h, std::string& why) {
+SurfacePtr SpriteCache::Rasterise(const SpriteData& data, int w, int h, std::string& why) {
     return RasteriseSvg(data.svgText, data.info.size, w, h, why);
 }
 
@@ -263,7 +234,7 @@ int SpriteCache::RasteriseCollected() {
     if (work.empty()) return 0;
     // The largest first, so that no thread is left with a big picture at the end.
     std::sort(work.begin(), work.end(), [](const Request& a, const Request& b) { return a.w * a.h > b.w * b.h; });
-    std::vector<SDL_Surface*> done(work.size(), nullptr);
+    std::vector<SurfacePtr> done(work.size());
     std::vector<std::string> why(work.size());
     // Each picture is parsed and drawn with its own nanosvg state, and each surface is its own:
     // the pictures can be drawn side by side. Textures are made here, on the renderer's thread.
@@ -295,10 +266,7 @@ int SpriteCache::RasteriseCollected() {
             continue;
         }
         ++rasterised;
-        if (Has(data, work[i].w, work[i].h))
-            SDL_FreeSurface(done[i]);
-        else
-            Insert(data, work[i].w, work[i].h, done[i]);
+        if (!Has(data, work[i].w, work[i].h)) Insert(data, work[i].w, work[i].h, std::move(done[i]));
     }
     return rasterised;
 }
@@ -347,9 +315,9 @@ void SpriteCache::Work() {
         job->state = Job::State::Running;
         lock.unlock();
         std::string why;
-        SDL_Surface* result = RasteriseSvg(job->svg, job->natural, job->w, job->h, why);
+        SurfacePtr result = RasteriseSvg(job->svg, job->natural, job->w, job->h, why);
         lock.lock();
-        job->result = result;
+        job->result = std::move(result);
         job->why = std::move(why);
         job->state = Job::State::Done;
         finished_.notify_all();
@@ -368,13 +336,9 @@ int SpriteCache::Adopt() {
     int adopted = 0;
     for (auto& j : done) {
         SpriteData& data = *j->data;
-        SDL_Surface* argb = std::exchange(j->result, nullptr);
-        if (!argb) continue;  // made again on demand, where the failure is told
-        if (!data.ok || Has(data, j->w, j->h)) {
-            SDL_FreeSurface(argb);
-            continue;
-        }
-        if (Insert(data, j->w, j->h, argb)) ++adopted;
+        if (!j->result) continue;  // made again on demand, where the failure is told
+        if (!data.ok || Has(data, j->w, j->h)) continue;
+        if (Insert(data, j->w, j->h, std::move(j->result))) ++adopted;
     }
     return adopted;
 }
@@ -394,10 +358,10 @@ void SpriteCache::FinishPreparing() {
 size_t SpriteCache::Bytes(const SpriteData::Sized& e) {
     auto surface = [](const SDL_Surface* p) { return p ? static_cast<size_t>(p->pitch) * p->h : 0; };
     size_t n = e.texture ? static_cast<size_t>(e.w) * e.h * 4 : 0;
-    n += surface(e.pixels);
-    for (const BlendPicture* f : e.fast)
-        if (f) n += f->bytes() - (f->surface() == e.pixels ? surface(e.pixels) : 0);
-    for (const auto& t : e.turned) n += surface(t.surface);
+    n += surface(e.pixels.get());
+    for (const auto& f : e.fast)
+        if (f) n += f->bytes() - (f->surface() == e.pixels.get() ? surface(e.pixels.get()) : 0);
+    for (const auto& t : e.turned) n += surface(t.surface.get());
     for (const auto& t : e.tinted)
         if (t.picture) n += t.picture->bytes();
     for (const auto& t : e.sliced)
@@ -409,7 +373,7 @@ size_t SpriteCache::Bytes() const {
     size_t n = 0;
     for (const auto& [path, data] : sprites_) {
         int w = 0, h = 0;
-        if (data->png && SDL_QueryTexture(data->png, nullptr, nullptr, &w, &h) == 0)
+        if (data->png && SDL_QueryTexture(data->png.get(), nullptr, nullptr, &w, &h) == 0)
             n += static_cast<size_t>(w) * h * 4;
         for (const auto& e : data->sizes) n += Bytes(e);
     }
@@ -429,7 +393,6 @@ int SpriteCache::Trim() {
     for (auto& [path, data] : sprites_)
         for (auto it = data->sizes.begin(); it != data->sizes.end();) {
             if (frame_ - it->drawnFrame >= kIdleFrames) {
-                Free(*it);
                 it = data->sizes.erase(it);
                 ++dropped;
                 continue;
@@ -438,14 +401,12 @@ int SpriteCache::Trim() {
                 t.idleFrames = t.lastUse > trimmedUses_ ? 0 : t.idleFrames + 1;
                 if (t.idleFrames < kTintIdleFrames) return false;
                 if (t.picture) ++copiesFreed;
-                delete t.picture;
                 return true;
             });
             if (it->texture && it->pixels && frame_ - it->textureFrame >= kTextureIdleFrames) {
                 // Software drawing made it for a frame or two (a tint before its copy): the
                 // pixels stay, the texture goes.
-                SDL_DestroyTexture(it->texture);
-                it->texture = nullptr;
+                it->texture.reset();
             }
             const size_t bytes = Bytes(*it);
             held += bytes;
@@ -458,7 +419,6 @@ int SpriteCache::Trim() {
         for (const Candidate& c : older) {
             if (held <= budget_) break;
             held -= c.bytes;
-            Free(*c.at);
             c.data->sizes.erase(c.at);
             ++dropped;
         }
@@ -510,8 +470,8 @@ void TintRow(Uint32* row, int n, SDL_Color tint) {
 
 }  // namespace
 
-BlendPicture* TintedCopy(SDL_Surface* src, int flip, SDL_Color tint) {
-    SDL_Surface* f = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
+std::unique_ptr<BlendPicture> TintedCopy(const SDL_Surface* src, int flip, SDL_Color tint) {
+    SurfacePtr f(SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!f) return nullptr;
     const auto* in = static_cast<const Uint8*>(src->pixels);
     auto* out = static_cast<Uint8*>(f->pixels);
@@ -525,21 +485,18 @@ BlendPicture* TintedCopy(SDL_Surface* src, int flip, SDL_Color tint) {
             std::copy(row, row + src->w, dst);
         if (!Plain(tint)) TintRow(dst, src->w, tint);
     }
-    return new BlendPicture(f);
+    return std::make_unique<BlendPicture>(std::move(f));
 }
 
 const BlendPicture* SpriteCache::FastSurface(SpriteData::Sized& e, int flip) {
     if (!e.pixels || flip < 0 || flip > 3) return nullptr;
     if (!e.fast[flip]) {
-        if (flip == 0) {
-            // The same pixels: shared, not copied (the surface is freed with its last holder).
-            ++e.pixels->refcount;
-            e.fast[0] = new BlendPicture(e.pixels);
-        } else {
-            e.fast[flip] = TintedCopy(e.pixels, flip, SDL_Color{255, 255, 255, 255});
-        }
+        if (flip == 0)
+            e.fast[0] = std::make_unique<BlendPicture>(ShareSurface(e.pixels.get()));  // the same pixels, not a copy
+        else
+            e.fast[flip] = TintedCopy(e.pixels.get(), flip, SDL_Color{255, 255, 255, 255});
     }
-    return e.fast[flip];
+    return e.fast[flip].get();
 }
 
 const BlendPicture* SpriteCache::TintedSurface(SpriteData::Sized& e, int flip, SDL_Color tint, bool now) {
@@ -555,15 +512,15 @@ const BlendPicture* SpriteCache::TintedSurface(SpriteData::Sized& e, int flip, S
                 if ((a.picture != nullptr) != (b.picture != nullptr)) return a.picture == nullptr;
                 return a.lastUse < b.lastUse;
             });
-            delete victim->picture;
             e.tinted.erase(victim);
         }
         e.tinted.push_back(SpriteData::Sized::Tinted{key, flip, 0, 0, 0, nullptr});
         it = e.tinted.end() - 1;
     }
     it->lastUse = ++useClock;
-    if (!it->picture && (++it->asked >= kTintRequestsBeforeCopy || now)) it->picture = TintedCopy(e.pixels, flip, tint);
-    return it->picture;
+    if (!it->picture && (++it->asked >= kTintRequestsBeforeCopy || now))
+        it->picture = TintedCopy(e.pixels.get(), flip, tint);
+    return it->picture.get();
 }
 
 bool SpriteCache::HasSliced(const SpriteData::Sized& e, int w, int h, int bx, int by, SDL_Color tint) {
@@ -579,10 +536,10 @@ const BlendPicture* SpriteCache::SlicedSurface(SpriteData::Sized& e, int w, int 
     for (auto& s : e.sliced)
         if (s.w == w && s.h == h && s.bx == bx && s.by == by && s.tint == key) {
             s.lastUse = ++useClock;
-            return s.picture;
+            return s.picture.get();
         }
-    SDL_Surface* src = e.pixels;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* src = e.pixels.get();
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return nullptr;
     const int sxs[4] = {0, bx, src->w - bx, src->w};
     const int sys[4] = {0, by, src->h - by, src->h};
@@ -595,9 +552,9 @@ const BlendPicture* SpriteCache::SlicedSurface(SpriteData::Sized& e, int w, int 
             SDL_Rect to{dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
             if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) continue;
             if (from.w == to.w && from.h == to.h)
-                SDL_BlitSurface(src, &from, out, &to);
+                SDL_BlitSurface(src, &from, out.get(), &to);
             else
-                SDL_SoftStretchLinear(src, &from, out, &to);
+                SDL_SoftStretchLinear(src, &from, out.get(), &to);
         }
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
     if (!Plain(tint))
@@ -607,12 +564,12 @@ const BlendPicture* SpriteCache::SlicedSurface(SpriteData::Sized& e, int w, int 
     if (e.sliced.size() >= kSlicedPerSize) {
         auto oldest = std::min_element(e.sliced.begin(), e.sliced.end(),
                                        [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
-        delete oldest->picture;
         e.sliced.erase(oldest);
     }
-    auto* picture = new BlendPicture(out);
-    e.sliced.push_back(SpriteData::Sized::Sliced{w, h, bx, by, key, ++useClock, picture});
-    return picture;
+    auto picture = std::make_unique<BlendPicture>(std::move(out));
+    const BlendPicture* made = picture.get();
+    e.sliced.push_back(SpriteData::Sized::Sliced{w, h, bx, by, key, ++useClock, std::move(picture)});
+    return made;
 }
 
 SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int flip, float px, float py, int& ox,
@@ -624,9 +581,9 @@ SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int f
         if (t.surface && t.angle == angle && t.flip == flip && t.px == px && t.py == py) {
             ox = t.ox;
             oy = t.oy;
-            return t.surface;
+            return t.surface.get();
         }
-    SDL_Surface* src = e.pixels;
+    SDL_Surface* src = e.pixels.get();
     const int w = src->w, h = src->h;
     const double rad = angle * 3.14159265358979323846 / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
@@ -643,7 +600,7 @@ SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int f
     int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
     int dw = static_cast<int>(std::ceil(maxX)) - x0, dh = static_cast<int>(std::ceil(maxY)) - y0;
     if (dw <= 0 || dh <= 0 || dw > 8192 || dh > 8192) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return nullptr;
     const auto* in = static_cast<const Uint8*>(src->pixels);
     const int pitch = src->pitch / 4;
@@ -706,15 +663,13 @@ SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int f
             row[i] = (ch(a) << 24) | (ch(r * inv) << 16) | (ch(g * inv) << 8) | ch(b * inv);
         }
     }
-    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
     // The older copy gives way.
-    auto& slot = e.turned[1];
-    if (slot.surface) SDL_FreeSurface(slot.surface);
-    slot = e.turned[0];
-    e.turned[0] = SpriteData::Sized::Turned{angle, flip, px, py, out, x0, y0};
+    e.turned[1] = std::move(e.turned[0]);
+    e.turned[0] = SpriteData::Sized::Turned{angle, flip, px, py, std::move(out), x0, y0};
     ox = x0;
     oy = y0;
-    return out;
+    return e.turned[0].surface.get();
 }
 
 Vec2 SpriteNaturalSize(const std::string& contentDir, const std::string& path) {
