@@ -93,7 +93,7 @@ bool MissedComposing(detail::RenderState& s) {
 bool BlitFast(detail::RenderState& s, detail::SpriteData::Sized* entry, int flip, int x, int y, SDL_Color tint,
               bool steady = false) {
     if (!OwnBlends(s) || !entry) return false;
-    const detail::BlendPicture* src = detail::SpriteCache::TintedSurface(*entry, flip, tint, s.composing || steady);
+    const detail::BlendPicture* src = s.sprites->TintedSurface(*entry, flip, tint, s.composing || steady);
     if (!src) return false;
     SDL_RenderFlush(s.renderer);
     src->Draw(Target(s), s.clip, x, y);
@@ -889,7 +889,7 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
         const int dxs[4] = {x0, x0 + ibx, x3 - ibx, x3};
         const int dys[4] = {y0, y0 + iby, y3 - iby, y3};
         if (OwnBlends(s)) {
-            const detail::BlendPicture* sliced = detail::SpriteCache::SlicedSurface(
+            const detail::BlendPicture* sliced = s.sprites->SlicedSurface(
                 *entry, x3 - x0, y3 - y0, ibx, iby, Untinted(image.color) ? kWhite : ToSdl(image.color));
             if (sliced) {
                 SDL_RenderFlush(s.renderer);
@@ -1026,7 +1026,7 @@ void Renderer::PrepareHiddenScreens() {
             const SDL_Color tint = Untinted(image.color) ? kWhite : ToSdl(image.color);
             if (sw * sh > kLargestSlicedAhead || detail::SpriteCache::HasSliced(*entry, sw, sh, l.ibx, l.iby, tint))
                 return;
-            detail::SpriteCache::SlicedSurface(*entry, sw, sh, l.ibx, l.iby, tint);
+            s.sprites->SlicedSurface(*entry, sw, sh, l.ibx, l.iby, tint);
             --slicedLeft;
         };
         // Everything under a hidden screen, whatever its own state: what is inside may be shown

@@ -217,8 +217,10 @@ TEST_F(SoftwareDraw, EveryChangeUnderAComposedPanelShowsInTheNextPicture) {
     }
 }
 
-// An entry of a picture at one size, made by hand: 16 × 8 pixels of half-transparent grey.
+// An entry of a picture at one size, made by hand: 16 × 8 pixels of half-transparent grey, and
+// a cache (software drawing, no renderer) for its copies.
 struct HandMadeEntry {
+    engine::detail::SpriteCache cache{nullptr, "", true};
     engine::detail::SpriteData::Sized entry;
     HandMadeEntry() {
         entry.w = 16;
@@ -276,15 +278,16 @@ TEST(TintedCopies, ATintThatKeepsChangingMakesNoCopiesAndASteadyOneKeepsItsCopy)
     using engine::detail::SpriteCache;
     HandMadeEntry made;
     auto& e = made.entry;
+    auto& cache = made.cache;
     const SDL_Color steady{200, 150, 100, 255};
-    EXPECT_EQ(SpriteCache::TintedSurface(e, 0, steady), nullptr) << "asked once: modulated";
-    const engine::detail::BlendPicture* copy = SpriteCache::TintedSurface(e, 0, steady);
+    EXPECT_EQ(cache.TintedSurface(e, 0, steady), nullptr) << "asked once: modulated";
+    const engine::detail::BlendPicture* copy = cache.TintedSurface(e, 0, steady);
     ASSERT_NE(copy, nullptr) << "asked again: its copy";
     // A fade: a new tint every frame.
     for (int i = 0; i < 200; ++i) {
         SDL_Color fade{255, 255, 255, static_cast<Uint8>(i)};
-        EXPECT_EQ(SpriteCache::TintedSurface(e, 0, fade), nullptr) << i;
-        EXPECT_EQ(SpriteCache::TintedSurface(e, 0, steady), copy) << "the steady tint keeps its copy";
+        EXPECT_EQ(cache.TintedSurface(e, 0, fade), nullptr) << i;
+        EXPECT_EQ(cache.TintedSurface(e, 0, steady), copy) << "the steady tint keeps its copy";
         ASSERT_LE(e.tinted.size(), SpriteCache::kTintsPerSize);
     }
     int copies = 0;

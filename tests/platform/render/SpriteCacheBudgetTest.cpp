@@ -80,8 +80,8 @@ TEST_F(SpriteCacheBudget, ManySizesAnglesAndTintsStayWithinTheBudget) {
         int ox = 0, oy = 0;
         SpriteCache::TurnedSurface(*e, static_cast<float>(frame * 7), 0, w * 0.5f, h * 0.5f, ox, oy);
         for (int t = 0; t < 8; ++t)
-            SpriteCache::TintedSurface(*e, t % 4, SDL_Color{255, static_cast<Uint8>(30 * t), 90, 200}, true);
-        SpriteCache::SlicedSurface(*e, w * 2, h * 2, 8, 8, SDL_Color{255, 255, 255, 255});
+            cache->TintedSurface(*e, t % 4, SDL_Color{255, static_cast<Uint8>(30 * t), 90, 200}, true);
+        cache->SlicedSurface(*e, w * 2, h * 2, 8, 8, SDL_Color{255, 255, 255, 255});
         const size_t thisFrame = SpriteCache::Bytes(*e);
         cache->Trim();
         largest = std::max(largest, cache->Bytes());
@@ -139,7 +139,7 @@ TEST_F(SpriteCacheBudget, APictureLetGoComesBackIdentical) {
         int ox = 0, oy = 0;
         const auto turned = Pixels(SpriteCache::TurnedSurface(*e, 33.0f, 1, 10.0f, 12.0f, ox, oy));
         const SDL_Color tint{200, 220, 90, 180};
-        const auto* tinted = SpriteCache::TintedSurface(*e, 2, tint, true);
+        const auto* tinted = cache->TintedSurface(*e, 2, tint, true);
         ASSERT_NE(tinted, nullptr);
         const size_t bytes = SpriteCache::Bytes(*e);
 
@@ -158,7 +158,7 @@ TEST_F(SpriteCacheBudget, APictureLetGoComesBackIdentical) {
         EXPECT_EQ(Pixels(SpriteCache::TurnedSurface(*e, 33.0f, 1, 10.0f, 12.0f, ox2, oy2)), turned);
         EXPECT_EQ(ox2, ox);
         EXPECT_EQ(oy2, oy);
-        ASSERT_NE(SpriteCache::TintedSurface(*e, 2, tint, true), nullptr);
+        ASSERT_NE(cache->TintedSurface(*e, 2, tint, true), nullptr);
         EXPECT_EQ(SpriteCache::Bytes(*e), bytes) << "the same copies, the same memory";
         cache->Trim();
     }
@@ -218,7 +218,7 @@ TEST_F(SpriteCacheBudget, ATintNoLongerDrawnLetsItsCopyGoAndTheOneDrawnStays) {
     const SDL_Color lastStage{200, 120, 90, 255}, thisStage{90, 160, 220, 255};
     auto draw = [&](SDL_Color tint) {
         SpriteData::Sized* e = cache->Sized(d, 64, 40, rasterised);
-        EXPECT_NE(SpriteCache::TintedSurface(*e, 0, tint, true), nullptr);
+        EXPECT_NE(cache->TintedSurface(*e, 0, tint, true), nullptr);
         cache->Trim();
         return e;
     };

@@ -88,8 +88,6 @@ SDL_Texture* SpriteCache::TextureOf(SpriteData::Sized& e) {
 }
 
 namespace {
-long long useClock = 0;  // orders the uses of tinted and sliced copies
-
 // S as ARGB8888: S itself when it is already, else a converted copy (S goes); null when it cannot
 // be converted.
 SurfacePtr ToArgb(SurfacePtr s) {
@@ -424,7 +422,7 @@ int SpriteCache::Trim() {
         }
     }
     ++frame_;
-    trimmedUses_ = useClock;
+    trimmedUses_ = useClock_;
 #ifdef __GLIBC__
     // Pictures are large blocks that the allocator keeps for later ones of the same size (in
     // the heap of the worker thread that made them): when a stage's pictures or copies go, the
@@ -517,7 +515,7 @@ const BlendPicture* SpriteCache::TintedSurface(SpriteData::Sized& e, int flip, S
         e.tinted.push_back(SpriteData::Sized::Tinted{key, flip, 0, 0, 0, nullptr});
         it = e.tinted.end() - 1;
     }
-    it->lastUse = ++useClock;
+    it->lastUse = ++useClock_;
     if (!it->picture && (++it->asked >= kTintRequestsBeforeCopy || now))
         it->picture = TintedCopy(e.pixels.get(), flip, tint);
     return it->picture.get();
@@ -535,7 +533,7 @@ const BlendPicture* SpriteCache::SlicedSurface(SpriteData::Sized& e, int w, int 
     const Uint32 key = Key(tint);
     for (auto& s : e.sliced)
         if (s.w == w && s.h == h && s.bx == bx && s.by == by && s.tint == key) {
-            s.lastUse = ++useClock;
+            s.lastUse = ++useClock_;
             return s.picture.get();
         }
     SDL_Surface* src = e.pixels.get();
@@ -568,7 +566,7 @@ const BlendPicture* SpriteCache::SlicedSurface(SpriteData::Sized& e, int w, int 
     }
     auto picture = std::make_unique<BlendPicture>(std::move(out));
     const BlendPicture* made = picture.get();
-    e.sliced.push_back(SpriteData::Sized::Sliced{w, h, bx, by, key, ++useClock, std::move(picture)});
+    e.sliced.push_back(SpriteData::Sized::Sliced{w, h, bx, by, key, ++useClock_, std::move(picture)});
     return made;
 }
 

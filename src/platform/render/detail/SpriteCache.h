@@ -139,8 +139,8 @@ public:
     /// tint gets its copy only once it has been asked for kTintRequestsBeforeCopy times, and an
     /// entry keeps at most kTintsPerSize tints (copies or candidates), the least recently used
     /// giving way, candidates before copies. Null until then: the caller modulates. NOW makes
-    /// the copy at once (a panel being composed).
-    static const BlendPicture* TintedSurface(SpriteData::Sized& entry, int flip, SDL_Color tint, bool now = false);
+    /// the copy at once (a panel being composed). ENTRY is one of this cache's.
+    const BlendPicture* TintedSurface(SpriteData::Sized& entry, int flip, SDL_Color tint, bool now = false);
     static constexpr int kTintRequestsBeforeCopy = 2;
     static constexpr size_t kTintsPerSize = 6;
 
@@ -148,7 +148,8 @@ public:
     /// BX × BY pixels kept, its edges and middle stretched (bilinear, as the renderer stretches),
     /// TINT multiplied in. A panel or button then costs one blit instead of nine stretched and
     /// tinted copies. The last kSlicedPerSize are kept (a button's hover tint, a panel's sizes).
-    static const BlendPicture* SlicedSurface(SpriteData::Sized& entry, int w, int h, int bx, int by, SDL_Color tint);
+    /// ENTRY is one of this cache's.
+    const BlendPicture* SlicedSurface(SpriteData::Sized& entry, int w, int h, int bx, int by, SDL_Color tint);
     /// Whether the entry keeps that 9-slice picture already.
     static bool HasSliced(const SpriteData::Sized& entry, int w, int h, int bx, int by, SDL_Color tint);
     static constexpr size_t kSlicedPerSize = 8;
@@ -221,7 +222,8 @@ private:
     bool software_;
     size_t budget_ = kDefaultBudget;
     long long frame_ = 0;
-    long long trimmedUses_ = 0;  // the copies' use clock when the last frame ended
+    long long useClock_ = 0;     // orders the uses of this cache's tinted and sliced copies
+    long long trimmedUses_ = 0;  // the use clock when the last frame ended
     std::map<std::string, std::unique_ptr<SpriteData>> sprites_;
     bool collecting_ = false;
     std::vector<Request> collected_;
