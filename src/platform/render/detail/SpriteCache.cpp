@@ -570,6 +570,107 @@ const BlendPicture* SpriteCache::SlicedSurface(SpriteData::Sized& e, int w, int 
     return made;
 }
 
+namespace {
+
+// Where a picture turned about its pivot lands: its top-left corner from the pivot and its size.
+struct TurnedRect {
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+};
+
+// The rectangle covering a W × H picture turned about the pivot PX, PY (pixels from its top-left
+// corner) by the angle of cosine C and sine S (screen axes, y down, clockwise turn).
+TurnedRect TurnedBounds(int w, int h, float px, float py, double c, double s) {
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {double(w), 0.0}, {0.0, double(h)}, {double(w), double(h)}}) {
+        double u = x - px, v = y - py;
+        double tx = u * c - v * s, ty = u * s + v * c;
+        minX = std::min(minX, tx);
+        maxX = std::max(maxX, tx);
+        minY = std::min(minY, ty);
+        maxY = std::max(maxY, ty);
+    }
+    TurnedRect r;
+    r.x0 = static_cast<int>(std::floor(minX));
+    r.y0 = static_cast<int>(std::floor(minY));
+    r.w = static_cast<int>(std::ceil(maxX)) - r.x0;
+    r.h = static_cast<int>(std::ceil(maxY)) - r.y0;
+    return r;
+}
+
+// The ARGB8888 pixels of a picture, read bilinearly between them.
+struct Texels {
+    const Uint32* in;
+    int pitch;  // in pixels
+    int w, h;
+
+    Uint32 At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return in[static_cast<size_t>(y) * pitch + x];
+    }
+
+    // The colour at SX, SY (pixel centres at whole numbers), weighted by alpha so that clear
+    // texels do not darken the edges; clear outside the picture.
+    Uint32 Sample(float sx, float sy) const {
+        // Outside the picture (with a texel of margin) quickly; inside, the offset makes the
+        // truncation a floor without a library call.
+        if (sx < -1.0f || sy < -1.0f || sx >= static_cast<float>(w) || sy >= static_cast<float>(h)) return 0;
+        int ix = static_cast<int>(sx + 1.0f) - 1, iy = static_cast<int>(sy + 1.0f) - 1;
+        float fx = sx - static_cast<float>(ix), fy = sy - static_cast<float>(iy);
+        Uint32 p[4];
+        if (ix >= 0 && iy >= 0 && ix + 1 < w && iy + 1 < h) {
+            const Uint32* t = in + static_cast<size_t>(iy) * pitch + ix;
+            p[0] = t[0];
+            p[1] = t[1];
+            p[2] = t[pitch];
+            p[3] = t[pitch + 1];
+        } else {
+            p[0] = At(ix, iy);
+            p[1] = At(ix + 1, iy);
+            p[2] = At(ix, iy + 1);
+            p[3] = At(ix + 1, iy + 1);
+        }
+        if ((p[0] | p[1] | p[2] | p[3]) == 0) return 0;
+        const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+        float a = 0, r = 0, g = 0, b = 0;
+        for (int k = 0; k < 4; ++k) {
+            float pa = static_cast<float>(p[k] >> 24) * wt[k];
+            a += pa;
+            r += static_cast<float>((p[k] >> 16) & 255) * pa;
+            g += static_cast<float>((p[k] >> 8) & 255) * pa;
+            b += static_cast<float>(p[k] & 255) * pa;
+        }
+        if (a < 0.5f) return 0;  // under half a step of opacity
+        float inv = 1.0f / a;
+        auto ch = [](float x) { return static_cast<Uint32>(std::min(x + 0.5f, 255.0f)); };
+        return (ch(a) << 24) | (ch(r * inv) << 16) | (ch(g * inv) << 8) | ch(b * inv);
+    }
+};
+
+// Fills OUT (the size of AREA) with SRC mirrored by FLIP and turned by the angle of cosine C and
+// sine S about the pivot PX, PY; AREA's corner is OUT's top-left corner from the pivot.
+void DrawTurned(const SDL_Surface* src, int flip, float px, float py, double c, double s, const TurnedRect& area,
+                SDL_Surface* out) {
+    // Read once: the stores to OUT's pixels could otherwise be taken to change any of these.
+    const Texels texels{static_cast<const Uint32*>(src->pixels), src->pitch / 4, src->w, src->h};
+    const int x0 = area.x0, y0 = area.y0, dw = area.w, dh = area.h;
+    auto* const pixels = static_cast<Uint8*>(out->pixels);
+    const size_t pitch = static_cast<size_t>(out->pitch);
+    // Sampling positions step linearly along a row; a mirrored picture is sampled mirrored.
+    const float fxSign = (flip & 1) ? -1.0f : 1.0f, fySign = (flip & 2) ? -1.0f : 1.0f;
+    const float du = static_cast<float>(c) * fxSign, dv = static_cast<float>(-s) * fySign;
+    for (int j = 0; j < dh; ++j) {
+        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(j) * pitch);
+        double v = y0 + j + 0.5, u = x0 + 0.5;
+        // Position in the mirrored picture, then in the stored one.
+        float sx = static_cast<float>(u * c + v * s + px - 0.5), sy = static_cast<float>(-u * s + v * c + py - 0.5);
+        if (flip & 1) sx = static_cast<float>(texels.w - 1) - sx;
+        if (flip & 2) sy = static_cast<float>(texels.h - 1) - sy;
+        for (int i = 0; i < dw; ++i, sx += du, sy += dv) row[i] = texels.Sample(sx, sy);
+    }
+}
+
+}  // namespace
+
 SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int flip, float px, float py, int& ox,
                                         int& oy) {
     if (!e.pixels) return nullptr;
@@ -581,92 +682,19 @@ SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int f
             oy = t.oy;
             return t.surface.get();
         }
-    SDL_Surface* src = e.pixels.get();
-    const int w = src->w, h = src->h;
     const double rad = angle * 3.14159265358979323846 / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
-    // The turned corners, relative to the pivot (screen axes, y down, clockwise turn).
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {double(w), 0.0}, {0.0, double(h)}, {double(w), double(h)}}) {
-        double u = x - px, v = y - py;
-        double tx = u * c - v * s, ty = u * s + v * c;
-        minX = std::min(minX, tx);
-        maxX = std::max(maxX, tx);
-        minY = std::min(minY, ty);
-        maxY = std::max(maxY, ty);
-    }
-    int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-    int dw = static_cast<int>(std::ceil(maxX)) - x0, dh = static_cast<int>(std::ceil(maxY)) - y0;
-    if (dw <= 0 || dh <= 0 || dw > 8192 || dh > 8192) return nullptr;
-    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888));
+    const TurnedRect area = TurnedBounds(e.pixels->w, e.pixels->h, px, py, c, s);
+    if (area.w <= 0 || area.h <= 0 || area.w > 8192 || area.h > 8192) return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return nullptr;
-    const auto* in = static_cast<const Uint8*>(src->pixels);
-    const int pitch = src->pitch / 4;
-    auto texel = [&](int x, int y) -> Uint32 {
-        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-        return reinterpret_cast<const Uint32*>(in)[static_cast<size_t>(y) * pitch + x];
-    };
-    // Sampling positions step linearly along a row; a mirrored picture is sampled mirrored.
-    const float fxSign = (flip & 1) ? -1.0f : 1.0f, fySign = (flip & 2) ? -1.0f : 1.0f;
-    const float du = static_cast<float>(c) * fxSign, dv = static_cast<float>(-s) * fySign;
-    for (int j = 0; j < dh; ++j) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<size_t>(j) * out->pitch);
-        double v = y0 + j + 0.5, u = x0 + 0.5;
-        // Position in the mirrored picture, then in the stored one.
-        float sx = static_cast<float>(u * c + v * s + px - 0.5), sy = static_cast<float>(-u * s + v * c + py - 0.5);
-        if (flip & 1) sx = static_cast<float>(w - 1) - sx;
-        if (flip & 2) sy = static_cast<float>(h - 1) - sy;
-        for (int i = 0; i < dw; ++i, sx += du, sy += dv) {
-            // Outside the picture (with a texel of margin) quickly; inside, the offset makes the
-            // truncation a floor without a library call.
-            if (sx < -1.0f || sy < -1.0f || sx >= static_cast<float>(w) || sy >= static_cast<float>(h)) {
-                row[i] = 0;
-                continue;
-            }
-            int ix = static_cast<int>(sx + 1.0f) - 1, iy = static_cast<int>(sy + 1.0f) - 1;
-            float fx = sx - static_cast<float>(ix), fy = sy - static_cast<float>(iy);
-            Uint32 p[4];
-            if (ix >= 0 && iy >= 0 && ix + 1 < w && iy + 1 < h) {
-                const Uint32* t = reinterpret_cast<const Uint32*>(in) + static_cast<size_t>(iy) * pitch + ix;
-                p[0] = t[0];
-                p[1] = t[1];
-                p[2] = t[pitch];
-                p[3] = t[pitch + 1];
-            } else {
-                p[0] = texel(ix, iy);
-                p[1] = texel(ix + 1, iy);
-                p[2] = texel(ix, iy + 1);
-                p[3] = texel(ix + 1, iy + 1);
-            }
-            if ((p[0] | p[1] | p[2] | p[3]) == 0) {
-                row[i] = 0;
-                continue;
-            }
-            const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
-            // Weighted by alpha, so clear texels do not darken the edges.
-            float a = 0, r = 0, g = 0, b = 0;
-            for (int k = 0; k < 4; ++k) {
-                float pa = static_cast<float>(p[k] >> 24) * wt[k];
-                a += pa;
-                r += static_cast<float>((p[k] >> 16) & 255) * pa;
-                g += static_cast<float>((p[k] >> 8) & 255) * pa;
-                b += static_cast<float>(p[k] & 255) * pa;
-            }
-            if (a < 0.5f) {  // under half a step of opacity
-                row[i] = 0;
-                continue;
-            }
-            float inv = 1.0f / a;
-            auto ch = [](float x) { return static_cast<Uint32>(std::min(x + 0.5f, 255.0f)); };
-            row[i] = (ch(a) << 24) | (ch(r * inv) << 16) | (ch(g * inv) << 8) | ch(b * inv);
-        }
-    }
+    DrawTurned(e.pixels.get(), flip, px, py, c, s, area, out.get());
     SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
     // The older copy gives way.
     e.turned[1] = std::move(e.turned[0]);
-    e.turned[0] = SpriteData::Sized::Turned{angle, flip, px, py, std::move(out), x0, y0};
-    ox = x0;
-    oy = y0;
+    e.turned[0] = SpriteData::Sized::Turned{angle, flip, px, py, std::move(out), area.x0, area.y0};
+    ox = area.x0;
+    oy = area.y0;
     return e.turned[0].surface.get();
 }
 
