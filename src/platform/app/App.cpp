@@ -138,6 +138,128 @@ void TuneAllocator() {
 #endif
 }
 
+namespace {
+
+// Reads the --input-script FILE into SCRIPT; false (told on stderr) when it cannot be read or
+// holds a wrong line.
+bool ReadInputScript(const std::string& file, InputScript& script) {
+    // A script is a few thousand lines at most; the cap stops /dev/zero and the like.
+    constexpr std::size_t kMaxScriptBytes = 16u << 20;
+    std::string why;
+    auto text = ReadFileLimited(file, kMaxScriptBytes, why);
+    if (!text) {
+        std::cerr << "regolith: --input-script: " << file << " " << why << "\n" << Usage();
+        return false;
+    }
+    if (!script.Parse(*text, file, why)) {
+        std::cerr << "regolith: " << why << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The engine's configuration from the command line OPT, with the content folder found; false
+// (told on stderr, with the folders looked in) when there is none.
+bool ConfigureEngine(const CommandLineOptions& opt, EngineConfig& config) {
+    // The content is found beside the executable (installed or in the build tree); tests and
+    // content authors point the game at another folder with REGOLITH_CONTENT_DIR.
+    std::vector<std::string> searched;
+    auto location = FindContent(ExecutableDirectory(), std::getenv("REGOLITH_CONTENT_DIR"), config.contentDir,
+                                config.generatedDir, searched);
+    if (!location) {
+        std::cerr << "regolith: cannot find the game's content folder (a folder holding scenes/); looked in:\n";
+        for (const auto& s : searched) std::cerr << "  " << s << "\n";
+        return false;
+    }
+    config.contentDir = location->contentDir;
+    config.generatedDir = location->generatedDir;
+    config.headless = opt.headless || opt.checkContent;
+    config.dataDir = opt.dataDir.empty() ? DefaultDataDirectory() : opt.dataDir;
+    config.language = opt.language;
+    config.autoplay = opt.autoplay;
+    config.servicesFile = opt.servicesFile;
+    config.undead = opt.undead;
+    config.unattended = opt.headless || opt.autoplay;
+    if (opt.seed) config.seed = *opt.seed;
+    return true;
+}
+
+// --check-content: every fault of the content printed, then the exit status.
+int CheckContentOnly(EngineConfig config, const GameSetup& setup) {
+    config.dataDir.clear();  // the check never touches the player's files
+    Engine engine(config);
+    auto faults = CheckContent(engine, setup);
+    for (const auto& f : faults) std::cout << f << "\n";
+    std::cout << (faults.empty() ? "content is clean\n" : std::to_string(faults.size()) + " fault(s)\n");
+    return faults.empty() ? 0 : 1;
+}
+
+// Makes the data folder DIR, takes it for this copy of the game and opens the log in it; null
+// (told on stderr) when it cannot be made or another copy has it.
+std::unique_ptr<DirectoryLock> TakeDataDirectory(const std::string& dir) {
+    if (!MakeDirectories(dir)) {
+        std::cerr << "regolith: --data-dir: cannot create " << dir << "\n";
+        return nullptr;
+    }
+    // Two copies on one data directory would each write their own progress, and the last
+    // writer would win: the second copy stops instead.
+    std::string why;
+    auto lock = DirectoryLock::TryLock(dir, why);
+    if (!lock) {
+        std::cerr << "regolith: " << why << "\n";
+        return nullptr;
+    }
+    Log::OpenFile(JoinPath(dir, "regolith.log"));
+    return lock;
+}
+
+// The game's scene, started on ENGINE; null (each fault told on stderr and in the log) when the
+// content is broken.
+std::shared_ptr<ObjectTemplate> StartGameOrTellWhy(Engine& engine, const GameSetup& setup,
+                                                   const CommandLineOptions& opt) {
+    std::vector<std::string> faults;
+    std::shared_ptr<ObjectTemplate> scene = StartGame(engine, setup, opt, faults);
+    if (faults.empty()) return scene;
+    for (const auto& f : faults) {
+        std::cerr << f << "\n";
+        Log::Error(f);
+    }
+    std::cerr << "regolith: the content is broken; the game cannot start\n";
+    return nullptr;
+}
+
+// Without a window: frames of a fixed length until --frames or a quit, with the status lines.
+void RunHeadless(Engine& engine, const ObjectTemplate& scene, const CommandLineOptions& opt,
+                 const InputScript& script) {
+    Log::SetConsoleLevel(LogLevel::Warning);
+    engine.LoadScene(scene);
+    std::vector<std::string> shots;
+    long long frames = opt.frames.value_or(-1);
+    for (long long f = 1; frames < 0 || f <= frames; ++f) {
+        ApplyScriptActions(engine, script, f, shots);
+        engine.Frame(Engine::kHeadlessFrameTime);
+        for (const auto& s : shots) TakeScreenshot(engine, s);
+        shots.clear();
+        if (opt.statusEvery > 0 && f % opt.statusEvery == 0 && f != frames)
+            std::cout << engine.status().Line(f) << std::endl;
+        if (engine.app().QuitRequested()) break;
+    }
+    std::cout << engine.status().Line(engine.time().frameCount) << std::endl;
+}
+
+// In the window, until it closes; the exit status.
+int RunWindowed(Engine& engine, const ObjectTemplate& scene, const CommandLineOptions& opt, const InputScript& script) {
+    std::vector<std::string> shots;
+    return detail::RunSdlLoop(
+        engine, scene, opt, [&](long long f) { ApplyScriptActions(engine, script, f, shots); },
+        [&]() {
+            for (const auto& s : shots) TakeScreenshot(engine, s);
+            shots.clear();
+        });
+}
+
+}  // namespace
+
 int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     TuneAllocator();
     CommandLineOptions opt;
@@ -151,53 +273,11 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
         return 0;
     }
     if (setup.registerGame) setup.registerGame(ComponentRegistry::Global(), OperationRegistry::Global());
-
     InputScript script;
-    if (!opt.inputScript.empty()) {
-        // A script is a few thousand lines at most; the cap stops /dev/zero and the like.
-        constexpr std::size_t kMaxScriptBytes = 16u << 20;
-        std::string why;
-        auto text = ReadFileLimited(opt.inputScript, kMaxScriptBytes, why);
-        if (!text) {
-            std::cerr << "regolith: --input-script: " << opt.inputScript << " " << why << "\n" << Usage();
-            return 2;
-        }
-        if (!script.Parse(*text, opt.inputScript, error)) {
-            std::cerr << "regolith: " << error << "\n";
-            return 2;
-        }
-    }
-
+    if (!opt.inputScript.empty() && !ReadInputScript(opt.inputScript, script)) return 2;
     EngineConfig config;
-    // The content is found beside the executable (installed or in the build tree); tests and
-    // content authors point the game at another folder with REGOLITH_CONTENT_DIR.
-    std::vector<std::string> searched;
-    auto location = FindContent(ExecutableDirectory(), std::getenv("REGOLITH_CONTENT_DIR"), config.contentDir,
-                                config.generatedDir, searched);
-    if (!location) {
-        std::cerr << "regolith: cannot find the game's content folder (a folder holding scenes/); looked in:\n";
-        for (const auto& s : searched) std::cerr << "  " << s << "\n";
-        return 2;
-    }
-    config.contentDir = location->contentDir;
-    config.generatedDir = location->generatedDir;
-    config.headless = opt.headless || opt.checkContent;
-    config.dataDir = opt.dataDir.empty() ? DefaultDataDirectory() : opt.dataDir;
-    config.language = opt.language;
-    config.autoplay = opt.autoplay;
-    config.servicesFile = opt.servicesFile;
-    config.undead = opt.undead;
-    config.unattended = opt.headless || opt.autoplay;
-    if (opt.seed) config.seed = *opt.seed;
-
-    if (opt.checkContent) {
-        config.dataDir.clear();  // the check never touches the player's files
-        Engine engine(config);
-        auto faults = CheckContent(engine, setup);
-        for (const auto& f : faults) std::cout << f << "\n";
-        std::cout << (faults.empty() ? "content is clean\n" : std::to_string(faults.size()) + " fault(s)\n");
-        return faults.empty() ? 0 : 1;
-    }
+    if (!ConfigureEngine(opt, config)) return 2;
+    if (opt.checkContent) return CheckContentOnly(config, setup);
 
     // Without a display the window would be invisible and the loop would spin unseen: stop at
     // once and say how to run without one.
@@ -211,69 +291,25 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
             return 2;
         }
     }
-
     // A self-driving run plays with settings and progress of its own, in memory: its records,
     // coins and choices never reach the player's, unless a data folder is named for it.
     if (opt.autoplay && opt.dataDir.empty()) {
         config.dataDir.clear();
         Log::Info("Self-driving run: the player's progress and settings are left untouched (--data-dir keeps them)");
     }
-
     std::unique_ptr<DirectoryLock> dataLock;
-    if (!config.dataDir.empty()) {
-        if (!MakeDirectories(config.dataDir)) {
-            std::cerr << "regolith: --data-dir: cannot create " << config.dataDir << "\n";
-            return 2;
-        }
-        // Two copies on one data directory would each write their own progress, and the last
-        // writer would win: the second copy stops instead.
-        std::string lockWhy;
-        dataLock = DirectoryLock::TryLock(config.dataDir, lockWhy);
-        if (!dataLock) {
-            std::cerr << "regolith: " << lockWhy << "\n";
-            return 2;
-        }
-        Log::OpenFile(JoinPath(config.dataDir, "regolith.log"));
-    }
+    if (!config.dataDir.empty() && !(dataLock = TakeDataDirectory(config.dataDir))) return 2;
 
     Engine engine(config);
     // The device's language: the system's preferred locales first, then the environment.
     engine.app().SetPreferredLocales(detail::SdlPreferredLocales());
-    std::vector<std::string> faults;
-    std::shared_ptr<ObjectTemplate> scene = StartGame(engine, setup, opt, faults);
-    if (!faults.empty()) {
-        for (const auto& f : faults) {
-            std::cerr << f << "\n";
-            Log::Error(f);
-        }
-        std::cerr << "regolith: the content is broken; the game cannot start\n";
-        return 2;
-    }
-
-    std::vector<std::string> shots;
+    std::shared_ptr<ObjectTemplate> scene = StartGameOrTellWhy(engine, setup, opt);
+    if (!scene) return 2;
     int status = 0;
-    if (config.headless) {
-        Log::SetConsoleLevel(LogLevel::Warning);
-        engine.LoadScene(*scene);
-        long long frames = opt.frames.value_or(-1);
-        for (long long f = 1; frames < 0 || f <= frames; ++f) {
-            ApplyScriptActions(engine, script, f, shots);
-            engine.Frame(Engine::kHeadlessFrameTime);
-            for (const auto& s : shots) TakeScreenshot(engine, s);
-            shots.clear();
-            if (opt.statusEvery > 0 && f % opt.statusEvery == 0 && f != frames)
-                std::cout << engine.status().Line(f) << std::endl;
-            if (engine.app().QuitRequested()) break;
-        }
-        std::cout << engine.status().Line(engine.time().frameCount) << std::endl;
-    } else {
-        status = detail::RunSdlLoop(
-            engine, *scene, opt, [&](long long f) { ApplyScriptActions(engine, script, f, shots); },
-            [&]() {
-                for (const auto& s : shots) TakeScreenshot(engine, s);
-                shots.clear();
-            });
-    }
+    if (config.headless)
+        RunHeadless(engine, *scene, opt, script);
+    else
+        status = RunWindowed(engine, *scene, opt, script);
     if (!opt.screenshot.empty()) TakeScreenshot(engine, opt.screenshot);
     engine.settings().Save();
     engine.Clear();

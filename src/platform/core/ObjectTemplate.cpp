@@ -411,101 +411,22 @@ struct TemplateParser {
             Error(where, "expected an object");
             return;
         }
+        // Children are added to defs_ as they are read: the object is reached by its index.
         int index = static_cast<int>(t.defs_.size());
         t.defs_.emplace_back();
-        {
-            ObjectDef& d = t.defs_.back();
-            d.parent = parent;
-            d.name = "GameObject";
-        }
-        static const std::set<std::string> kKeys = {"name",     "tag",   "layer",      "active",   "position",
-                                                    "rotation", "scale", "components", "children", "template"};
         auto def = [&]() -> ObjectDef& { return t.defs_[static_cast<size_t>(index)]; };
-        using O = ObjectDef::Override;
-        if (auto it = j.find("name"); it != j.end()) {
-            if (it->is_string()) {
-                def().name = it->get<std::string>();
-                def().overrides |= O::kName;
-            } else
-                Error(where, "name: expected a text");
-        }
-        std::string path;
-        if (t.scene_)
-            path = parentPath.empty() ? def().name : parentPath + "/" + def().name;
-        else
-            path = isRoot ? "" : (parentPath.empty() ? def().name : parentPath + "/" + def().name);
+        def().parent = parent;
+        def().name = "GameObject";
+        ReadName(j, def(), where);
+        const std::string path = ObjectPath(def().name, parentPath, isRoot);
         def().path = path;
         where = path.empty() ? "(root)" : path;
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kKeys.count(it.key())) Error(where, it.key() + ": unknown field");
-        if (auto it = j.find("tag"); it != j.end()) {
-            if (it->is_string()) {
-                def().tag = it->get<std::string>();
-                def().overrides |= O::kTag;
-            } else
-                Error(where, "tag: expected a text");
-        }
-        if (auto it = j.find("layer"); it != j.end()) {
-            int layer = -1;
-            if (it->is_string() && ctx.layers)
-                layer = ctx.layers->IndexOf(it->get<std::string>());
-            else if (auto x = AsInt(*it))
-                layer = *x;
-            if (layer < 0 || (ctx.layers && layer >= ctx.layers->Count()))
-                Error(where, "layer: no layer " + it->dump());
-            else {
-                def().layer = layer;
-                def().overrides |= O::kLayer;
-            }
-        }
-        if (auto it = j.find("active"); it != j.end()) {
-            if (it->is_boolean()) {
-                def().active = it->get<bool>();
-                def().overrides |= O::kActive;
-            } else
-                Error(where, "active: expected true or false");
-        }
-        if (auto it = j.find("position"); it != j.end()) {
-            if (it->is_array() && (it->size() == 2 || it->size() == 3) &&
-                std::all_of(it->begin(), it->end(), [](const json& e) { return AsFloat(e).has_value(); })) {
-                def().position = {*AsFloat((*it)[0]), *AsFloat((*it)[1]), it->size() > 2 ? *AsFloat((*it)[2]) : 0.0f};
-                def().overrides |= O::kPosition;
-            } else {
-                Error(where, "position: expected [x, y] or [x, y, z]");
-            }
-        }
-        if (auto it = j.find("rotation"); it != j.end()) {
-            if (auto x = AsFloat(*it)) {
-                def().rotation = *x;
-                def().overrides |= O::kRotation;
-            } else
-                Error(where, "rotation: expected degrees");
-        }
-        if (auto it = j.find("scale"); it != j.end()) {
-            if (it->is_array() && it->size() == 2 && AsFloat((*it)[0]) && AsFloat((*it)[1])) {
-                def().scale = {*AsFloat((*it)[0]), *AsFloat((*it)[1])};
-                def().overrides |= O::kScale;
-            } else if (auto x = AsFloat(*it)) {
-                def().scale = {*x, *x};
-                def().overrides |= O::kScale;
-            } else {
-                Error(where, "scale: expected [x, y]");
-            }
-        }
-        if (auto it = j.find("template"); it != j.end()) {
-            if (!it->is_string() || it->get<std::string>().empty()) {
-                Error(where, "template: expected a template name");
-            } else {
-                def().instanceOf.name = it->get<std::string>();
-                def().instanceOf.library = ctx.templates;
-                if (ctx.templates && !ctx.templates->Exists(def().instanceOf.name))
-                    Error(where, "template: no template \"" + def().instanceOf.name + "\"");
-            }
-            if (j.contains("components") || j.contains("children"))
-                Error(where, "a template copy cannot add components or children");
-            if (parent >= 0 || t.scene_) {
-                if (parent >= 0) t.defs_[static_cast<size_t>(parent)].children.push_back(index);
-            }
+        CheckFieldNames(j, where);
+        ReadTagLayerAndActive(j, def(), where);
+        ReadPlacement(j, def(), where);
+        if (j.contains("template")) {
+            ReadTemplateCopy(j, def(), where);
+            if (parent >= 0) t.defs_[static_cast<size_t>(parent)].children.push_back(index);
             return;
         }
         if (auto it = j.find("components"); it != j.end()) {
@@ -524,6 +445,109 @@ struct TemplateParser {
             else
                 for (const json& cj : *it) ParseObject(cj, index, path, false, depth + 1);
         }
+    }
+
+    // Where an object named NAME sits under PARENTPATH: a scene names every object by its path
+    // from the top; a template's root has the empty path, and its children paths from it.
+    std::string ObjectPath(const std::string& name, const std::string& parentPath, bool isRoot) const {
+        if (!t.scene_ && isRoot) return "";
+        return parentPath.empty() ? name : parentPath + "/" + name;
+    }
+
+    void CheckFieldNames(const json& j, const std::string& where) {
+        static const std::set<std::string> kKeys = {"name",     "tag",   "layer",      "active",   "position",
+                                                    "rotation", "scale", "components", "children", "template"};
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (!kKeys.count(it.key())) Error(where, it.key() + ": unknown field");
+    }
+
+    void ReadName(const json& j, ObjectDef& d, const std::string& where) {
+        if (auto it = j.find("name"); it != j.end()) {
+            if (it->is_string()) {
+                d.name = it->get<std::string>();
+                d.overrides |= ObjectDef::Override::kName;
+            } else
+                Error(where, "name: expected a text");
+        }
+    }
+
+    void ReadTagLayerAndActive(const json& j, ObjectDef& d, const std::string& where) {
+        using O = ObjectDef::Override;
+        if (auto it = j.find("tag"); it != j.end()) {
+            if (it->is_string()) {
+                d.tag = it->get<std::string>();
+                d.overrides |= O::kTag;
+            } else
+                Error(where, "tag: expected a text");
+        }
+        if (auto it = j.find("layer"); it != j.end()) {
+            int layer = -1;
+            if (it->is_string() && ctx.layers)
+                layer = ctx.layers->IndexOf(it->get<std::string>());
+            else if (auto x = AsInt(*it))
+                layer = *x;
+            if (layer < 0 || (ctx.layers && layer >= ctx.layers->Count()))
+                Error(where, "layer: no layer " + it->dump());
+            else {
+                d.layer = layer;
+                d.overrides |= O::kLayer;
+            }
+        }
+        if (auto it = j.find("active"); it != j.end()) {
+            if (it->is_boolean()) {
+                d.active = it->get<bool>();
+                d.overrides |= O::kActive;
+            } else
+                Error(where, "active: expected true or false");
+        }
+    }
+
+    // The object's position, rotation and scale.
+    void ReadPlacement(const json& j, ObjectDef& d, const std::string& where) {
+        using O = ObjectDef::Override;
+        if (auto it = j.find("position"); it != j.end()) {
+            if (it->is_array() && (it->size() == 2 || it->size() == 3) &&
+                std::all_of(it->begin(), it->end(), [](const json& e) { return AsFloat(e).has_value(); })) {
+                d.position = {*AsFloat((*it)[0]), *AsFloat((*it)[1]), it->size() > 2 ? *AsFloat((*it)[2]) : 0.0f};
+                d.overrides |= O::kPosition;
+            } else {
+                Error(where, "position: expected [x, y] or [x, y, z]");
+            }
+        }
+        if (auto it = j.find("rotation"); it != j.end()) {
+            if (auto x = AsFloat(*it)) {
+                d.rotation = *x;
+                d.overrides |= O::kRotation;
+            } else
+                Error(where, "rotation: expected degrees");
+        }
+        if (auto it = j.find("scale"); it != j.end()) {
+            if (it->is_array() && it->size() == 2 && AsFloat((*it)[0]) && AsFloat((*it)[1])) {
+                d.scale = {*AsFloat((*it)[0]), *AsFloat((*it)[1])};
+                d.overrides |= O::kScale;
+            } else if (auto x = AsFloat(*it)) {
+                d.scale = {*x, *x};
+                d.overrides |= O::kScale;
+            } else {
+                Error(where, "scale: expected [x, y]");
+            }
+        }
+    }
+
+    // An object that is a copy of a named template: it takes the template's components and
+    // children, and may only change the fields read above.
+    void ReadTemplateCopy(const json& j, ObjectDef& d, const std::string& where) {
+        const json& name = j.at("template");
+        if (!name.is_string() || name.get<std::string>().empty()) {
+            Error(where, "template: expected a template name");
+        } else {
+            d.instanceOf.name = name.get<std::string>();
+            d.instanceOf.library = ctx.templates;
+            if (ctx.templates && !ctx.templates->Exists(d.instanceOf.name))
+                Error(where, "template: no template \"" + d.instanceOf.name + "\"");
+        }
+        if (j.contains("components") || j.contains("children"))
+            Error(where, "a template copy cannot add components or children");
     }
 
     void ParseComponent(const json& cj, int index, const std::string& where) {

@@ -40,7 +40,7 @@ std::unique_ptr<DirectoryLock> DirectoryLock::TryLock(const std::string& folder,
         ssize_t ignored = ::pwrite(fd, pid.data(), pid.size(), 0);
         (void)ignored;  // the id only makes the message of a second copy nicer
     }
-    return std::unique_ptr<DirectoryLock>(new DirectoryLock(fd));
+    return std::make_unique<DirectoryLock>(Held{}, fd);
 }
 
 DirectoryLock::~DirectoryLock() { ::close(fd_); }

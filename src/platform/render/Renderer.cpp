@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace engine {
 
@@ -92,7 +93,7 @@ bool MissedComposing(detail::RenderState& s) {
 bool BlitFast(detail::RenderState& s, detail::SpriteData::Sized* entry, int flip, int x, int y, SDL_Color tint,
               bool steady = false) {
     if (!OwnBlends(s) || !entry) return false;
-    const detail::BlendPicture* src = detail::SpriteCache::TintedSurface(*entry, flip, tint, s.composing || steady);
+    const detail::BlendPicture* src = s.sprites->TintedSurface(*entry, flip, tint, s.composing || steady);
     if (!src) return false;
     SDL_RenderFlush(s.renderer);
     src->Draw(Target(s), s.clip, x, y);
@@ -117,7 +118,7 @@ bool BlitLabel(detail::RenderState& s, detail::TextPicture& pic, SDL_Color tint,
             pic.askedFrames = 1;
         }
         if (pic.tinted && pic.askedFrames < kSteadyFramesBeforeRetinting && !s.composing) return false;
-        pic.tinted.reset(detail::TintedCopy(pic.pixels, 0, tint));
+        pic.tinted = detail::TintedCopy(pic.pixels.get(), 0, tint);
         pic.tintedColour = key;
         if (!pic.tinted) return false;
     }
@@ -409,10 +410,7 @@ Renderer::~Renderer() {
     if (engine_.screenshot) engine_.screenshot = nullptr;
     // Label pictures still held by components must not outlive the renderer's textures.
     for (auto& w : s.pictures)
-        if (auto p = w.lock()) {
-            if (p->texture) SDL_DestroyTexture(p->texture);
-            p->texture = nullptr;
-        }
+        if (auto p = w.lock()) p->texture.reset();
     DropPanelPictures(s);
     s.sprites.reset();
     s.text.reset();
@@ -453,8 +451,7 @@ void Renderer::Resize(int width, int height) {
     // Textures belong to a renderer: start the caches again on the new one.
     for (auto& w : s.pictures)
         if (auto p = w.lock()) {
-            if (p->texture) SDL_DestroyTexture(p->texture);
-            p->texture = nullptr;
+            p->texture.reset();
             p->key.text.clear();  // forces a rebuild
             p->key.pixelSize = -1;
         }
@@ -674,24 +671,113 @@ void PrepareSizes(detail::RenderState& s, detail::SpriteData& data, float w, flo
         }
 }
 
+// Where the camera looks from: pixels per world unit, the eye and the view's centre on screen.
+struct WorldView {
+    Viewport vp;
+    float ppu = 0.0f;
+    Vec2 eye;
+    float cx = 0.0f, cy = 0.0f;
+};
+
 }  // namespace
 
-void Renderer::DrawWorld() {
-    auto& s = *state_;
-    Camera* cam = s.camera.get();
-    if (!cam && !s.spriteRenderers.empty() && !s.reportedNoCamera) {
-        Log::Warning("No Camera in the scene: the world is drawn from (0, 0) with an orthographic size of 5");
-        s.reportedNoCamera = true;
-    }
-    Viewport vp = viewport();
-    float ppu = cam ? cam->PixelsPerUnit(static_cast<float>(vp.height)) : vp.height / 10.0f;
-    Vec2 eye = cam ? cam->transform().position().xy() : Vec2{};
-    float cx = vp.x + vp.width * 0.5f;
-    float cy = vp.y + vp.height * 0.5f;
+// A sprite's place on the screen in this frame.
+struct detail::PlacedSprite {
+    SpriteRenderer* sr;
+    detail::SpriteData* data;
+    float w, h;    // its size in pixels, unrounded
+    float sx, sy;  // its pivot on the screen
+    float px, py;  // the pivot in picture pixels from the top-left, after flipping
+    bool flipX, flipY;
+    int x0, y0, iw, ih;  // the rounded picture: its top-left corner and size
+};
 
+namespace {
+using detail::PlacedSprite;
+
+// Where SR goes on the screen seen through VIEW; false when it has no picture, is too small to
+// see or cannot touch the view. An SVG coming into view is asked of the workers at once.
+bool PlaceSprite(detail::RenderState& s, SpriteRenderer* sr, const WorldView& view, PlacedSprite& at) {
+    detail::SpriteData* data = s.sprites->Get(sr->sprite.path);
+    if (!data || !data->ok) return false;
+    Vec2 size = sr->size;
+    if (size.x == 0.0f && size.y == 0.0f) size = data->info.size * 0.01f;
+    const Transform& t = sr->transform();
+    Vec2 scale = t.lossyScale();
+    float w = std::fabs(size.x * scale.x) * view.ppu;
+    float h = std::fabs(size.y * scale.y) * view.ppu;
+    if (w < 0.5f || h < 0.5f) return false;
+    Vec2 p = t.position().xy();
+    float sx = view.cx + (p.x - view.eye.x) * view.ppu;
+    float sy = view.cy - (p.y - view.eye.y) * view.ppu;
+    bool flipX = sr->flipX != (scale.x < 0.0f);
+    bool flipY = sr->flipY != (scale.y < 0.0f);
+    float px = (flipX ? 1.0f - sr->pivot.x : sr->pivot.x) * w;
+    float py = (flipY ? sr->pivot.y : 1.0f - sr->pivot.y) * h;
+    // Anything that cannot touch the picture, however it is turned, is skipped; an SVG
+    // coming into view (a piece spawned ahead of the scrolling) is made ahead meanwhile.
+    const Viewport& vp = view.vp;
+    float reach = std::hypot(std::max(px, w - px), std::max(py, h - py));
+    if (sx + reach < vp.x || sx - reach > vp.x + vp.width || sy + reach < vp.y || sy - reach > vp.y + vp.height) {
+        if (data->info.svg) PrepareSizes(s, *data, w, h, 0, 0);
+        return false;
+    }
+    // The picture's edges are rounded, not its size: two pieces that share an edge in the
+    // world share it in the picture at every scale, with no seam and no overlap between.
+    // The far edge is summed in double, so that a whole number of pixels is drawn as that
+    // many wherever the picture stands (in float the sum's rounding made it a pixel wider
+    // now and then, a picture size never seen before).
+    const float left = sx - px, top = sy - py;
+    int x0 = static_cast<int>(std::floor(left + 0.5f)), y0 = static_cast<int>(std::floor(top + 0.5f));
+    int iw = std::max(1, static_cast<int>(std::floor(static_cast<double>(left) + w + 0.5)) - x0);
+    int ih = std::max(1, static_cast<int>(std::floor(static_cast<double>(top) + h + 0.5)) - y0);
+    if (data->info.svg && !detail::SpriteCache::Has(*data, std::clamp(iw, 1, 4096), std::clamp(ih, 1, 4096)))
+        s.sprites->Prepare(*data, iw, ih, true);
+    at = PlacedSprite{sr, data, w, h, sx, sy, px, py, flipX, flipY, x0, y0, iw, ih};
+    return true;
+}
+
+// Software drawing: the sprite's picture ENTRY blended straight onto the surface, at its own
+// size with its tint's copy (STEADY: see DrawSprite), or turned ANGLE degrees with no tint. False
+// when it is left to SDL's renderer.
+bool BlendSprite(detail::RenderState& s, const PlacedSprite& at, detail::SpriteData::Sized& entry, float angle,
+                 int flip, bool steady) {
+    const SpriteRenderer* sr = at.sr;
+    if (angle == 0.0f)
+        return BlitFast(s, &entry, flip, at.x0, at.y0, Untinted(sr->color) ? kWhite : ToSdl(sr->color), steady);
+    int ox = 0, oy = 0;
+    SDL_Surface* turned = detail::SpriteCache::TurnedSurface(entry, angle, flip, at.px, at.py, ox, oy);
+    if (!turned) return false;
+    SDL_RenderFlush(s.renderer);
+    SDL_SetClipRect(s.surface, &s.clip);
+    SDL_Rect d{static_cast<int>(std::floor(at.sx + 0.5f)) + ox, static_cast<int>(std::floor(at.sy + 0.5f)) + oy,
+               turned->w, turned->h};
+    return SDL_BlitSurface(turned, nullptr, s.surface, &d) == 0;
+}
+
+// The sprite through SDL's renderer: its texture modulated by its tint, turned ANGLE degrees and
+// mirrored by FLIP. False when it has no texture.
+bool RenderSprite(detail::RenderState& s, const PlacedSprite& at, SDL_Texture* tex, float angle, int flip,
+                  int& modulated) {
+    if (!tex) return false;
+    Tint(tex, at.sr->color, modulated);
+    if (angle == 0.0f && flip == 0) {
+        SDL_Rect dst{at.x0, at.y0, at.iw, at.ih};
+        SDL_RenderCopy(s.renderer, tex, nullptr, &dst);
+    } else {
+        SDL_FRect dst{at.sx - at.px, at.sy - at.py, static_cast<float>(at.iw), static_cast<float>(at.ih)};
+        SDL_FPoint centre{at.px, at.py};
+        SDL_RenderCopyExF(s.renderer, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<SpriteRenderer*> Renderer::SpritesInDrawingOrder() const {
     std::vector<SpriteRenderer*> visible;
-    visible.reserve(s.spriteRenderers.size());
-    for (auto& r : s.spriteRenderers) {
+    visible.reserve(state_->spriteRenderers.size());
+    for (auto& r : state_->spriteRenderers) {
         SpriteRenderer* sr = r.get();
         if (sr && !sr->sprite.empty() && sr->isActiveAndEnabled() && sr->color.a > 0.0f) visible.push_back(sr);
     }
@@ -700,121 +786,68 @@ void Renderer::DrawWorld() {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->sequence_ < b->sequence_;
     });
+    return visible;
+}
 
+void Renderer::DrawSprite(const PlacedSprite& at) {
+    auto& s = *state_;
+    SpriteRenderer* sr = at.sr;
+    const bool drawnBefore = sr->drawn_;
+    const Color drawnColor = sr->drawnColor_;
+    const int heldFrames = sr->heldFrames_;
+    sr->drawn_ = true;
+    sr->heldFrames_ = drawnColor == sr->color ? heldFrames + 1 : 0;
+    sr->drawnColor_ = sr->color;
+    detail::SpriteData& data = *at.data;
+    const int madeBefore = stats_.rasterised;
+    detail::SpriteData::Sized* entry =
+        data.info.svg ? s.sprites->Sized(data, at.iw, at.ih, stats_.rasterised) : nullptr;
+    // Moving on, a picture of a fractional size is drawn a pixel narrower or wider: the other
+    // size is made ahead too (not for one whose size changes every frame).
+    if (entry && stats_.rasterised == madeBefore) PrepareSizes(s, data, at.w, at.h, at.iw, at.ih);
+    if (!entry && !data.png) return;
+    float angle = -sr->transform().rotation();
+    angle -= 360.0f * std::floor(angle / 360.0f);
+    int flip = (at.flipX ? SDL_FLIP_HORIZONTAL : 0) | (at.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (entry && OwnBlends(s) && (Untinted(sr->color) || angle == 0.0f)) {
+        // A tint that held since the last frame, a sprite's first (a course piece takes its
+        // stage's colours before it is drawn), or one that replaces a tint held for a while (the
+        // next stage's colours) will likely stay: its copy is made at once. A fade changes it
+        // every frame and is modulated, with no copies.
+        const bool steady = !drawnBefore || drawnColor == sr->color || heldFrames >= kSteadyFramesBeforeRetinting;
+        if (BlendSprite(s, at, *entry, angle, flip, steady)) {
+            ++stats_.sprites;
+            return;
+        }
+    }
+    SDL_Texture* tex = entry ? s.sprites->TextureOf(*entry) : data.png.get();
+    if (RenderSprite(s, at, tex, angle, flip, stats_.modulated)) ++stats_.sprites;
+}
+
+void Renderer::DrawWorld() {
+    auto& s = *state_;
+    Camera* cam = s.camera.get();
+    if (!cam && !s.spriteRenderers.empty() && !s.reportedNoCamera) {
+        Log::Warning("No Camera in the scene: the world is drawn from (0, 0) with an orthographic size of 5");
+        s.reportedNoCamera = true;
+    }
+    WorldView view;
+    view.vp = viewport();
+    view.ppu = cam ? cam->PixelsPerUnit(static_cast<float>(view.vp.height)) : view.vp.height / 10.0f;
+    view.eye = cam ? cam->transform().position().xy() : Vec2{};
+    view.cx = view.vp.x + view.vp.width * 0.5f;
+    view.cy = view.vp.y + view.vp.height * 0.5f;
     // Where each sprite goes, first: the SVGs in view that are not made yet are all asked of the
     // workers at once (the last to be drawn first in line), so that while this frame makes the
     // first of them the workers make the rest (the first frame of a scene, a stage's start).
-    struct Placed {
-        SpriteRenderer* sr;
-        detail::SpriteData* data;
-        float w, h, sx, sy, px, py;
-        bool flipX, flipY;
-        int x0, y0, iw, ih;
-    };
-    std::vector<Placed> placed;
+    std::vector<SpriteRenderer*> visible = SpritesInDrawingOrder();
+    std::vector<PlacedSprite> placed;
     placed.reserve(visible.size());
     for (SpriteRenderer* sr : visible) {
-        detail::SpriteData* data = s.sprites->Get(sr->sprite.path);
-        if (!data || !data->ok) continue;
-        Vec2 size = sr->size;
-        if (size.x == 0.0f && size.y == 0.0f) size = data->info.size * 0.01f;
-        const Transform& t = sr->transform();
-        Vec2 scale = t.lossyScale();
-        float w = std::fabs(size.x * scale.x) * ppu;
-        float h = std::fabs(size.y * scale.y) * ppu;
-        if (w < 0.5f || h < 0.5f) continue;
-        Vec2 p = t.position().xy();
-        float sx = cx + (p.x - eye.x) * ppu;
-        float sy = cy - (p.y - eye.y) * ppu;
-        bool flipX = sr->flipX != (scale.x < 0.0f);
-        bool flipY = sr->flipY != (scale.y < 0.0f);
-        // The pivot in picture pixels from the top-left, after flipping.
-        float px = (flipX ? 1.0f - sr->pivot.x : sr->pivot.x) * w;
-        float py = (flipY ? sr->pivot.y : 1.0f - sr->pivot.y) * h;
-        // Anything that cannot touch the picture, however it is turned, is skipped; an SVG
-        // coming into view (a piece spawned ahead of the scrolling) is made ahead meanwhile.
-        float reach = std::hypot(std::max(px, w - px), std::max(py, h - py));
-        if (sx + reach < vp.x || sx - reach > vp.x + vp.width || sy + reach < vp.y || sy - reach > vp.y + vp.height) {
-            if (data->info.svg) PrepareSizes(s, *data, w, h, 0, 0);
-            continue;
-        }
-        // The picture's edges are rounded, not its size: two pieces that share an edge in the
-        // world share it in the picture at every scale, with no seam and no overlap between.
-        // The far edge is summed in double, so that a whole number of pixels is drawn as that
-        // many wherever the picture stands (in float the sum's rounding made it a pixel wider
-        // now and then, a picture size never seen before).
-        const float left = sx - px, top = sy - py;
-        int x0 = static_cast<int>(std::floor(left + 0.5f)), y0 = static_cast<int>(std::floor(top + 0.5f));
-        int iw = std::max(1, static_cast<int>(std::floor(static_cast<double>(left) + w + 0.5)) - x0);
-        int ih = std::max(1, static_cast<int>(std::floor(static_cast<double>(top) + h + 0.5)) - y0);
-        if (data->info.svg && !detail::SpriteCache::Has(*data, std::clamp(iw, 1, 4096), std::clamp(ih, 1, 4096)))
-            s.sprites->Prepare(*data, iw, ih, true);
-        placed.push_back(Placed{sr, data, w, h, sx, sy, px, py, flipX, flipY, x0, y0, iw, ih});
+        PlacedSprite at{};
+        if (PlaceSprite(s, sr, view, at)) placed.push_back(at);
     }
-
-    for (const Placed& at : placed) {
-        SpriteRenderer* sr = at.sr;
-        const bool drawnBefore = sr->drawn_;
-        const Color drawnColor = sr->drawnColor_;
-        const int heldFrames = sr->heldFrames_;
-        sr->drawn_ = true;
-        sr->heldFrames_ = drawnColor == sr->color ? heldFrames + 1 : 0;
-        sr->drawnColor_ = sr->color;
-        detail::SpriteData* data = at.data;
-        const Transform& t = sr->transform();
-        const float w = at.w, h = at.h, sx = at.sx, sy = at.sy, px = at.px, py = at.py;
-        const bool flipX = at.flipX, flipY = at.flipY;
-        const int x0 = at.x0, y0 = at.y0, iw = at.iw, ih = at.ih;
-        const int madeBefore = stats_.rasterised;
-        detail::SpriteData::Sized* entry =
-            data->info.svg ? s.sprites->Sized(*data, iw, ih, stats_.rasterised) : nullptr;
-        // Moving on, a picture of a fractional size is drawn a pixel narrower or wider: the other
-        // size is made ahead too (not for one whose size changes every frame).
-        if (entry && stats_.rasterised == madeBefore) PrepareSizes(s, *data, w, h, iw, ih);
-        if (!entry && !data->png) continue;
-        float angle = -t.rotation();
-        angle -= 360.0f * std::floor(angle / 360.0f);
-        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        const bool untinted = Untinted(sr->color);
-        if (entry && OwnBlends(s) && (untinted || angle == 0.0f)) {
-            bool drawn = false;
-            if (angle == 0.0f) {
-                // A tint that held since the last frame, a sprite's first (a course piece takes
-                // its stage's colours before it is drawn), or one that replaces a tint held for
-                // a while (the next stage's colours) will likely stay: its copy is made at once.
-                // A fade changes it every frame and is modulated, with no copies.
-                const bool steady =
-                    !drawnBefore || drawnColor == sr->color || heldFrames >= kSteadyFramesBeforeRetinting;
-                drawn = BlitFast(s, entry, flip, x0, y0, untinted ? kWhite : ToSdl(sr->color), steady);
-            } else {
-                int ox = 0, oy = 0;
-                SDL_Surface* turned = detail::SpriteCache::TurnedSurface(*entry, angle, flip, px, py, ox, oy);
-                if (turned) {
-                    SDL_RenderFlush(s.renderer);
-                    SDL_SetClipRect(s.surface, &s.clip);
-                    SDL_Rect d{static_cast<int>(std::floor(sx + 0.5f)) + ox,
-                               static_cast<int>(std::floor(sy + 0.5f)) + oy, turned->w, turned->h};
-                    drawn = SDL_BlitSurface(turned, nullptr, s.surface, &d) == 0;
-                }
-            }
-            if (drawn) {
-                ++stats_.sprites;
-                continue;
-            }
-        }
-        SDL_Texture* tex = entry ? s.sprites->TextureOf(*entry) : data->png;
-        if (!tex) continue;
-        Tint(tex, sr->color, stats_.modulated);
-        if (angle == 0.0f && flip == 0) {
-            SDL_Rect dst{x0, y0, iw, ih};
-            SDL_RenderCopy(s.renderer, tex, nullptr, &dst);
-        } else {
-            SDL_FRect dst{sx - px, sy - py, static_cast<float>(iw), static_cast<float>(ih)};
-            SDL_FPoint centre{px, py};
-            SDL_RenderCopyExF(s.renderer, tex, nullptr, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
-        }
-        ++stats_.sprites;
-    }
+    for (const PlacedSprite& at : placed) DrawSprite(at);
 }
 
 namespace {
@@ -893,7 +926,7 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
         const int dxs[4] = {x0, x0 + ibx, x3 - ibx, x3};
         const int dys[4] = {y0, y0 + iby, y3 - iby, y3};
         if (OwnBlends(s)) {
-            const detail::BlendPicture* sliced = detail::SpriteCache::SlicedSurface(
+            const detail::BlendPicture* sliced = s.sprites->SlicedSurface(
                 *entry, x3 - x0, y3 - y0, ibx, iby, Untinted(image.color) ? kWhite : ToSdl(image.color));
             if (sliced) {
                 SDL_RenderFlush(s.renderer);
@@ -921,7 +954,7 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
     int x0 = static_cast<int>(std::floor(dst.x + 0.5f)), y0 = static_cast<int>(std::floor(dst.y + 0.5f));
     if (BlitFast(s, entry, 0, x0, y0, Untinted(image.color) ? kWhite : ToSdl(image.color))) return;
     if (MissedComposing(s)) return;
-    SDL_Texture* tex = entry ? s.sprites->TextureOf(*entry) : data->png;
+    SDL_Texture* tex = entry ? s.sprites->TextureOf(*entry) : data->png.get();
     if (!tex) return;
     Tint(tex, image.color, stats.modulated);
     SDL_Rect d{x0, y0, iw, ih};
@@ -966,8 +999,8 @@ void Renderer::DrawWorldLabels() {
             continue;
         ++stats_.labels;
         if (BlitLabel(s, *pic, ToSdl(tint), dst.x, dst.y)) continue;
-        Tint(pic->texture, tint, stats_.modulated);
-        SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
+        Tint(pic->texture.get(), tint, stats_.modulated);
+        SDL_RenderCopy(s.renderer, pic->texture.get(), nullptr, &dst);
     }
 }
 
@@ -1030,7 +1063,7 @@ void Renderer::PrepareHiddenScreens() {
             const SDL_Color tint = Untinted(image.color) ? kWhite : ToSdl(image.color);
             if (sw * sh > kLargestSlicedAhead || detail::SpriteCache::HasSliced(*entry, sw, sh, l.ibx, l.iby, tint))
                 return;
-            detail::SpriteCache::SlicedSurface(*entry, sw, sh, l.ibx, l.iby, tint);
+            s.sprites->SlicedSurface(*entry, sw, sh, l.ibx, l.iby, tint);
             --slicedLeft;
         };
         // Everything under a hidden screen, whatever its own state: what is inside may be shown
@@ -1120,14 +1153,14 @@ bool Renderer::DrawPanel(Canvas& canvas, GameObject& object) {
         s.composing = false;
         s.underlay.clear();
         SDL_Rect box = s.touched;
-        SDL_Surface* pic = nullptr;
+        detail::SurfacePtr pic;
         if (!s.composeMissed && box.w > 0 && box.h > 0) {
-            pic = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            pic.reset(SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888));
             if (pic) {
                 SDL_Rect at{0, 0, box.w, box.h};
                 SDL_SetSurfaceBlendMode(s.composeSurface, SDL_BLENDMODE_NONE);
-                SDL_BlitSurface(s.composeSurface, &box, pic, &at);
-                detail::Unpremultiply(pic);
+                SDL_BlitSurface(s.composeSurface, &box, pic.get(), &at);
+                detail::Unpremultiply(pic.get());
             }
         }
         if (box.w > 0 && box.h > 0) SDL_FillRect(s.composeSurface, &box, 0);  // clear for the next one
@@ -1135,7 +1168,7 @@ bool Renderer::DrawPanel(Canvas& canvas, GameObject& object) {
             p.missed = sig.h;  // tried again once it shows something else
             return false;
         }
-        p.picture = std::make_unique<detail::BlendPicture>(pic);
+        p.picture = std::make_unique<detail::BlendPicture>(std::move(pic));
         p.at = box;
         p.shown = sig.h;
         ++stats_.panelsComposed;
@@ -1175,8 +1208,8 @@ void Renderer::DrawUIObject(Canvas& canvas, GameObject& object) {
                  pic->height};
     ++stats_.labels;
     if (BlitLabel(s, *pic, ToSdl(tint), dst.x, dst.y) || MissedComposing(s)) return;
-    Tint(pic->texture, tint, stats_.modulated);
-    SDL_RenderCopy(s.renderer, pic->texture, nullptr, &dst);
+    Tint(pic->texture.get(), tint, stats_.modulated);
+    SDL_RenderCopy(s.renderer, pic->texture.get(), nullptr, &dst);
 }
 
 bool Renderer::MakeLabelPicture(TextLabel& label, const detail::TextKey& key) {

@@ -28,6 +28,7 @@ class SpriteRenderer;
 class TextLabel;
 
 namespace detail {
+struct PlacedSprite;
 struct RenderState;
 struct TextKey;
 }  // namespace detail
@@ -161,6 +162,12 @@ private:
     /// Opens the window at its stored placement and the renderer that suits the display.
     void OpenWindow();
     void DrawWorld();
+    /// The active sprites with a picture and some opacity, in drawing order: by sorting layer,
+    /// by order in it, then in the order they were added.
+    std::vector<SpriteRenderer*> SpritesInDrawingOrder() const;
+    /// A sprite placed on the screen (see DrawWorld): blended by hand where it can be, else
+    /// drawn through SDL's renderer.
+    void DrawSprite(const detail::PlacedSprite& at);
     /// Labels outside any canvas (a marker post's letter): centred on their object's world
     /// position, on top of the world; their size is in reference pixels (1080 tall) as on a canvas.
     void DrawWorldLabels();

@@ -217,19 +217,16 @@ TEST_F(SoftwareDraw, EveryChangeUnderAComposedPanelShowsInTheNextPicture) {
     }
 }
 
-// An entry of a picture at one size, made by hand: 16 × 8 pixels of half-transparent grey.
+// An entry of a picture at one size, made by hand: 16 × 8 pixels of half-transparent grey, and
+// a cache (software drawing, no renderer) for its copies.
 struct HandMadeEntry {
+    engine::detail::SpriteCache cache{nullptr, "", true};
     engine::detail::SpriteData::Sized entry;
     HandMadeEntry() {
         entry.w = 16;
         entry.h = 8;
-        entry.pixels = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(entry.pixels, nullptr, 0x80808080);
-    }
-    ~HandMadeEntry() {
-        SDL_FreeSurface(entry.pixels);
-        for (auto* f : entry.fast) delete f;
-        for (auto& t : entry.tinted) delete t.picture;
+        entry.pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_FillRect(entry.pixels.get(), nullptr, 0x80808080);
     }
 };
 
@@ -281,15 +278,16 @@ TEST(TintedCopies, ATintThatKeepsChangingMakesNoCopiesAndASteadyOneKeepsItsCopy)
     using engine::detail::SpriteCache;
     HandMadeEntry made;
     auto& e = made.entry;
+    auto& cache = made.cache;
     const SDL_Color steady{200, 150, 100, 255};
-    EXPECT_EQ(SpriteCache::TintedSurface(e, 0, steady), nullptr) << "asked once: modulated";
-    const engine::detail::BlendPicture* copy = SpriteCache::TintedSurface(e, 0, steady);
+    EXPECT_EQ(cache.TintedSurface(e, 0, steady), nullptr) << "asked once: modulated";
+    const engine::detail::BlendPicture* copy = cache.TintedSurface(e, 0, steady);
     ASSERT_NE(copy, nullptr) << "asked again: its copy";
     // A fade: a new tint every frame.
     for (int i = 0; i < 200; ++i) {
         SDL_Color fade{255, 255, 255, static_cast<Uint8>(i)};
-        EXPECT_EQ(SpriteCache::TintedSurface(e, 0, fade), nullptr) << i;
-        EXPECT_EQ(SpriteCache::TintedSurface(e, 0, steady), copy) << "the steady tint keeps its copy";
+        EXPECT_EQ(cache.TintedSurface(e, 0, fade), nullptr) << i;
+        EXPECT_EQ(cache.TintedSurface(e, 0, steady), copy) << "the steady tint keeps its copy";
         ASSERT_LE(e.tinted.size(), SpriteCache::kTintsPerSize);
     }
     int copies = 0;
@@ -342,7 +340,8 @@ TEST_P(BlendPaths, APictureBlendsAsSdlsBlitDoesInsideTheClip) {
     SDL_SetClipRect(sdl, &clip);
     SDL_Rect at{-3, 5, w, h};
     ASSERT_EQ(SDL_BlitSurface(src, nullptr, sdl, &at), 0);
-    engine::detail::BlendPicture picture(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
+    engine::detail::BlendPicture picture(
+        engine::detail::SurfacePtr(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0)));
     picture.Draw(ours, clip, -3, 5);
 
     int largest = 0, outside = 0;
@@ -508,14 +507,13 @@ TEST(PicturesMadeAhead, PicturesRasterisedOnSeveralThreadsAtOnceMatchThoseMadeOn
     const Case cases[] = {{"ground/ground_crater.svg", 600, 360}, {"background/hills_1.svg", 377, 240},
                           {"vehicle/wheel_1.svg", 36, 35},        {"ui/panel.svg", 533, 400},
                           {"effects/explosion_2.svg", 150, 150},  {"farbackground/far_planet.svg", 407, 252}};
-    auto pixels = [](SDL_Surface* s) {
+    auto pixels = [](engine::detail::SurfacePtr s) {
         std::vector<std::uint8_t> p;
         if (!s) return p;
         for (int y = 0; y < s->h; ++y) {
             auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
             p.insert(p.end(), row, row + s->w * 4);
         }
-        SDL_FreeSurface(s);
         return p;
     };
     std::vector<std::string> svgs;

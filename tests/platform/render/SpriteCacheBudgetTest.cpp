@@ -80,8 +80,8 @@ TEST_F(SpriteCacheBudget, ManySizesAnglesAndTintsStayWithinTheBudget) {
         int ox = 0, oy = 0;
         SpriteCache::TurnedSurface(*e, static_cast<float>(frame * 7), 0, w * 0.5f, h * 0.5f, ox, oy);
         for (int t = 0; t < 8; ++t)
-            SpriteCache::TintedSurface(*e, t % 4, SDL_Color{255, static_cast<Uint8>(30 * t), 90, 200}, true);
-        SpriteCache::SlicedSurface(*e, w * 2, h * 2, 8, 8, SDL_Color{255, 255, 255, 255});
+            cache->TintedSurface(*e, t % 4, SDL_Color{255, static_cast<Uint8>(30 * t), 90, 200}, true);
+        cache->SlicedSurface(*e, w * 2, h * 2, 8, 8, SDL_Color{255, 255, 255, 255});
         const size_t thisFrame = SpriteCache::Bytes(*e);
         cache->Trim();
         largest = std::max(largest, cache->Bytes());
@@ -110,10 +110,10 @@ TEST_F(SpriteCacheBudget, ASizeDrawnInTheLastFrameStaysUnderAnEmptyBudget) {
     SpriteData& d = Data(0);
     SpriteData::Sized* e = cache->Sized(d, 64, 40, rasterised);
     ASSERT_NE(e, nullptr);
-    const SDL_Surface* pixels = e->pixels;
+    const SDL_Surface* pixels = e->pixels.get();
     cache->Trim();
     ASSERT_EQ(d.sizes.size(), 1u) << "drawn in the frame just ended";
-    EXPECT_EQ(d.sizes.front().pixels, pixels);
+    EXPECT_EQ(d.sizes.front().pixels.get(), pixels);
     // Drawn every frame, it is never made again.
     for (int f = 0; f < 10; ++f) {
         EXPECT_EQ(cache->Sized(d, 64, 40, rasterised), e);
@@ -135,11 +135,11 @@ TEST_F(SpriteCacheBudget, APictureLetGoComesBackIdentical) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         SpriteData::Sized* e = cache->Sized(d, c.w, c.h, rasterised);
         ASSERT_NE(e, nullptr);
-        const auto plain = Pixels(e->pixels);
+        const auto plain = Pixels(e->pixels.get());
         int ox = 0, oy = 0;
         const auto turned = Pixels(SpriteCache::TurnedSurface(*e, 33.0f, 1, 10.0f, 12.0f, ox, oy));
         const SDL_Color tint{200, 220, 90, 180};
-        const auto* tinted = SpriteCache::TintedSurface(*e, 2, tint, true);
+        const auto* tinted = cache->TintedSurface(*e, 2, tint, true);
         ASSERT_NE(tinted, nullptr);
         const size_t bytes = SpriteCache::Bytes(*e);
 
@@ -153,12 +153,12 @@ TEST_F(SpriteCacheBudget, APictureLetGoComesBackIdentical) {
         e = cache->Sized(d, c.w, c.h, rasterised);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(rasterised, before + 1) << "made again";
-        EXPECT_EQ(Pixels(e->pixels), plain);
+        EXPECT_EQ(Pixels(e->pixels.get()), plain);
         int ox2 = 0, oy2 = 0;
         EXPECT_EQ(Pixels(SpriteCache::TurnedSurface(*e, 33.0f, 1, 10.0f, 12.0f, ox2, oy2)), turned);
         EXPECT_EQ(ox2, ox);
         EXPECT_EQ(oy2, oy);
-        ASSERT_NE(SpriteCache::TintedSurface(*e, 2, tint, true), nullptr);
+        ASSERT_NE(cache->TintedSurface(*e, 2, tint, true), nullptr);
         EXPECT_EQ(SpriteCache::Bytes(*e), bytes) << "the same copies, the same memory";
         cache->Trim();
     }
@@ -196,7 +196,7 @@ TEST_F(SpriteCacheBudget, TheUnflippedBlendPictureSharesThePixels) {
     const size_t before = SpriteCache::Bytes(*e);
     const auto* plain = SpriteCache::FastSurface(*e, 0);
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->surface(), e->pixels);
+    EXPECT_EQ(plain->surface(), e->pixels.get());
     EXPECT_LT(SpriteCache::Bytes(*e) - before, pixels) << "only its runs are new";
     const auto* mirrored = SpriteCache::FastSurface(*e, 1);
     ASSERT_NE(mirrored, nullptr);
@@ -218,7 +218,7 @@ TEST_F(SpriteCacheBudget, ATintNoLongerDrawnLetsItsCopyGoAndTheOneDrawnStays) {
     const SDL_Color lastStage{200, 120, 90, 255}, thisStage{90, 160, 220, 255};
     auto draw = [&](SDL_Color tint) {
         SpriteData::Sized* e = cache->Sized(d, 64, 40, rasterised);
-        EXPECT_NE(SpriteCache::TintedSurface(*e, 0, tint, true), nullptr);
+        EXPECT_NE(cache->TintedSurface(*e, 0, tint, true), nullptr);
         cache->Trim();
         return e;
     };

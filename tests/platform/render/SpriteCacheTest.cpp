@@ -71,7 +71,7 @@ TEST(SpriteCacheTest, PicturesDrawnSideBySideMatchThoseDrawnOneByOne) {
             SpriteData::Sized* alone = serial.Sized(*serial.Get(path), w, h, drawn);
             ASSERT_TRUE(ready && alone) << path;
             EXPECT_NE(parallel.TextureOf(*ready), nullptr) << "its texture made when asked for";
-            EXPECT_TRUE(SamePixels(ready->pixels, alone->pixels)) << path << " at " << w << "x" << h;
+            EXPECT_TRUE(SamePixels(ready->pixels.get(), alone->pixels.get())) << path << " at " << w << "x" << h;
         }
 }
 

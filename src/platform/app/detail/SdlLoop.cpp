@@ -38,6 +38,127 @@ double DisplayPeriod(SDL_Window* window) {
     return 1.0 / 60.0;
 }
 
+// What the loop's events go to.
+struct EventTargets {
+    Engine& engine;
+    Renderer& renderer;
+    SDL_Window* window;
+    UISystem* ui;  // null without a UI system
+    SdlGamepads& gamepads;
+    double& period;  // one display refresh, in seconds: the display may change when the window moves
+};
+
+// A touch: the UI's pointer down, moved or up at the touched pixel.
+void HandleFinger(const SDL_TouchFingerEvent& finger, const EventTargets& t) {
+    if (!t.ui) return;
+    Vec2 at{finger.x * t.renderer.width(), finger.y * t.renderer.height()};
+    int pointer = FingerPointer(finger.fingerId);
+    if (finger.type == SDL_FINGERDOWN)
+        t.ui->PointerDown(pointer, at);
+    else if (finger.type == SDL_FINGERUP)
+        t.ui->PointerUp(pointer, at);
+    else
+        t.ui->PointerMove(pointer, at);
+}
+
+// The window moved, changed size or lost the focus or the pointer.
+void HandleWindowEvent(const SDL_WindowEvent& w, const EventTargets& t) {
+    // Where the window is goes into the settings, so the next run opens it there.
+    if (w.event == SDL_WINDOWEVENT_MOVED || w.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        w.event == SDL_WINDOWEVENT_MAXIMIZED || w.event == SDL_WINDOWEVENT_RESTORED)
+        RememberWindowPlacement(t.window, t.renderer.fullscreen(), t.engine.settings());
+    if (w.event == SDL_WINDOWEVENT_MOVED) t.period = DisplayPeriod(t.window);
+    if (w.event == SDL_WINDOWEVENT_FOCUS_LOST) t.engine.input().ReleaseAll(InputSource::Keyboard);
+    if (w.event == SDL_WINDOWEVENT_LEAVE && t.ui) t.ui->PointerLeave();
+}
+
+// One event to the input, the UI or the game controllers; false when the window is closed.
+bool HandleEvent(const SDL_Event& e, const EventTargets& t) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            bool down = e.type == SDL_KEYDOWN;
+            if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) t.renderer.ToggleFullscreen();
+            t.engine.input().SetKey(KeyFromScancode(e.key.keysym.scancode), down);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            t.engine.input().AddText(e.text.text);
+            break;
+        // Touches also arrive as mouse events from SDL_TOUCH_MOUSEID: those are skipped.
+        case SDL_MOUSEBUTTONDOWN:
+            if (t.ui && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                t.ui->PointerDown(UISystem::kMouse, ToPicture(t.window, t.renderer, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (t.ui && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                t.ui->PointerUp(UISystem::kMouse, ToPicture(t.window, t.renderer, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (t.ui && e.motion.which != SDL_TOUCH_MOUSEID)
+                t.ui->PointerMove(UISystem::kMouse, ToPicture(t.window, t.renderer, e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleFinger(e.tfinger, t);
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e.window, t);
+            break;
+        default:
+            t.gamepads.HandleEvent(e);
+            break;
+    }
+    return true;
+}
+
+// Never faster than the display: with vsync showing the frame waited for it; a frame done in
+// well under a refresh means it did not (no vsync, or a display that does not pace, as a
+// virtual one), and the loop waits out the rest itself. SPENT: the frame's seconds so far.
+void WaitForTheDisplay(const Renderer& renderer, double spent, double period) {
+    if ((!renderer.vsync() || spent < 0.75 * period) && spent < period)
+        SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+}
+
+// With the game controllers open, SCENE loaded and run frame by frame until the window closes,
+// the game quits or --frames is reached.
+void RunFrames(Engine& engine, const ObjectTemplate& scene, Renderer& renderer, SDL_Window* window,
+               const CommandLineOptions& options, const std::function<void(long long)>& beforeFrame,
+               const std::function<void()>& afterFrame) {
+    SdlGamepads gamepads(engine.input());
+    gamepads.OpenAll();
+    engine.LoadScene(scene);
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double period = DisplayPeriod(window);
+    const EventTargets targets{engine, renderer, window, engine.GetSystem<UISystem>(), gamepads, period};
+    const Uint64 started = last;
+    bool running = true;
+    long long frame = 0;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (!HandleEvent(e, targets)) running = false;
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.25);
+        last = now;
+        ++frame;
+        beforeFrame(frame);
+        engine.Frame(dt);  // the Renderer draws and shows the frame at its end
+        afterFrame();
+        if (engine.app().QuitRequested()) running = false;
+        if (options.frames && frame >= *options.frames) running = false;
+        if (running) WaitForTheDisplay(renderer, static_cast<double>(SDL_GetPerformanceCounter() - now) / freq, period);
+    }
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
+    if (seconds > 0.0)
+        Log::Infof("{} frames in {:.1f} s: {:.1f} per second", frame, seconds, static_cast<double>(frame) / seconds);
+}
+
 }  // namespace
 
 int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOptions& options,
@@ -51,7 +172,6 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
     }
     // SDL's input was started with the window (and says why when it could not be).
     if (!renderer->inputStarted()) return 2;
-    UISystem* ui = engine.GetSystem<UISystem>();
     // Store pages and the privacy policy open in the system's browser.
     engine.app().SetUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) == 0) return true;
@@ -59,102 +179,11 @@ int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOpt
         return false;
     });
 
-    int status = 0;
-    {
-        SdlGamepads gamepads(engine.input());
-        gamepads.OpenAll();
-        engine.LoadScene(scene);
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        double period = DisplayPeriod(window);
-        const Uint64 started = last;
-        bool running = true;
-        long long frame = 0;
-        while (running) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                switch (e.type) {
-                    case SDL_QUIT:
-                        running = false;
-                        break;
-                    case SDL_KEYDOWN:
-                    case SDL_KEYUP: {
-                        if (e.key.repeat) break;
-                        bool down = e.type == SDL_KEYDOWN;
-                        if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) renderer->ToggleFullscreen();
-                        engine.input().SetKey(KeyFromScancode(e.key.keysym.scancode), down);
-                        break;
-                    }
-                    case SDL_TEXTINPUT:
-                        engine.input().AddText(e.text.text);
-                        break;
-                    // Touches also arrive as mouse events from SDL_TOUCH_MOUSEID: those are skipped.
-                    case SDL_MOUSEBUTTONDOWN:
-                        if (ui && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                            ui->PointerDown(UISystem::kMouse, ToPicture(window, *renderer, e.button.x, e.button.y));
-                        break;
-                    case SDL_MOUSEBUTTONUP:
-                        if (ui && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                            ui->PointerUp(UISystem::kMouse, ToPicture(window, *renderer, e.button.x, e.button.y));
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (ui && e.motion.which != SDL_TOUCH_MOUSEID)
-                            ui->PointerMove(UISystem::kMouse, ToPicture(window, *renderer, e.motion.x, e.motion.y));
-                        break;
-                    case SDL_FINGERDOWN:
-                    case SDL_FINGERMOTION:
-                    case SDL_FINGERUP: {
-                        if (!ui) break;
-                        Vec2 at{e.tfinger.x * renderer->width(), e.tfinger.y * renderer->height()};
-                        int pointer = FingerPointer(e.tfinger.fingerId);
-                        if (e.type == SDL_FINGERDOWN)
-                            ui->PointerDown(pointer, at);
-                        else if (e.type == SDL_FINGERUP)
-                            ui->PointerUp(pointer, at);
-                        else
-                            ui->PointerMove(pointer, at);
-                        break;
-                    }
-                    case SDL_WINDOWEVENT:
-                        // Where the window is goes into the settings, so the next run opens it there.
-                        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                            e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                            RememberWindowPlacement(window, renderer->fullscreen(), engine.settings());
-                        if (e.window.event == SDL_WINDOWEVENT_MOVED) period = DisplayPeriod(window);
-                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                            engine.input().ReleaseAll(InputSource::Keyboard);
-                        if (e.window.event == SDL_WINDOWEVENT_LEAVE && ui) ui->PointerLeave();
-                        break;
-                    default:
-                        gamepads.HandleEvent(e);
-                        break;
-                }
-            }
-            Uint64 now = SDL_GetPerformanceCounter();
-            double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.25);
-            last = now;
-            ++frame;
-            beforeFrame(frame);
-            engine.Frame(dt);  // the Renderer draws and shows the frame at its end
-            afterFrame();
-            if (engine.app().QuitRequested()) running = false;
-            if (options.frames && frame >= *options.frames) running = false;
-            // Never faster than the display: with vsync showing the frame waited for it; a frame
-            // done in well under a refresh means it did not (no vsync, or a display that does not
-            // pace, as a virtual one), and the loop waits out the rest itself.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-            if (running && (!renderer->vsync() || spent < 0.75 * period) && spent < period)
-                SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
-        }
-        const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
-        if (seconds > 0.0)
-            Log::Infof("{} frames in {:.1f} s: {:.1f} per second", frame, seconds,
-                       static_cast<double>(frame) / seconds);
-    }
+    RunFrames(engine, scene, *renderer, window, options, beforeFrame, afterFrame);
     RememberWindowPlacement(window, renderer->fullscreen(), engine.settings());
     // The window (and SDL's input) stays open for a last screenshot; the Renderer closes it with
     // the engine, after the sound device's thread has ended.
-    return status;
+    return 0;
 }
 
 }  // namespace engine::detail

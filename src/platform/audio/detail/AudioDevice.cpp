@@ -301,7 +301,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::vector<std::string>& warning
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         warnings.push_back(std::string("Audio: no Ogg Vorbis decoder (") + Mix_GetError() +
                            "); the music stays silent");
-    auto device = std::unique_ptr<AudioDevice>(new AudioDevice());
+    auto device = std::make_unique<AudioDevice>();
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -145,7 +146,7 @@ void BlendRow(const Uint32* src, Uint32* dst, int n) {
 
 }  // namespace
 
-BlendPicture::BlendPicture(SDL_Surface* surface) : pixels_(surface) {
+BlendPicture::BlendPicture(SurfacePtr surface) : pixels_(std::move(surface)) {
     rows_.push_back(0);
     if (!pixels_) return;
     const int w = pixels_->w;
@@ -187,10 +188,6 @@ size_t BlendPicture::bytes() const {
     size_t n = runs_.capacity() * sizeof(Run) + rows_.capacity() * sizeof(std::uint32_t);
     if (pixels_) n += static_cast<size_t>(pixels_->pitch) * pixels_->h;
     return n;
-}
-
-BlendPicture::~BlendPicture() {
-    if (pixels_) SDL_FreeSurface(pixels_);
 }
 
 void BlendPicture::Draw(SDL_Surface* dst, const SDL_Rect& clip, int x, int y) const {

@@ -4,6 +4,8 @@
 // copied and see-through ones blended eight pixels at a time (AVX2, where the processor has it;
 // else four with SSE2). SDL's run-length blit blends
 // one pixel at a time: a see-through panel of 760 × 600 took it about 1 ms.
+#include "platform/render/detail/SdlPointers.h"
+
 #include <SDL.h>
 
 #include <cstddef>
@@ -14,18 +16,15 @@ namespace engine::detail {
 
 class BlendPicture {
 public:
-    /// Takes SURFACE (ARGB8888, straight alpha) and owns it; null makes an empty picture.
-    explicit BlendPicture(SDL_Surface* surface);
-    ~BlendPicture();
-    BlendPicture(const BlendPicture&) = delete;
-    BlendPicture& operator=(const BlendPicture&) = delete;
+    /// Holds SURFACE (ARGB8888, straight alpha); null makes an empty picture.
+    explicit BlendPicture(SurfacePtr surface);
 
     int width() const { return pixels_ ? pixels_->w : 0; }
     int height() const { return pixels_ ? pixels_->h : 0; }
     /// The memory it holds: its pixels and its runs.
     size_t bytes() const;
     /// Its pixels (which may be shared: see SDL_Surface::refcount).
-    const SDL_Surface* surface() const { return pixels_; }
+    const SDL_Surface* surface() const { return pixels_.get(); }
 
     /// Blends the picture onto DST (ARGB8888) with its top-left corner at X, Y, inside CLIP, as
     /// SDL's blended blit computes it: colour × alpha + under × (1 − alpha), and the alpha too.
@@ -37,7 +36,7 @@ private:
         std::uint32_t length = 0;
         bool opaque = false;
     };
-    SDL_Surface* pixels_ = nullptr;
+    SurfacePtr pixels_;
     std::vector<Run> runs_;
     std::vector<std::uint32_t> rows_;  ///< row y's runs are runs_[rows_[y]] to runs_[rows_[y + 1]]
 };

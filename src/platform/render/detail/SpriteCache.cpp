@@ -20,37 +20,20 @@
 
 namespace engine::detail {
 
-SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s) {
-    SDL_Surface* argb =
-        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
-    if (t) {
-        SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+TexturePtr TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s) {
+    SurfacePtr converted;
+    SDL_Surface* argb = s;
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        converted.reset(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+        argb = converted.get();
     }
-    if (argb != s) SDL_FreeSurface(argb);
+    if (!argb) return nullptr;
+    TexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h));
+    if (t) {
+        SDL_UpdateTexture(t.get(), nullptr, argb->pixels, argb->pitch);
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    }
     return t;
-}
-
-namespace {
-long long useClock = 0;  // orders the uses of tinted and sliced copies
-
-void Free(SpriteData::Sized& e) {
-    if (e.texture) SDL_DestroyTexture(e.texture);
-    if (e.pixels) SDL_FreeSurface(e.pixels);
-    for (BlendPicture* f : e.fast) delete f;
-    for (auto& t : e.turned)
-        if (t.surface) SDL_FreeSurface(t.surface);
-    for (auto& t : e.tinted) delete t.picture;
-    for (auto& t : e.sliced) delete t.picture;
-    e = SpriteData::Sized{};
-}
-}  // namespace
-
-SpriteData::~SpriteData() {
-    if (png) SDL_DestroyTexture(png);
-    for (auto& s : sizes) Free(s);
 }
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string spritesDir, bool software)
@@ -64,8 +47,6 @@ SpriteCache::~SpriteCache() {
     }
     wake_.notify_all();
     for (auto& t : workers_) t.join();
-    for (auto& j : jobs_)
-        if (j->result) SDL_FreeSurface(j->result);
 }
 
 SpriteData* SpriteCache::Get(const std::string& path) {
@@ -80,12 +61,11 @@ SpriteData* SpriteCache::Get(const std::string& path) {
         data->svgText = ReadFile(file).value_or("");
         data->ok = true;
     } else {
-        SDL_Surface* s = IMG_Load(file.c_str());
+        SurfacePtr s(IMG_Load(file.c_str()));
         if (!s) {
             Log::Errorf("Sprite \"{}\": cannot load {}: {}", path, file, IMG_GetError());
         } else {
-            data->png = TextureFromSurface(renderer_, s);
-            SDL_FreeSurface(s);
+            data->png = TextureFromSurface(renderer_, s.get());
             data->ok = data->png != nullptr;
         }
     }
@@ -96,18 +76,27 @@ SpriteData* SpriteCache::Get(const std::string& path) {
 
 SDL_Texture* SpriteCache::Texture(SpriteData& data, int w, int h, int& rasterised) {
     if (!data.ok) return nullptr;
-    if (!data.info.svg) return data.png;
+    if (!data.info.svg) return data.png.get();
     SpriteData::Sized* e = Sized(data, w, h, rasterised);
     return e ? TextureOf(*e) : nullptr;
 }
 
 SDL_Texture* SpriteCache::TextureOf(SpriteData::Sized& e) {
-    if (!e.texture && e.pixels) e.texture = TextureFromSurface(renderer_, e.pixels);
+    if (!e.texture && e.pixels) e.texture = TextureFromSurface(renderer_, e.pixels.get());
     e.textureFrame = frame_;
-    return e.texture;
+    return e.texture.get();
 }
 
-SDL_Surface* RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, std::string& why) {
+namespace {
+// S as ARGB8888: S itself when it is already, else a converted copy (S goes); null when it cannot
+// be converted.
+SurfacePtr ToArgb(SurfacePtr s) {
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+}  // namespace
+
+SurfacePtr RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, std::string& why) {
     // SDL_image keeps the picture's shape; a sprite stretched to another shape is drawn big
     // enough to cover it and then scaled down to it.
     double k = std::max(w / static_cast<double>(natural.x), h / static_cast<double>(natural.y));
@@ -123,39 +112,28 @@ SDL_Surface* RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, st
         crop = true;
     }
     SDL_RWops* io = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* s = io ? IMG_LoadSizedSVG_RW(io, rw, rh) : nullptr;
+    SurfacePtr s(io ? IMG_LoadSizedSVG_RW(io, rw, rh) : nullptr);
     if (io) SDL_RWclose(io);
     if (!s) {
         why = IMG_GetError();
         if (why.empty()) why = "the picture cannot be drawn";
         return nullptr;
     }
-    SDL_Surface* argb =
-        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb != s) SDL_FreeSurface(s);
+    SurfacePtr argb = ToArgb(std::move(s));
     if (!argb) {
         why = SDL_GetError();
         return nullptr;
     }
     if (crop && argb->w >= w && argb->h >= h) {
-        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SurfacePtr cut(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
         SDL_Rect from{0, 0, w, h};
-        if (cut && SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE) == 0 &&
-            SDL_BlitSurface(argb, &from, cut, nullptr) == 0) {
-            SDL_FreeSurface(argb);
-            argb = cut;
-        } else if (cut) {
-            SDL_FreeSurface(cut);
-        }
+        if (cut && SDL_SetSurfaceBlendMode(argb.get(), SDL_BLENDMODE_NONE) == 0 &&
+            SDL_BlitSurface(argb.get(), &from, cut.get(), nullptr) == 0)
+            argb = std::move(cut);
     }
     if (argb->w != w || argb->h != h) {
-        SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (fitted && SDL_SoftStretchLinear(argb, nullptr, fitted, nullptr) == 0) {
-            SDL_FreeSurface(argb);
-            argb = fitted;
-        } else if (fitted) {
-            SDL_FreeSurface(fitted);
-        }
+        SurfacePtr fitted(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (fitted && SDL_SoftStretchLinear(argb.get(), nullptr, fitted.get(), nullptr) == 0) argb = std::move(fitted);
     }
     return argb;
 }
@@ -190,7 +168,7 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
         if (std::find(collected_.begin(), collected_.end(), r) == collected_.end()) collected_.push_back(r);
         return nullptr;
     }
-    SDL_Surface* argb = nullptr;
+    SurfacePtr argb;
     std::string why;
     bool made = false;
     {
@@ -204,8 +182,7 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
             } else {
                 // Being made: the rest of its making is less than all of it.
                 finished_.wait(lock, [&] { return job->state == Job::State::Done; });
-                argb = job->result;
-                job->result = nullptr;
+                argb = std::move(job->result);
                 why = job->why;
                 made = true;
             }
@@ -219,35 +196,27 @@ SpriteData::Sized* SpriteCache::Sized(SpriteData& data, int w, int h, int& raste
         return nullptr;
     }
     ++rasterised;
-    return Insert(data, w, h, argb);
+    return Insert(data, w, h, std::move(argb));
 }
 
-SpriteData::Sized* SpriteCache::Insert(SpriteData& data, int w, int h, SDL_Surface* argb) {
+SpriteData::Sized* SpriteCache::Insert(SpriteData& data, int w, int h, SurfacePtr argb) {
     SpriteData::Sized e;
     e.w = w;
     e.h = h;
     e.drawnFrame = frame_;
     // Software drawing blends the pixels itself: the texture, another copy of them, is made only
     // for the pictures that SDL's renderer draws (see TextureOf).
-    if (software_) {
-        e.pixels = argb;
-    } else {
-        e.texture = TextureFromSurface(renderer_, argb);
-        SDL_FreeSurface(argb);
-    }
-    if (!e.texture && !e.pixels) {
-        Free(e);
-        return nullptr;
-    }
-    data.sizes.push_front(e);
-    if (data.sizes.size() > kSizesPerPicture) {
-        Free(data.sizes.back());
-        data.sizes.pop_back();
-    }
+    if (software_)
+        e.pixels = std::move(argb);
+    else
+        e.texture = TextureFromSurface(renderer_, argb.get());
+    if (!e.texture && !e.pixels) return nullptr;
+    data.sizes.push_front(std::move(e));
+    if (data.sizes.size() > kSizesPerPicture) data.sizes.pop_back();
     return &data.sizes.front();
 }
 
-SDL_Surface* SpriteCache::Rasterise(const SpriteData& data, int w, int h, std::string& why) {
+SurfacePtr SpriteCache::Rasterise(const SpriteData& data, int w, int h, std::string& why) {
     return RasteriseSvg(data.svgText, data.info.size, w, h, why);
 }
 
@@ -263,7 +232,7 @@ int SpriteCache::RasteriseCollected() {
     if (work.empty()) return 0;
     // The largest first, so that no thread is left with a big picture at the end.
     std::sort(work.begin(), work.end(), [](const Request& a, const Request& b) { return a.w * a.h > b.w * b.h; });
-    std::vector<SDL_Surface*> done(work.size(), nullptr);
+    std::vector<SurfacePtr> done(work.size());
     std::vector<std::string> why(work.size());
     // Each picture is parsed and drawn with its own nanosvg state, and each surface is its own:
     // the pictures can be drawn side by side. Textures are made here, on the renderer's thread.
@@ -295,10 +264,7 @@ int SpriteCache::RasteriseCollected() {
             continue;
         }
         ++rasterised;
-        if (Has(data, work[i].w, work[i].h))
-            SDL_FreeSurface(done[i]);
-        else
-            Insert(data, work[i].w, work[i].h, done[i]);
+        if (!Has(data, work[i].w, work[i].h)) Insert(data, work[i].w, work[i].h, std::move(done[i]));
     }
     return rasterised;
 }
@@ -347,9 +313,9 @@ void SpriteCache::Work() {
         job->state = Job::State::Running;
         lock.unlock();
         std::string why;
-        SDL_Surface* result = RasteriseSvg(job->svg, job->natural, job->w, job->h, why);
+        SurfacePtr result = RasteriseSvg(job->svg, job->natural, job->w, job->h, why);
         lock.lock();
-        job->result = result;
+        job->result = std::move(result);
         job->why = std::move(why);
         job->state = Job::State::Done;
         finished_.notify_all();
@@ -368,13 +334,9 @@ int SpriteCache::Adopt() {
     int adopted = 0;
     for (auto& j : done) {
         SpriteData& data = *j->data;
-        SDL_Surface* argb = std::exchange(j->result, nullptr);
-        if (!argb) continue;  // made again on demand, where the failure is told
-        if (!data.ok || Has(data, j->w, j->h)) {
-            SDL_FreeSurface(argb);
-            continue;
-        }
-        if (Insert(data, j->w, j->h, argb)) ++adopted;
+        if (!j->result) continue;  // made again on demand, where the failure is told
+        if (!data.ok || Has(data, j->w, j->h)) continue;
+        if (Insert(data, j->w, j->h, std::move(j->result))) ++adopted;
     }
     return adopted;
 }
@@ -394,10 +356,10 @@ void SpriteCache::FinishPreparing() {
 size_t SpriteCache::Bytes(const SpriteData::Sized& e) {
     auto surface = [](const SDL_Surface* p) { return p ? static_cast<size_t>(p->pitch) * p->h : 0; };
     size_t n = e.texture ? static_cast<size_t>(e.w) * e.h * 4 : 0;
-    n += surface(e.pixels);
-    for (const BlendPicture* f : e.fast)
-        if (f) n += f->bytes() - (f->surface() == e.pixels ? surface(e.pixels) : 0);
-    for (const auto& t : e.turned) n += surface(t.surface);
+    n += surface(e.pixels.get());
+    for (const auto& f : e.fast)
+        if (f) n += f->bytes() - (f->surface() == e.pixels.get() ? surface(e.pixels.get()) : 0);
+    for (const auto& t : e.turned) n += surface(t.surface.get());
     for (const auto& t : e.tinted)
         if (t.picture) n += t.picture->bytes();
     for (const auto& t : e.sliced)
@@ -409,7 +371,7 @@ size_t SpriteCache::Bytes() const {
     size_t n = 0;
     for (const auto& [path, data] : sprites_) {
         int w = 0, h = 0;
-        if (data->png && SDL_QueryTexture(data->png, nullptr, nullptr, &w, &h) == 0)
+        if (data->png && SDL_QueryTexture(data->png.get(), nullptr, nullptr, &w, &h) == 0)
             n += static_cast<size_t>(w) * h * 4;
         for (const auto& e : data->sizes) n += Bytes(e);
     }
@@ -429,7 +391,6 @@ int SpriteCache::Trim() {
     for (auto& [path, data] : sprites_)
         for (auto it = data->sizes.begin(); it != data->sizes.end();) {
             if (frame_ - it->drawnFrame >= kIdleFrames) {
-                Free(*it);
                 it = data->sizes.erase(it);
                 ++dropped;
                 continue;
@@ -438,14 +399,12 @@ int SpriteCache::Trim() {
                 t.idleFrames = t.lastUse > trimmedUses_ ? 0 : t.idleFrames + 1;
                 if (t.idleFrames < kTintIdleFrames) return false;
                 if (t.picture) ++copiesFreed;
-                delete t.picture;
                 return true;
             });
             if (it->texture && it->pixels && frame_ - it->textureFrame >= kTextureIdleFrames) {
                 // Software drawing made it for a frame or two (a tint before its copy): the
                 // pixels stay, the texture goes.
-                SDL_DestroyTexture(it->texture);
-                it->texture = nullptr;
+                it->texture.reset();
             }
             const size_t bytes = Bytes(*it);
             held += bytes;
@@ -458,13 +417,12 @@ int SpriteCache::Trim() {
         for (const Candidate& c : older) {
             if (held <= budget_) break;
             held -= c.bytes;
-            Free(*c.at);
             c.data->sizes.erase(c.at);
             ++dropped;
         }
     }
     ++frame_;
-    trimmedUses_ = useClock;
+    trimmedUses_ = useClock_;
 #ifdef __GLIBC__
     // Pictures are large blocks that the allocator keeps for later ones of the same size (in
     // the heap of the worker thread that made them): when a stage's pictures or copies go, the
@@ -510,8 +468,8 @@ void TintRow(Uint32* row, int n, SDL_Color tint) {
 
 }  // namespace
 
-BlendPicture* TintedCopy(SDL_Surface* src, int flip, SDL_Color tint) {
-    SDL_Surface* f = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
+std::unique_ptr<BlendPicture> TintedCopy(const SDL_Surface* src, int flip, SDL_Color tint) {
+    SurfacePtr f(SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!f) return nullptr;
     const auto* in = static_cast<const Uint8*>(src->pixels);
     auto* out = static_cast<Uint8*>(f->pixels);
@@ -525,21 +483,18 @@ BlendPicture* TintedCopy(SDL_Surface* src, int flip, SDL_Color tint) {
             std::copy(row, row + src->w, dst);
         if (!Plain(tint)) TintRow(dst, src->w, tint);
     }
-    return new BlendPicture(f);
+    return std::make_unique<BlendPicture>(std::move(f));
 }
 
 const BlendPicture* SpriteCache::FastSurface(SpriteData::Sized& e, int flip) {
     if (!e.pixels || flip < 0 || flip > 3) return nullptr;
     if (!e.fast[flip]) {
-        if (flip == 0) {
-            // The same pixels: shared, not copied (the surface is freed with its last holder).
-            ++e.pixels->refcount;
-            e.fast[0] = new BlendPicture(e.pixels);
-        } else {
-            e.fast[flip] = TintedCopy(e.pixels, flip, SDL_Color{255, 255, 255, 255});
-        }
+        if (flip == 0)
+            e.fast[0] = std::make_unique<BlendPicture>(ShareSurface(e.pixels.get()));  // the same pixels, not a copy
+        else
+            e.fast[flip] = TintedCopy(e.pixels.get(), flip, SDL_Color{255, 255, 255, 255});
     }
-    return e.fast[flip];
+    return e.fast[flip].get();
 }
 
 const BlendPicture* SpriteCache::TintedSurface(SpriteData::Sized& e, int flip, SDL_Color tint, bool now) {
@@ -555,15 +510,15 @@ const BlendPicture* SpriteCache::TintedSurface(SpriteData::Sized& e, int flip, S
                 if ((a.picture != nullptr) != (b.picture != nullptr)) return a.picture == nullptr;
                 return a.lastUse < b.lastUse;
             });
-            delete victim->picture;
             e.tinted.erase(victim);
         }
         e.tinted.push_back(SpriteData::Sized::Tinted{key, flip, 0, 0, 0, nullptr});
         it = e.tinted.end() - 1;
     }
-    it->lastUse = ++useClock;
-    if (!it->picture && (++it->asked >= kTintRequestsBeforeCopy || now)) it->picture = TintedCopy(e.pixels, flip, tint);
-    return it->picture;
+    it->lastUse = ++useClock_;
+    if (!it->picture && (++it->asked >= kTintRequestsBeforeCopy || now))
+        it->picture = TintedCopy(e.pixels.get(), flip, tint);
+    return it->picture.get();
 }
 
 bool SpriteCache::HasSliced(const SpriteData::Sized& e, int w, int h, int bx, int by, SDL_Color tint) {
@@ -578,11 +533,11 @@ const BlendPicture* SpriteCache::SlicedSurface(SpriteData::Sized& e, int w, int 
     const Uint32 key = Key(tint);
     for (auto& s : e.sliced)
         if (s.w == w && s.h == h && s.bx == bx && s.by == by && s.tint == key) {
-            s.lastUse = ++useClock;
-            return s.picture;
+            s.lastUse = ++useClock_;
+            return s.picture.get();
         }
-    SDL_Surface* src = e.pixels;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* src = e.pixels.get();
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return nullptr;
     const int sxs[4] = {0, bx, src->w - bx, src->w};
     const int sys[4] = {0, by, src->h - by, src->h};
@@ -595,9 +550,9 @@ const BlendPicture* SpriteCache::SlicedSurface(SpriteData::Sized& e, int w, int 
             SDL_Rect to{dxs[col], dys[row], dxs[col + 1] - dxs[col], dys[row + 1] - dys[row]};
             if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) continue;
             if (from.w == to.w && from.h == to.h)
-                SDL_BlitSurface(src, &from, out, &to);
+                SDL_BlitSurface(src, &from, out.get(), &to);
             else
-                SDL_SoftStretchLinear(src, &from, out, &to);
+                SDL_SoftStretchLinear(src, &from, out.get(), &to);
         }
     SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
     if (!Plain(tint))
@@ -607,13 +562,114 @@ const BlendPicture* SpriteCache::SlicedSurface(SpriteData::Sized& e, int w, int 
     if (e.sliced.size() >= kSlicedPerSize) {
         auto oldest = std::min_element(e.sliced.begin(), e.sliced.end(),
                                        [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
-        delete oldest->picture;
         e.sliced.erase(oldest);
     }
-    auto* picture = new BlendPicture(out);
-    e.sliced.push_back(SpriteData::Sized::Sliced{w, h, bx, by, key, ++useClock, picture});
-    return picture;
+    auto picture = std::make_unique<BlendPicture>(std::move(out));
+    const BlendPicture* made = picture.get();
+    e.sliced.push_back(SpriteData::Sized::Sliced{w, h, bx, by, key, ++useClock_, std::move(picture)});
+    return made;
 }
+
+namespace {
+
+// Where a picture turned about its pivot lands: its top-left corner from the pivot and its size.
+struct TurnedRect {
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+};
+
+// The rectangle covering a W × H picture turned about the pivot PX, PY (pixels from its top-left
+// corner) by the angle of cosine C and sine S (screen axes, y down, clockwise turn).
+TurnedRect TurnedBounds(int w, int h, float px, float py, double c, double s) {
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {double(w), 0.0}, {0.0, double(h)}, {double(w), double(h)}}) {
+        double u = x - px, v = y - py;
+        double tx = u * c - v * s, ty = u * s + v * c;
+        minX = std::min(minX, tx);
+        maxX = std::max(maxX, tx);
+        minY = std::min(minY, ty);
+        maxY = std::max(maxY, ty);
+    }
+    TurnedRect r;
+    r.x0 = static_cast<int>(std::floor(minX));
+    r.y0 = static_cast<int>(std::floor(minY));
+    r.w = static_cast<int>(std::ceil(maxX)) - r.x0;
+    r.h = static_cast<int>(std::ceil(maxY)) - r.y0;
+    return r;
+}
+
+// The ARGB8888 pixels of a picture, read bilinearly between them.
+struct Texels {
+    const Uint32* in;
+    int pitch;  // in pixels
+    int w, h;
+
+    Uint32 At(int x, int y) const {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return in[static_cast<size_t>(y) * pitch + x];
+    }
+
+    // The colour at SX, SY (pixel centres at whole numbers), weighted by alpha so that clear
+    // texels do not darken the edges; clear outside the picture.
+    Uint32 Sample(float sx, float sy) const {
+        // Outside the picture (with a texel of margin) quickly; inside, the offset makes the
+        // truncation a floor without a library call.
+        if (sx < -1.0f || sy < -1.0f || sx >= static_cast<float>(w) || sy >= static_cast<float>(h)) return 0;
+        int ix = static_cast<int>(sx + 1.0f) - 1, iy = static_cast<int>(sy + 1.0f) - 1;
+        float fx = sx - static_cast<float>(ix), fy = sy - static_cast<float>(iy);
+        Uint32 p[4];
+        if (ix >= 0 && iy >= 0 && ix + 1 < w && iy + 1 < h) {
+            const Uint32* t = in + static_cast<size_t>(iy) * pitch + ix;
+            p[0] = t[0];
+            p[1] = t[1];
+            p[2] = t[pitch];
+            p[3] = t[pitch + 1];
+        } else {
+            p[0] = At(ix, iy);
+            p[1] = At(ix + 1, iy);
+            p[2] = At(ix, iy + 1);
+            p[3] = At(ix + 1, iy + 1);
+        }
+        if ((p[0] | p[1] | p[2] | p[3]) == 0) return 0;
+        const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+        float a = 0, r = 0, g = 0, b = 0;
+        for (int k = 0; k < 4; ++k) {
+            float pa = static_cast<float>(p[k] >> 24) * wt[k];
+            a += pa;
+            r += static_cast<float>((p[k] >> 16) & 255) * pa;
+            g += static_cast<float>((p[k] >> 8) & 255) * pa;
+            b += static_cast<float>(p[k] & 255) * pa;
+        }
+        if (a < 0.5f) return 0;  // under half a step of opacity
+        float inv = 1.0f / a;
+        auto ch = [](float x) { return static_cast<Uint32>(std::min(x + 0.5f, 255.0f)); };
+        return (ch(a) << 24) | (ch(r * inv) << 16) | (ch(g * inv) << 8) | ch(b * inv);
+    }
+};
+
+// Fills OUT (the size of AREA) with SRC mirrored by FLIP and turned by the angle of cosine C and
+// sine S about the pivot PX, PY; AREA's corner is OUT's top-left corner from the pivot.
+void DrawTurned(const SDL_Surface* src, int flip, float px, float py, double c, double s, const TurnedRect& area,
+                SDL_Surface* out) {
+    // Read once: the stores to OUT's pixels could otherwise be taken to change any of these.
+    const Texels texels{static_cast<const Uint32*>(src->pixels), src->pitch / 4, src->w, src->h};
+    const int x0 = area.x0, y0 = area.y0, dw = area.w, dh = area.h;
+    auto* const pixels = static_cast<Uint8*>(out->pixels);
+    const size_t pitch = static_cast<size_t>(out->pitch);
+    // Sampling positions step linearly along a row; a mirrored picture is sampled mirrored.
+    const float fxSign = (flip & 1) ? -1.0f : 1.0f, fySign = (flip & 2) ? -1.0f : 1.0f;
+    const float du = static_cast<float>(c) * fxSign, dv = static_cast<float>(-s) * fySign;
+    for (int j = 0; j < dh; ++j) {
+        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(j) * pitch);
+        double v = y0 + j + 0.5, u = x0 + 0.5;
+        // Position in the mirrored picture, then in the stored one.
+        float sx = static_cast<float>(u * c + v * s + px - 0.5), sy = static_cast<float>(-u * s + v * c + py - 0.5);
+        if (flip & 1) sx = static_cast<float>(texels.w - 1) - sx;
+        if (flip & 2) sy = static_cast<float>(texels.h - 1) - sy;
+        for (int i = 0; i < dw; ++i, sx += du, sy += dv) row[i] = texels.Sample(sx, sy);
+    }
+}
+
+}  // namespace
 
 SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int flip, float px, float py, int& ox,
                                         int& oy) {
@@ -624,97 +680,22 @@ SDL_Surface* SpriteCache::TurnedSurface(SpriteData::Sized& e, float angle, int f
         if (t.surface && t.angle == angle && t.flip == flip && t.px == px && t.py == py) {
             ox = t.ox;
             oy = t.oy;
-            return t.surface;
+            return t.surface.get();
         }
-    SDL_Surface* src = e.pixels;
-    const int w = src->w, h = src->h;
     const double rad = angle * 3.14159265358979323846 / 180.0;
     const double c = std::cos(rad), s = std::sin(rad);
-    // The turned corners, relative to the pivot (screen axes, y down, clockwise turn).
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {double(w), 0.0}, {0.0, double(h)}, {double(w), double(h)}}) {
-        double u = x - px, v = y - py;
-        double tx = u * c - v * s, ty = u * s + v * c;
-        minX = std::min(minX, tx);
-        maxX = std::max(maxX, tx);
-        minY = std::min(minY, ty);
-        maxY = std::max(maxY, ty);
-    }
-    int x0 = static_cast<int>(std::floor(minX)), y0 = static_cast<int>(std::floor(minY));
-    int dw = static_cast<int>(std::ceil(maxX)) - x0, dh = static_cast<int>(std::ceil(maxY)) - y0;
-    if (dw <= 0 || dh <= 0 || dw > 8192 || dh > 8192) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_ARGB8888);
+    const TurnedRect area = TurnedBounds(e.pixels->w, e.pixels->h, px, py, c, s);
+    if (area.w <= 0 || area.h <= 0 || area.w > 8192 || area.h > 8192) return nullptr;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return nullptr;
-    const auto* in = static_cast<const Uint8*>(src->pixels);
-    const int pitch = src->pitch / 4;
-    auto texel = [&](int x, int y) -> Uint32 {
-        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
-        return reinterpret_cast<const Uint32*>(in)[static_cast<size_t>(y) * pitch + x];
-    };
-    // Sampling positions step linearly along a row; a mirrored picture is sampled mirrored.
-    const float fxSign = (flip & 1) ? -1.0f : 1.0f, fySign = (flip & 2) ? -1.0f : 1.0f;
-    const float du = static_cast<float>(c) * fxSign, dv = static_cast<float>(-s) * fySign;
-    for (int j = 0; j < dh; ++j) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<size_t>(j) * out->pitch);
-        double v = y0 + j + 0.5, u = x0 + 0.5;
-        // Position in the mirrored picture, then in the stored one.
-        float sx = static_cast<float>(u * c + v * s + px - 0.5), sy = static_cast<float>(-u * s + v * c + py - 0.5);
-        if (flip & 1) sx = static_cast<float>(w - 1) - sx;
-        if (flip & 2) sy = static_cast<float>(h - 1) - sy;
-        for (int i = 0; i < dw; ++i, sx += du, sy += dv) {
-            // Outside the picture (with a texel of margin) quickly; inside, the offset makes the
-            // truncation a floor without a library call.
-            if (sx < -1.0f || sy < -1.0f || sx >= static_cast<float>(w) || sy >= static_cast<float>(h)) {
-                row[i] = 0;
-                continue;
-            }
-            int ix = static_cast<int>(sx + 1.0f) - 1, iy = static_cast<int>(sy + 1.0f) - 1;
-            float fx = sx - static_cast<float>(ix), fy = sy - static_cast<float>(iy);
-            Uint32 p[4];
-            if (ix >= 0 && iy >= 0 && ix + 1 < w && iy + 1 < h) {
-                const Uint32* t = reinterpret_cast<const Uint32*>(in) + static_cast<size_t>(iy) * pitch + ix;
-                p[0] = t[0];
-                p[1] = t[1];
-                p[2] = t[pitch];
-                p[3] = t[pitch + 1];
-            } else {
-                p[0] = texel(ix, iy);
-                p[1] = texel(ix + 1, iy);
-                p[2] = texel(ix, iy + 1);
-                p[3] = texel(ix + 1, iy + 1);
-            }
-            if ((p[0] | p[1] | p[2] | p[3]) == 0) {
-                row[i] = 0;
-                continue;
-            }
-            const float wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
-            // Weighted by alpha, so clear texels do not darken the edges.
-            float a = 0, r = 0, g = 0, b = 0;
-            for (int k = 0; k < 4; ++k) {
-                float pa = static_cast<float>(p[k] >> 24) * wt[k];
-                a += pa;
-                r += static_cast<float>((p[k] >> 16) & 255) * pa;
-                g += static_cast<float>((p[k] >> 8) & 255) * pa;
-                b += static_cast<float>(p[k] & 255) * pa;
-            }
-            if (a < 0.5f) {  // under half a step of opacity
-                row[i] = 0;
-                continue;
-            }
-            float inv = 1.0f / a;
-            auto ch = [](float x) { return static_cast<Uint32>(std::min(x + 0.5f, 255.0f)); };
-            row[i] = (ch(a) << 24) | (ch(r * inv) << 16) | (ch(g * inv) << 8) | ch(b * inv);
-        }
-    }
-    SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+    DrawTurned(e.pixels.get(), flip, px, py, c, s, area, out.get());
+    SDL_SetSurfaceBlendMode(out.get(), SDL_BLENDMODE_BLEND);
     // The older copy gives way.
-    auto& slot = e.turned[1];
-    if (slot.surface) SDL_FreeSurface(slot.surface);
-    slot = e.turned[0];
-    e.turned[0] = SpriteData::Sized::Turned{angle, flip, px, py, out, x0, y0};
-    ox = x0;
-    oy = y0;
-    return out;
+    e.turned[1] = std::move(e.turned[0]);
+    e.turned[0] = SpriteData::Sized::Turned{angle, flip, px, py, std::move(out), area.x0, area.y0};
+    ox = area.x0;
+    oy = area.y0;
+    return e.turned[0].surface.get();
 }
 
 Vec2 SpriteNaturalSize(const std::string& contentDir, const std::string& path) {

@@ -6,6 +6,7 @@
 // and made again when next drawn.
 #include "platform/render/Sprite.h"
 #include "platform/render/detail/BlendPicture.h"
+#include "platform/render/detail/SdlPointers.h"
 
 #include <SDL.h>
 
@@ -18,6 +19,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace engine::detail {
@@ -25,22 +27,23 @@ namespace engine::detail {
 struct SpriteData {
     SpriteInfo info;
     bool ok = false;
-    std::string svgText;         ///< the SVG source, rasterised on demand
-    SDL_Texture* png = nullptr;  ///< a PNG's one texture
-    /// The picture at one pixel size.
+    std::string svgText;  ///< the SVG source, rasterised on demand
+    TexturePtr png;       ///< a PNG's one texture
+    /// The picture at one pixel size, with the copies made of it; it owns them all, so it is
+    /// moved, never copied.
     struct Sized {
         int w = 0, h = 0;
-        long long drawnFrame = 0;        ///< the cache's frame when it was last asked for (see Trim)
-        long long textureFrame = 0;      ///< the same for its texture (see TextureOf)
-        SDL_Texture* texture = nullptr;  ///< software drawing: made on demand (see TextureOf)
-        SDL_Surface* pixels = nullptr;   ///< software drawing only: the ARGB8888 pixels
-        BlendPicture* fast[4] = {};      ///< software drawing only: copies per flip
+        long long drawnFrame = 0;               ///< the cache's frame when it was last asked for (see Trim)
+        long long textureFrame = 0;             ///< the same for its texture (see TextureOf)
+        TexturePtr texture;                     ///< software drawing: made on demand (see TextureOf)
+        SurfacePtr pixels;                      ///< software drawing only: the ARGB8888 pixels
+        std::unique_ptr<BlendPicture> fast[4];  ///< software drawing only: copies per flip
         /// Software drawing only: the last turned copies (see TurnedSurface).
         struct Turned {
             float angle = 0.0f;
             int flip = 0;
             float px = 0.0f, py = 0.0f;
-            SDL_Surface* surface = nullptr;
+            SurfacePtr surface;
             int ox = 0, oy = 0;  ///< the copy's top-left corner from the pivot
         };
         Turned turned[2];
@@ -49,10 +52,10 @@ struct SpriteData {
         struct Tinted {
             Uint32 tint = 0;  ///< RGBA, 8 bits each
             int flip = 0;
-            int asked = 0;          ///< times asked for
-            long long lastUse = 0;  ///< for least-recently-used eviction
-            int idleFrames = 0;     ///< frames ended since it was last asked for (see Trim)
-            BlendPicture* picture = nullptr;
+            int asked = 0;                          ///< times asked for
+            long long lastUse = 0;                  ///< for least-recently-used eviction
+            int idleFrames = 0;                     ///< frames ended since it was last asked for (see Trim)
+            std::unique_ptr<BlendPicture> picture;  ///< null while only a candidate
         };
         std::vector<Tinted> tinted;
         /// Software drawing only: the last 9-slice pictures made of it (see SlicedSurface).
@@ -60,20 +63,22 @@ struct SpriteData {
             int w = 0, h = 0, bx = 0, by = 0;
             Uint32 tint = 0;
             long long lastUse = 0;
-            BlendPicture* picture = nullptr;
+            std::unique_ptr<BlendPicture> picture;
         };
         std::vector<Sliced> sliced;
     };
     std::list<Sized> sizes;  ///< most recently used first
-    ~SpriteData();
 };
+static_assert(!std::is_copy_constructible_v<SpriteData::Sized> &&
+                  std::is_nothrow_move_constructible_v<SpriteData::Sized>,
+              "an entry owns its pictures: it moves, it is never copied");
 
 /// SVG text whose picture is NATURAL units large rasterised at exactly W × H pixels, ARGB8888
 /// (drawn one pixel larger and cut, or drawn to cover and scaled down, as the shape needs). Null
 /// with WHY when it cannot be made. Safe to run on several threads at once on separate pictures
 /// (SDL_image's SVG rasteriser keeps its state per call; SDL surfaces may be made off the main
 /// thread); tested so in SoftwareDrawTest.
-SDL_Surface* RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, std::string& why);
+SurfacePtr RasteriseSvg(const std::string& svg, Vec2 natural, int w, int h, std::string& why);
 
 class SpriteCache {
 public:
@@ -122,7 +127,9 @@ public:
     /// about the pivot PX, PY (pixels from its top-left corner, after mirroring), sampled
     /// bilinearly. The last two are kept, so a picture that stops turning costs a plain blit
     /// (SDL's own turning of a 216 × 101 picture took 0.57 ms every frame). OX, OY receive the
-    /// copy's top-left corner relative to the pivot.
+    /// copy's top-left corner relative to the pivot. Null when it cannot be made.
+    static SDL_Surface* TurnedSurface(SpriteData::Sized& entry, float angle, int flip, float px, float py, int& ox,
+                                      int& oy);
     /// Software drawing: a copy of the entry mirrored by FLIP with TINT multiplied
     /// into its colours and alpha, so that a tinted sprite blits like an untinted one (a tinted
     /// ground piece through SDL's colour modulation costs several times its plain blit). The
@@ -132,8 +139,8 @@ public:
     /// tint gets its copy only once it has been asked for kTintRequestsBeforeCopy times, and an
     /// entry keeps at most kTintsPerSize tints (copies or candidates), the least recently used
     /// giving way, candidates before copies. Null until then: the caller modulates. NOW makes
-    /// the copy at once (a panel being composed).
-    static const BlendPicture* TintedSurface(SpriteData::Sized& entry, int flip, SDL_Color tint, bool now = false);
+    /// the copy at once (a panel being composed). ENTRY is one of this cache's.
+    const BlendPicture* TintedSurface(SpriteData::Sized& entry, int flip, SDL_Color tint, bool now = false);
     static constexpr int kTintRequestsBeforeCopy = 2;
     static constexpr size_t kTintsPerSize = 6;
 
@@ -141,13 +148,11 @@ public:
     /// BX × BY pixels kept, its edges and middle stretched (bilinear, as the renderer stretches),
     /// TINT multiplied in. A panel or button then costs one blit instead of nine stretched and
     /// tinted copies. The last kSlicedPerSize are kept (a button's hover tint, a panel's sizes).
-    static const BlendPicture* SlicedSurface(SpriteData::Sized& entry, int w, int h, int bx, int by, SDL_Color tint);
+    /// ENTRY is one of this cache's.
+    const BlendPicture* SlicedSurface(SpriteData::Sized& entry, int w, int h, int bx, int by, SDL_Color tint);
     /// Whether the entry keeps that 9-slice picture already.
     static bool HasSliced(const SpriteData::Sized& entry, int w, int h, int bx, int by, SDL_Color tint);
     static constexpr size_t kSlicedPerSize = 8;
-
-    static SDL_Surface* TurnedSurface(SpriteData::Sized& entry, float angle, int flip, float px, float py, int& ox,
-                                      int& oy);
 
     /// While ON, a size not yet drawn is only noted (Sized and Texture return null for it), so
     /// that a frame drawn once that way lists the pictures it needs. Turning it on forgets the
@@ -196,7 +201,7 @@ private:
     };
     /// DATA's SVG at W × H (see RasteriseSvg). Touches nothing of the cache, so it may run on
     /// any thread.
-    static SDL_Surface* Rasterise(const SpriteData& data, int w, int h, std::string& why);
+    static SurfacePtr Rasterise(const SpriteData& data, int w, int h, std::string& why);
 
     /// A picture asked for ahead: made by a worker, adopted on the main thread.
     struct Job {
@@ -205,11 +210,11 @@ private:
         Vec2 natural;
         int w = 0, h = 0;
         enum class State { Queued, Running, Done } state = State::Queued;
-        SDL_Surface* result = nullptr;
+        SurfacePtr result;
         std::string why;
     };
-    // Puts ARGB (exactly W × H) into DATA's sizes as its most recent; takes ARGB.
-    SpriteData::Sized* Insert(SpriteData& data, int w, int h, SDL_Surface* argb);
+    // Puts ARGB (exactly W × H) into DATA's sizes as its most recent.
+    SpriteData::Sized* Insert(SpriteData& data, int w, int h, SurfacePtr argb);
     void Work();
 
     SDL_Renderer* renderer_;
@@ -217,7 +222,8 @@ private:
     bool software_;
     size_t budget_ = kDefaultBudget;
     long long frame_ = 0;
-    long long trimmedUses_ = 0;  // the copies' use clock when the last frame ended
+    long long useClock_ = 0;     // orders the uses of this cache's tinted and sliced copies
+    long long trimmedUses_ = 0;  // the use clock when the last frame ended
     std::map<std::string, std::unique_ptr<SpriteData>> sprites_;
     bool collecting_ = false;
     std::vector<Request> collected_;
@@ -234,12 +240,12 @@ private:
 /// A copy of SRC (ARGB8888) mirrored by FLIP (bit 0 horizontal, bit 1 vertical), each channel
 /// multiplied by TINT's as SDL's colour and alpha modulation does (channel × tint / 255), ready to
 /// blend. Null when it cannot be made.
-BlendPicture* TintedCopy(SDL_Surface* src, int flip, SDL_Color tint);
+std::unique_ptr<BlendPicture> TintedCopy(const SDL_Surface* src, int flip, SDL_Color tint);
 
 /// A static ARGB8888 texture with alpha blending holding a copy of S. The software renderer
 /// blends such a texture several times faster than one made by SDL_CreateTextureFromSurface
 /// (measured: 0.3 ms against 2 ms for a 720 × 432 picture), and the format is the surface's own.
-SDL_Texture* TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s);
+TexturePtr TextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s);
 
 /// The natural size of the picture at PATH under content/sprites/ (cached for the run); (0, 0)
 /// when it cannot be read (logged once).

@@ -5,13 +5,9 @@
 #include "platform/render/detail/SpriteCache.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine::detail {
-
-TextPicture::~TextPicture() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (pixels) SDL_FreeSurface(pixels);
-}
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     // TTF_Init and TTF_Quit are counted: each renderer holds the library for itself.
@@ -114,33 +110,31 @@ std::shared_ptr<TextPicture> TextRenderer::Make(const TextKey& key) {
     if (!font) return nullptr;
     std::vector<std::string> lines = Lines(key);
     int skip = TTF_FontLineSkip(font);
-    std::vector<SDL_Surface*> rendered;
+    std::vector<SurfacePtr> rendered;
     int width = 0;
     for (const auto& line : lines) {
-        SDL_Surface* s =
-            line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+        SurfacePtr s(line.empty() ? nullptr
+                                  : TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
         if (s) width = std::max(width, s->w);
-        rendered.push_back(s);
+        rendered.push_back(std::move(s));
     }
     int height = skip * static_cast<int>(lines.size());
     if (width > 0 && height > 0) {
-        SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SurfacePtr sheet(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
         if (sheet) {
-            SDL_FillRect(sheet, nullptr, SDL_MapRGBA(sheet->format, 255, 255, 255, 0));
+            SDL_FillRect(sheet.get(), nullptr, SDL_MapRGBA(sheet->format, 255, 255, 255, 0));
             for (size_t i = 0; i < rendered.size(); ++i) {
-                SDL_Surface* s = rendered[i];
+                SDL_Surface* s = rendered[i].get();
                 if (!s) continue;
                 int x = key.halign < 0 ? 0 : key.halign > 0 ? width - s->w : (width - s->w) / 2;
                 SDL_Rect at{x, static_cast<int>(i) * skip, s->w, s->h};
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-                SDL_BlitSurface(s, nullptr, sheet, &at);
+                SDL_BlitSurface(s, nullptr, sheet.get(), &at);
             }
-            picture->texture = TextureFromSurface(renderer_, sheet);
-            picture->pixels = sheet;
+            picture->texture = TextureFromSurface(renderer_, sheet.get());
+            picture->pixels = std::move(sheet);
         }
     }
-    for (SDL_Surface* s : rendered)
-        if (s) SDL_FreeSurface(s);
     picture->width = width;
     picture->height = height;
     return picture;

@@ -3,6 +3,7 @@
 // drawn with SDL2_ttf in white (the label's colour is applied when drawing), put together into
 // one texture.
 #include "platform/render/detail/BlendPicture.h"
+#include "platform/render/detail/SdlPointers.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -38,8 +39,8 @@ std::vector<bool> LinesFromEnd(const TextLabel& label);
 
 struct TextPicture {
     TextKey key;
-    SDL_Texture* texture = nullptr;  ///< null for empty text
-    SDL_Surface* pixels = nullptr;   ///< the same white picture, for tinted copies
+    TexturePtr texture;  ///< null for empty text
+    SurfacePtr pixels;   ///< the same white picture, for tinted copies
     int width = 0;
     int height = 0;
     /// Software drawing: the picture with the label's colour multiplied in (see
@@ -48,7 +49,6 @@ struct TextPicture {
     Uint32 tintedColour = 0;
     Uint32 askedColour = 0;
     int askedFrames = 0;
-    ~TextPicture();
 };
 
 class TextRenderer {
