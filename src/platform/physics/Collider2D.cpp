@@ -10,22 +10,17 @@
 
 namespace engine {
 
-Collider2D::Collider2D(const Collider2D& other)
-    : Component(other),
-      isTrigger_(other.isTrigger_),
-      offset_(other.offset_),
-      friction_(other.friction_),
-      bounciness_(other.bounciness_) {}
+Collider2D::Collider2D(const Collider2D& other) : Component(other), def_(other.def_) {}
 
 Collider2D::~Collider2D() {
     if (world_) world_->RemoveCollider(*this);
 }
 
 void Collider2D::Reflect(FieldVisitor& v) {
-    Field(v, "isTrigger", isTrigger_);
-    Field(v, "offset", offset_);
-    Field(v, "friction", friction_);
-    Field(v, "bounciness", bounciness_);
+    Field(v, "isTrigger", def_.isTrigger);
+    Field(v, "offset", def_.offset);
+    Field(v, "friction", def_.friction);
+    Field(v, "bounciness", def_.bounciness);
 }
 
 void Collider2D::OnEnable() {
@@ -37,23 +32,23 @@ void Collider2D::OnDisable() {
 }
 
 void Collider2D::SetTrigger(bool trigger) {
-    if (isTrigger_ == trigger) return;
-    isTrigger_ = trigger;
+    if (def_.isTrigger == trigger) return;
+    def_.isTrigger = trigger;
     MaterialChanged();
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
-    offset_ = offset;
+    def_.offset = offset;
     ShapeChanged();
 }
 
 void Collider2D::SetFriction(float friction) {
-    friction_ = friction;
+    def_.friction = friction;
     MaterialChanged();
 }
 
 void Collider2D::SetBounciness(float bounciness) {
-    bounciness_ = bounciness;
+    def_.bounciness = bounciness;
     MaterialChanged();
 }
 

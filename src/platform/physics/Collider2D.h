@@ -28,6 +28,14 @@ class Rigidbody2D;
 /// for destruction, or its body leaves: its contacts then end silently (neither side gets a
 /// trigger exit) and contacts not yet delivered that name it are dropped. When it comes back,
 /// whatever overlaps it is entered afresh.
+/// What a template sets on a collider (its reflected fields); a spawned copy takes it whole.
+struct Collider2DDef {
+    bool isTrigger = false;
+    Vec2 offset;  ///< from the object's position, world units
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+};
+
 class Collider2D : public Component {
 public:
     Collider2D() = default;
@@ -36,14 +44,14 @@ public:
 
     /// A trigger reports enter and exit and pushes nothing. Changing it ends the collider's
     /// contacts (with exits) and starts them again.
-    bool isTrigger() const { return isTrigger_; }
+    bool isTrigger() const { return def_.isTrigger; }
     void SetTrigger(bool trigger);
     /// Centre of the shape relative to the object, in local units.
-    Vec2 offset() const { return offset_; }
+    Vec2 offset() const { return def_.offset; }
     void SetOffset(Vec2 offset);
-    float friction() const { return friction_; }
+    float friction() const { return def_.friction; }
     void SetFriction(float friction);
-    float bounciness() const { return bounciness_; }
+    float bounciness() const { return def_.bounciness; }
     void SetBounciness(float bounciness);
 
     /// The body this collider moves with; null for a static collider or one out of the world.
@@ -70,10 +78,7 @@ private:
     friend class detail::PhysicsWorld;
     void MaterialChanged();
 
-    bool isTrigger_ = false;
-    Vec2 offset_;
-    float friction_ = 0.4f;
-    float bounciness_ = 0.0f;
+    Collider2DDef def_;
 
     detail::PhysicsWorld* world_ = nullptr;
     detail::ColliderRecord* record_ = nullptr;

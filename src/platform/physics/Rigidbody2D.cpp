@@ -10,35 +10,26 @@
 namespace engine {
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
-    : Component(other),
-      bodyType_(other.bodyType_),
-      mass_(other.mass_),
-      gravityScale_(other.gravityScale_),
-      fixedRotation_(other.fixedRotation_),
-      drag_(other.drag_),
-      angularDrag_(other.angularDrag_),
-      bullet_(other.bullet_),
-      velocity_(other.velocity_),
-      angularVelocity_(other.angularVelocity_) {}
+    : Component(other), def_(other.def_), velocity_(other.velocity_), angularVelocity_(other.angularVelocity_) {}
 
 Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->RemoveBody(*this);
 }
 
 void Rigidbody2D::Reflect(FieldVisitor& v) {
-    Field(v, "bodyType", bodyType_);
-    Field(v, "mass", mass_);
-    Field(v, "gravityScale", gravityScale_);
-    Field(v, "fixedRotation", fixedRotation_);
-    Field(v, "drag", drag_);
-    Field(v, "angularDrag", angularDrag_);
-    Field(v, "bullet", bullet_);
+    Field(v, "bodyType", def_.bodyType);
+    Field(v, "mass", def_.mass);
+    Field(v, "gravityScale", def_.gravityScale);
+    Field(v, "fixedRotation", def_.fixedRotation);
+    Field(v, "drag", def_.drag);
+    Field(v, "angularDrag", def_.angularDrag);
+    Field(v, "bullet", def_.bullet);
 }
 
 void Rigidbody2D::OnEnable() {
-    if (!(mass_ > 0.0f)) {
-        Log::Warningf("Rigidbody2D on {}: mass must be above 0, not {}; using 1", gameObject().name, mass_);
-        mass_ = 1.0f;
+    if (!(def_.mass > 0.0f)) {
+        Log::Warningf("Rigidbody2D on {}: mass must be above 0, not {}; using 1", gameObject().name, def_.mass);
+        def_.mass = 1.0f;
     }
     if (record_) return;  // a collider of the same spawn brought it in already
     if (Physics2D* physics = Physics2D::In(engine())) physics->world().AddBody(*this);
@@ -49,7 +40,7 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
-    bodyType_ = type;
+    def_.bodyType = type;
     if (world_) world_->ApplySettings(*this);
 }
 
@@ -58,17 +49,17 @@ void Rigidbody2D::SetMass(float mass) {
         Log::Warningf("Rigidbody2D on {}: mass must be above 0, not {}", gameObject().name, mass);
         return;
     }
-    mass_ = mass;
+    def_.mass = mass;
     if (world_) world_->ApplySettings(*this);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-    gravityScale_ = scale;
+    def_.gravityScale = scale;
     if (world_) world_->ApplySettings(*this);
 }
 
 void Rigidbody2D::SetFixedRotation(bool fixed) {
-    fixedRotation_ = fixed;
+    def_.fixedRotation = fixed;
     if (world_) world_->ApplySettings(*this);
 }
 
@@ -93,12 +84,12 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-    if (bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (def_.bodyType != RigidbodyType2D::Dynamic) return;
     if (!record_) {
         if (mode == ForceMode2D::Force)
             pendingForce_ = pendingForce_ + force;
         else
-            velocity_ = velocity_ + force * (1.0f / mass_);
+            velocity_ = velocity_ + force * (1.0f / def_.mass);
         return;
     }
     b2Vec2 f(force.x, force.y);

@@ -37,20 +37,31 @@ enum class ForceMode2D {
 /// at the next physics step, keeping its velocity. Box2D limits a body to 2 world units per
 /// step (100 units per second at 50 steps per second), so faster velocities are clamped.
 /// Without the physics system (a bare test engine) the body keeps its velocity as a plain value.
+/// What a template sets on a body (its reflected fields); a spawned copy takes it whole.
+struct Rigidbody2DDef {
+    RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
+    float mass = 1.0f;  ///< kilograms
+    float gravityScale = 1.0f;
+    bool fixedRotation = false;
+    float drag = 0.0f;  ///< linear damping
+    float angularDrag = 0.05f;
+    bool bullet = false;  ///< continuous collision against other moving bodies
+};
+
 class Rigidbody2D : public Component {
 public:
     Rigidbody2D() = default;
     Rigidbody2D(const Rigidbody2D& other);
     ~Rigidbody2D() override;
 
-    RigidbodyType2D bodyType() const { return bodyType_; }
+    RigidbodyType2D bodyType() const { return def_.bodyType; }
     void SetBodyType(RigidbodyType2D type);
     /// Mass in kilograms; the colliders set only how it is spread (triggers weigh nothing).
-    float mass() const { return mass_; }
+    float mass() const { return def_.mass; }
     void SetMass(float mass);
-    float gravityScale() const { return gravityScale_; }
+    float gravityScale() const { return def_.gravityScale; }
     void SetGravityScale(float scale);
-    bool fixedRotation() const { return fixedRotation_; }
+    bool fixedRotation() const { return def_.fixedRotation; }
     void SetFixedRotation(bool fixed);
 
     /// Linear velocity in world units per second.
@@ -81,13 +92,7 @@ public:
 private:
     friend class detail::PhysicsWorld;
 
-    RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
-    float mass_ = 1.0f;
-    float gravityScale_ = 1.0f;
-    bool fixedRotation_ = false;
-    float drag_ = 0.0f;
-    float angularDrag_ = 0.05f;
-    bool bullet_ = false;
+    Rigidbody2DDef def_;
 
     // Kept while the body is out of the world, applied when it enters.
     Vec2 velocity_;

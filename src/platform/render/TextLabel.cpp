@@ -16,17 +16,7 @@ constexpr std::array<const char*, 9> kAlignmentNames{"TopLeft", "Top",        "T
 std::span<const char* const> EnumNames(TextAlignment) { return kAlignmentNames; }
 
 // A copy draws its own picture when it is first shown.
-TextLabel::TextLabel(const TextLabel& other)
-    : Component(other),
-      text(other.text),
-      font(other.font),
-      fontSize(other.fontSize),
-      color(other.color),
-      alpha(other.alpha),
-      rtl(other.rtl),
-      alignment(other.alignment),
-      wordWrap(other.wordWrap),
-      shaped_(other.shaped_) {}
+TextLabel::TextLabel(const TextLabel& other) : Component(other), TextLabelDef(other), shaped_(other.shaped_) {}
 
 TextLabel::~TextLabel() = default;
 

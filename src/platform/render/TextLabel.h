@@ -36,12 +36,9 @@ enum class TextAlignment : int {
 };
 std::span<const char* const> EnumNames(TextAlignment);
 
-class TextLabel : public Component {
-public:
-    TextLabel() = default;
-    TextLabel(const TextLabel& other);
-    ~TextLabel() override;
-
+/// What a template sets on a label (its reflected fields); a spawned copy takes it whole and
+/// draws its own picture when it is first shown.
+struct TextLabelDef {
     std::string text;          ///< UTF-8 in reading order; "\n" breaks a line
     FontRef font{"European"};  ///< content/fonts/<name>.json
     float fontSize = 0.0f;     ///< canvas units (reference pixels); 0: the font asset's size
@@ -50,6 +47,13 @@ public:
     bool rtl = false;          ///< right-to-left: alignment mirrored, wrapping from the end
     TextAlignment alignment = TextAlignment::Center;
     bool wordWrap = true;  ///< break lines at spaces to fit the rectangle's width
+};
+
+class TextLabel : public Component, public TextLabelDef {
+public:
+    TextLabel() = default;
+    TextLabel(const TextLabel& other);
+    ~TextLabel() override;
 
     void Reflect(FieldVisitor& v) override;
     /// An enabled label is known to the renderer (a label outside any canvas is drawn in the world).

@@ -103,16 +103,16 @@ BodyRecord* PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rec->component = &rb;
     rec->pose = PoseOf(obj);
     b2BodyDef def;
-    def.type = ToB2(rb.bodyType_);
+    def.type = ToB2(rb.def_.bodyType);
     def.position.Set(rec->pose.x, rec->pose.y);
     def.angle = rec->pose.angle * kDegToRad;
     def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
     def.angularVelocity = rb.angularVelocity_ * kDegToRad;
-    def.gravityScale = rb.gravityScale_;
-    def.fixedRotation = rb.fixedRotation_;
-    def.linearDamping = rb.drag_;
-    def.angularDamping = rb.angularDrag_;
-    def.bullet = rb.bullet_;
+    def.gravityScale = rb.def_.gravityScale;
+    def.fixedRotation = rb.def_.fixedRotation;
+    def.linearDamping = rb.def_.drag;
+    def.angularDamping = rb.def_.angularDrag;
+    def.bullet = rb.def_.bullet;
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
     rec->body = world_.CreateBody(&def);
     rec->bodyX = def.position.x;
@@ -183,7 +183,7 @@ void PhysicsWorld::ApplyMass(BodyRecord& r) {
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) solid = solid || !f->IsSensor();
     b2MassData md;
     b->GetMassData(&md);
-    float mass = rb.mass_ > 0.0f ? rb.mass_ : 1.0f;
+    float mass = rb.def_.mass > 0.0f ? rb.def_.mass : 1.0f;
     if (solid && md.mass > 0.0f) {
         md.I *= mass / md.mass;  // the same spread, our weight
     } else {
@@ -198,12 +198,12 @@ void PhysicsWorld::ApplySettings(Rigidbody2D& rb) {
     BodyRecord* r = rb.record_;
     if (!r) return;
     b2Body* b = r->body;
-    if (b->GetType() != ToB2(rb.bodyType_)) b->SetType(ToB2(rb.bodyType_));
-    b->SetGravityScale(rb.gravityScale_);
-    if (b->IsFixedRotation() != rb.fixedRotation_) b->SetFixedRotation(rb.fixedRotation_);
-    b->SetLinearDamping(rb.drag_);
-    b->SetAngularDamping(rb.angularDrag_);
-    b->SetBullet(rb.bullet_);
+    if (b->GetType() != ToB2(rb.def_.bodyType)) b->SetType(ToB2(rb.def_.bodyType));
+    b->SetGravityScale(rb.def_.gravityScale);
+    if (b->IsFixedRotation() != rb.def_.fixedRotation) b->SetFixedRotation(rb.def_.fixedRotation);
+    b->SetLinearDamping(rb.def_.drag);
+    b->SetAngularDamping(rb.def_.angularDrag);
+    b->SetBullet(rb.def_.bullet);
     ApplyMass(*r);
     b->SetAwake(true);
 }
@@ -309,10 +309,10 @@ void PhysicsWorld::MakeFixture(ColliderRecord& r) {
         box.SetAsBox(g.a, g.b, b2Vec2(g.cx, g.cy), g.angle);
         fd.shape = &box;
     }
-    fd.isSensor = c.isTrigger_;
-    fd.density = c.isTrigger_ ? 0.0f : 1.0f;  // triggers do not weigh on their body
-    fd.friction = c.friction_;
-    fd.restitution = c.bounciness_;
+    fd.isSensor = c.def_.isTrigger;
+    fd.density = c.def_.isTrigger ? 0.0f : 1.0f;  // triggers do not weigh on their body
+    fd.friction = c.def_.friction;
+    fd.restitution = c.def_.bounciness;
     fd.filter = FilterFor(r.layer);
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&r);
     b2Body* body = r.owner ? r.owner->body : r.holder;
@@ -349,7 +349,7 @@ Geometry PhysicsWorld::ComputeGeometry(const ColliderRecord& r) const {
     } else {
         p.x = p.y = p.angle = 0.0f;
     }
-    float ox = c.offset_.x * p.sx, oy = c.offset_.y * p.sy;
+    float ox = c.def_.offset.x * p.sx, oy = c.def_.offset.y * p.sy;
     Turn(p.angle, ox, oy);
     Geometry g;
     g.bsx = bsx;
