@@ -7,6 +7,7 @@
 #include "platform/io/DirectoryLock.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
+#include "platform/io/UserFolders.h"
 #include "platform/io/detail/SdlLocales.h"
 #include "platform/render/Renderer.h"
 #include "platform/text/Font.h"
@@ -182,7 +183,11 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     config.contentDir = location->contentDir;
     config.generatedDir = location->generatedDir;
     config.headless = opt.headless || opt.checkContent;
-    config.dataDir = opt.dataDir.empty() ? DefaultDataDirectory() : opt.dataDir;
+    // Saves in the data folder, settings in the config folder, the log in the state folder;
+    // --data-dir puts all three in one.
+    const UserFolders folders = opt.dataDir.empty() ? DefaultUserFolders() : SingleFolder(opt.dataDir);
+    config.dataDir = folders.data;
+    config.configDir = folders.config;
     config.language = opt.language;
     config.autoplay = opt.autoplay;
     config.servicesFile = opt.servicesFile;
@@ -191,6 +196,7 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
 
     if (opt.checkContent) {
         config.dataDir.clear();  // the check never touches the player's files
+        config.configDir.clear();
         Engine engine(config);
         auto faults = CheckContent(engine, setup);
         for (const auto& f : faults) std::cout << f << "\n";
@@ -215,13 +221,15 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     // coins and choices never reach the player's, unless a data folder is named for it.
     if (opt.autoplay && opt.dataDir.empty()) {
         config.dataDir.clear();
+        config.configDir.clear();
         Log::Info("Self-driving run: the player's progress and settings are left untouched (--data-dir keeps them)");
     }
 
     std::unique_ptr<DirectoryLock> dataLock;
     if (!config.dataDir.empty()) {
-        if (!MakeDirectories(config.dataDir)) {
-            std::cerr << "regolith: --data-dir: cannot create " << config.dataDir << "\n";
+        std::string folderWhy;
+        if (!MakeUserFolders(folders, folderWhy)) {
+            std::cerr << "regolith: " << folderWhy << "\n";
             return 2;
         }
         // Two copies on one data directory would each write their own progress, and the last
@@ -232,7 +240,10 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
             std::cerr << "regolith: " << lockWhy << "\n";
             return 2;
         }
-        Log::OpenFile(JoinPath(config.dataDir, "regolith.log"));
+        // Under the lock: two starts never move the older layout's files at once.
+        const std::vector<std::string> moved = MoveOlderLayout(folders);
+        Log::OpenFile(JoinPath(folders.state, "regolith.log"));
+        for (const auto& line : moved) Log::Info(line);
     }
 
     Engine engine(config);
