@@ -247,7 +247,8 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     }
 
     Engine engine(config);
-    // The device's language: the system's preferred locales first, then the environment.
+    // The device's language: the environment's, by gettext's rules; where the environment says
+    // nothing, the system's preferred locales.
     engine.app().SetPreferredLocales(detail::SdlPreferredLocales());
     std::vector<std::string> faults;
     std::shared_ptr<ObjectTemplate> scene = StartGame(engine, setup, opt, faults);
