@@ -151,6 +151,10 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
         std::cout << Usage();
         return 0;
     }
+    if (opt.version) {
+        std::cout << "regolith " << REGOLITH_VERSION << "\n";
+        return 0;
+    }
     if (setup.registerGame) setup.registerGame(ComponentRegistry::Global(), OperationRegistry::Global());
 
     InputScript script;

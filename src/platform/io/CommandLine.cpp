@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -19,6 +20,7 @@ std::string Usage() {
     return "usage: regolith [--headless] [--frames N] [--status-every N] [--data-dir DIR] [--language NAME]\n"
            "                [--seed N] [--autoplay [--undead]] [--input-script FILE] [--screenshot FILE]\n"
            "                [--window WxH] [--fullscreen] [--services FILE] [--check-content] [--help]\n"
+           "       regolith --version\n"
            "\n"
            "  --headless           no window and no audio device; frames have a fixed length of 1/60 s\n"
            "  --frames N           stop after N frames\n"
@@ -37,6 +39,8 @@ std::string Usage() {
            "  --services FILE      the game-services store (default services.sqlite in the data folder);\n"
            "                       two data folders sharing one store play two devices of one player\n"
            "  --check-content      validate all content files and exit (0 clean, 1 with every fault listed)\n"
+           "  --version            print the version and exit\n"
+           "  An option's value may also follow it after an equals sign: --frames=600, --data-dir=DIR.\n"
            "\n"
            "environment: REGOLITH_CONTENT_DIR=DIR reads the content from DIR instead of the installed one\n";
 }
@@ -44,8 +48,18 @@ std::string Usage() {
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error) {
     out = {};
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--frames=600" is "--frames 600".
+        std::string a = args[i];
+        std::optional<std::string> attached;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
+        }
         auto value = [&](std::string& v) {
+            if (attached) {
+                v = *std::exchange(attached, std::nullopt);
+                return true;
+            }
             if (i + 1 >= args.size()) {
                 error = a + " needs a value";
                 return false;
@@ -66,6 +80,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
             out.checkContent = true;
         else if (a == "--help" || a == "-h")
             out.help = true;
+        else if (a == "--version")
+            out.version = true;
         else if (a == "--frames") {
             long long n = 0;
             if (!value(v)) return false;
@@ -130,6 +146,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& 
             out.windowSizeGiven = true;
         } else {
             error = "unknown option \"" + a + "\"";
+            return false;
+        }
+        if (attached) {
+            error = a + " takes no value, got \"" + args[i] + "\"";
             return false;
         }
     }
