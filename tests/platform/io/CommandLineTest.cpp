@@ -144,6 +144,25 @@ TEST(CommandLineTest, WithoutADisplayTheGameStopsAtOnceNamingHeadless) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// The sound and display libraries' complaints about what this machine lacks stay off the console:
+// every line there is the game's own.
+TEST(CommandLineTest, NoSoundCardAndNoSessionLeaveTheConsoleToTheGame) {
+    testing_support::TempDir data;
+    // SDL's default sound drivers (ALSA tried where no sound server runs).
+    auto r = RunRegolith({"--frames", "30", "--data-dir", data.path()}, {{"SDL_AUDIODRIVER", ""}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const auto& line : SplitLines(r.err)) EXPECT_EQ(line.rfind("[", 0), 0u) << "not the game's: " << line;
+    auto log = engine::ReadFile(data.File("regolith.log")).value_or("");
+    EXPECT_NE(log.find("Audio: "), std::string::npos) << log;
+    // No display and no session folder: the one line says what to do.
+    r = RunRegolith({"--frames", "30", "--data-dir", data.path()},
+                    {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"XDG_RUNTIME_DIR", ""}});
+    EXPECT_EQ(r.status, 2);
+    auto lines = SplitLines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].rfind("regolith: no display", 0), 0u) << r.err;
+}
+
 TEST(CommandLineTest, ASelfDrivingRunWritesNothingOfThePlayersUnlessADataFolderIsGiven) {
     testing_support::TempDir home;
     // The player's own folders, as a real installation has them.
