@@ -134,15 +134,20 @@ TEST(UserFolders, AFileInUseInTheNewPlaceWinsAndTheOlderOneIsKeptAside) {
     EXPECT_TRUE(engine::MoveOlderLayout(l.folders).empty()) << "the kept file is not moved again";
 }
 
-TEST(UserFolders, AnUnwritableNewPlaceLeavesTheOlderFileWhereItIs) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+TEST(UserFolders, ACopyThatCannotBeWrittenLeavesTheOlderFileWhereItIs) {
     OlderLayout l;
-    fs::permissions(l.folders.config, fs::perms::owner_read | fs::perms::owner_exec);
+    // The copy's temporary name taken by a folder: the write fails, for root too.
+    const std::string blocked = l.Settings() + ".tmp-" + std::to_string(::getpid());
+    ASSERT_TRUE(engine::MakeDirectories(blocked));
     auto notes = engine::MoveOlderLayout(l.folders);
-    fs::permissions(l.folders.config, fs::perms::owner_all);
     EXPECT_EQ(engine::ReadFile(l.Old("settings.json")), l.settings);
     EXPECT_FALSE(engine::FileExists(l.Settings()));
     EXPECT_EQ(engine::ReadFile(l.Log()), l.log) << "the log still moves";
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NE(notes[0].find("stays where it is"), std::string::npos) << notes[0];
+    fs::remove(blocked);
+    engine::MoveOlderLayout(l.folders);
+    EXPECT_EQ(engine::ReadFile(l.Settings()), l.settings) << "the next start moves it";
 }
 
 namespace {
