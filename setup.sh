@@ -9,14 +9,15 @@ packages=(
   libfribidi-dev libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev
-  fonts-dejavu-core fonts-noto-core
+  fonts-dejavu-core
   python3
 )
 
-# CI also checks the desktop files and the Debian package, and fuzzes the loaders with clang's
-# libFuzzer: `setup.sh --ci` adds those tools.
+# CI also checks the desktop files and the Debian package (lintian; installed, started from its
+# menu entry under Xvfb with dex, and removed), and fuzzes the loaders with clang's libFuzzer:
+# `setup.sh --ci` adds those tools.
 if [ "${1:-}" = "--ci" ]; then
-  packages+=(desktop-file-utils appstream clang-14 libclang-rt-14-dev)
+  packages+=(desktop-file-utils appstream lintian xvfb xauth x11-utils dex clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -12,7 +12,7 @@ if ! command -v clang++-14 >/dev/null; then
   exit 0
 fi
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "${JOBS:-$(nproc)}"
 
 here=tests/fuzz
 crashes=build/fuzz/crashes

@@ -11,7 +11,7 @@ map=${2:-0}
 case "$seconds$map" in *[!0-9]*) echo "soak: SECONDS and MAP are whole numbers"; exit 2 ;; esac
 
 cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$(nproc)" --target regolith
+cmake --build --preset asan -j "${JOBS:-$(nproc)}" --target regolith
 
 data=$(mktemp -d)
 out=$(mktemp)

@@ -103,7 +103,8 @@ void Localization::Awake() {
     // The start's content check read the sheets into this table already: they are read once.
     if (table.ReadFolder() != table.DefaultFolder()) table.Read(table.DefaultFolder());
 
-    std::string device = engine().app().SystemLanguage();
+    std::string device =
+        engine().app().SystemLanguage([](const std::string& name) { return OfferedLanguage(name) != nullptr; });
     std::string language = TableLanguageFor(device);
     if (const std::string& option = engine().config().language; !option.empty())
         if (std::string problem = LanguageOptionProblem(option); !problem.empty()) engine::Log::Warning(problem);

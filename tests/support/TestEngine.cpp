@@ -47,6 +47,8 @@ std::unique_ptr<engine::Engine> MakeEngine(const TestEngineOptions& options) {
     config.unattended = options.unattended;
     config.language = options.language;
     auto e = std::make_unique<engine::Engine>(config);
+    // The device's language is what a test sets (SetPreferredLocales), not the developer's locale.
+    e->app().SetEnvironment([](const char*) -> const char* { return nullptr; });
     std::vector<std::string> errors;
     engine::LoadLayers(*e, errors);
     for (const auto& err : errors) ADD_FAILURE() << err;

@@ -38,7 +38,8 @@ struct TestEngineOptions {
     std::string language;
 };
 
-/// A headless engine with the game registered and the layer table loaded from content.
+/// A headless engine with the game registered and the layer table loaded from content. Its device
+/// language ignores the process's locale variables: only preferred locales a test sets count.
 std::unique_ptr<engine::Engine> MakeEngine(const TestEngineOptions& options = {});
 
 /// Parses a template from JSON text; fails the test on errors.

@@ -7,6 +7,7 @@
 #include "platform/io/DirectoryLock.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
+#include "platform/io/UserFolders.h"
 #include "platform/io/detail/SdlLocales.h"
 #include "platform/render/Renderer.h"
 #include "platform/text/Font.h"
@@ -160,7 +161,7 @@ bool ReadInputScript(const std::string& file, InputScript& script) {
 
 // The engine's configuration from the command line OPT, with the content folder found; false
 // (told on stderr, with the folders looked in) when there is none.
-bool ConfigureEngine(const CommandLineOptions& opt, EngineConfig& config) {
+bool ConfigureEngine(const CommandLineOptions& opt, EngineConfig& config, UserFolders& folders) {
     // The content is found beside the executable (installed or in the build tree); tests and
     // content authors point the game at another folder with REGOLITH_CONTENT_DIR.
     std::vector<std::string> searched;
@@ -174,7 +175,11 @@ bool ConfigureEngine(const CommandLineOptions& opt, EngineConfig& config) {
     config.contentDir = location->contentDir;
     config.generatedDir = location->generatedDir;
     config.headless = opt.headless || opt.checkContent;
-    config.dataDir = opt.dataDir.empty() ? DefaultDataDirectory() : opt.dataDir;
+    // Saves in the data folder, settings in the config folder, the log in the state folder;
+    // --data-dir puts all three in one.
+    folders = opt.dataDir.empty() ? DefaultUserFolders() : SingleFolder(opt.dataDir);
+    config.dataDir = folders.data;
+    config.configDir = folders.config;
     config.language = opt.language;
     config.autoplay = opt.autoplay;
     config.servicesFile = opt.servicesFile;
@@ -187,6 +192,7 @@ bool ConfigureEngine(const CommandLineOptions& opt, EngineConfig& config) {
 // --check-content: every fault of the content printed, then the exit status.
 int CheckContentOnly(EngineConfig config, const GameSetup& setup) {
     config.dataDir.clear();  // the check never touches the player's files
+    config.configDir.clear();
     Engine engine(config);
     auto faults = CheckContent(engine, setup);
     for (const auto& f : faults) std::cout << f << "\n";
@@ -194,22 +200,27 @@ int CheckContentOnly(EngineConfig config, const GameSetup& setup) {
     return faults.empty() ? 0 : 1;
 }
 
-// Makes the data folder DIR, takes it for this copy of the game and opens the log in it; null
-// (told on stderr) when it cannot be made or another copy has it.
-std::unique_ptr<DirectoryLock> TakeDataDirectory(const std::string& dir) {
-    if (!MakeDirectories(dir)) {
-        std::cerr << "regolith: --data-dir: cannot create " << dir << "\n";
+// Makes the player's folders, takes the data folder for this copy of the game, moves the files
+// of an older layout and opens the log; null (told on stderr) when a folder cannot be made or
+// another copy has the data folder.
+std::unique_ptr<DirectoryLock> TakeDataDirectory(const UserFolders& folders) {
+    std::string folderWhy;
+    if (!MakeUserFolders(folders, folderWhy)) {
+        std::cerr << "regolith: " << folderWhy << "\n";
         return nullptr;
     }
     // Two copies on one data directory would each write their own progress, and the last
     // writer would win: the second copy stops instead.
-    std::string why;
-    auto lock = DirectoryLock::TryLock(dir, why);
+    std::string lockWhy;
+    auto lock = DirectoryLock::TryLock(folders.data, lockWhy);
     if (!lock) {
-        std::cerr << "regolith: " << why << "\n";
+        std::cerr << "regolith: " << lockWhy << "\n";
         return nullptr;
     }
-    Log::OpenFile(JoinPath(dir, "regolith.log"));
+    // Under the lock: two starts never move the older layout's files at once.
+    const std::vector<std::string> moved = MoveOlderLayout(folders);
+    Log::OpenFile(JoinPath(folders.state, "regolith.log"));
+    for (const auto& line : moved) Log::Info(line);
     return lock;
 }
 
@@ -272,11 +283,16 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
         std::cout << Usage();
         return 0;
     }
+    if (opt.version) {
+        std::cout << "regolith " << REGOLITH_VERSION << "\n";
+        return 0;
+    }
     if (setup.registerGame) setup.registerGame(ComponentRegistry::Global(), OperationRegistry::Global());
     InputScript script;
     if (!opt.inputScript.empty() && !ReadInputScript(opt.inputScript, script)) return 2;
     EngineConfig config;
-    if (!ConfigureEngine(opt, config)) return 2;
+    UserFolders folders;
+    if (!ConfigureEngine(opt, config, folders)) return 2;
     if (opt.checkContent) return CheckContentOnly(config, setup);
 
     // Without a display the window would be invisible and the loop would spin unseen: stop at
@@ -295,13 +311,15 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     // coins and choices never reach the player's, unless a data folder is named for it.
     if (opt.autoplay && opt.dataDir.empty()) {
         config.dataDir.clear();
+        config.configDir.clear();
         Log::Info("Self-driving run: the player's progress and settings are left untouched (--data-dir keeps them)");
     }
     std::unique_ptr<DirectoryLock> dataLock;
-    if (!config.dataDir.empty() && !(dataLock = TakeDataDirectory(config.dataDir))) return 2;
+    if (!config.dataDir.empty() && !(dataLock = TakeDataDirectory(folders))) return 2;
 
     Engine engine(config);
-    // The device's language: the system's preferred locales first, then the environment.
+    // The device's language: the environment's, by gettext's rules; where the environment says
+    // nothing, the system's preferred locales.
     engine.app().SetPreferredLocales(detail::SdlPreferredLocales());
     std::shared_ptr<ObjectTemplate> scene = StartGameOrTellWhy(engine, setup, opt);
     if (!scene) return 2;

@@ -186,7 +186,12 @@ void AudioSystem::Settle(bool wait) {
     deviceSettled_ = true;
     for (const auto& w : warnings) Log::Warning(w);
     if (!device_) return;
-    Log::Infof("Audio: {} Hz through the \"{}\" driver", device_->format().rate, device_->driver());
+    // No sound card is no fault of the game's: one line says so, and play goes on silent.
+    if (!device_->silentBecause().empty())
+        Log::Infof("Audio: no sound card ({}): playing silently, {} Hz through the \"{}\" driver",
+                   device_->silentBecause(), device_->format().rate, device_->driver());
+    else
+        Log::Infof("Audio: {} Hz through the \"{}\" driver", device_->format().rate, device_->driver());
     TakeIn();
 }
 

@@ -45,7 +45,12 @@ Engine::Engine(EngineConfig config)
     if (!config_.dataDir.empty()) {
         MakeDirectories(config_.dataDir);
         RemoveStaleTemporaryFiles(config_.dataDir);
-        settings_ = Settings(JoinPath(config_.dataDir, "settings.json"));
+        const std::string& settingsDir = config_.configDir.empty() ? config_.dataDir : config_.configDir;
+        if (settingsDir != config_.dataDir) {
+            MakeDirectories(settingsDir);
+            RemoveStaleTemporaryFiles(settingsDir);
+        }
+        settings_ = Settings(JoinPath(settingsDir, "settings.json"));
         saves_ = SaveStore(config_.dataDir);
     }
     if (!config_.language.empty()) app_.SetLanguageOverride(config_.language);

@@ -43,15 +43,49 @@ const std::vector<std::pair<std::string, std::string>>& Application::LanguageCod
     return table;
 }
 
-std::string Application::SystemLanguage() const {
+std::string Application::SystemLanguage(const LanguageOffer& offered) const {
     if (!languageOverride_.empty()) return languageOverride_;
-    for (const auto& code : locales_)
-        if (auto name = LanguageFromLocale(code); !name.empty()) return name;
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
-        const char* v = std::getenv(var);
-        if (!v || !*v) continue;
-        if (auto name = LanguageFromLocale(v); !name.empty()) return name;
+    return ChooseLanguage(environment_, locales_, offered);
+}
+
+namespace {
+
+// "C", "POSIX", "C.UTF-8": the locale that asks for no translation.
+bool UntranslatedLocale(const std::string& locale) {
+    std::string base = locale.substr(0, locale.find_first_of(".@"));
+    return base == "C" || base == "POSIX";
+}
+
+}  // namespace
+
+std::string Application::ChooseLanguage(const EnvironmentReader& environment, const std::vector<std::string>& preferred,
+                                        const LanguageOffer& offered) {
+    auto take = [&](const std::string& code) -> std::string {
+        std::string name = LanguageFromLocale(code);
+        return !name.empty() && (!offered || offered(name)) ? name : std::string();
+    };
+    std::string locale;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = environment(var); v && *v) {
+            locale = v;
+            break;
+        }
+    if (locale.empty()) {
+        for (const auto& code : preferred)
+            if (auto name = take(code); !name.empty()) return name;
+        return "English";
     }
+    if (UntranslatedLocale(locale)) return "English";
+    if (const char* list = environment("LANGUAGE"); list && *list) {
+        const std::string languages = list;
+        for (size_t start = 0; start <= languages.size();) {
+            size_t end = std::min(languages.find(':', start), languages.size());
+            if (auto name = take(languages.substr(start, end - start)); !name.empty()) return name;
+            start = end + 1;
+        }
+    }
+    // The locale's own language, offered or not: the game tells which it does not offer.
+    if (auto name = LanguageFromLocale(locale); !name.empty()) return name;
     return "English";
 }
 

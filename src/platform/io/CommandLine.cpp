@@ -1,7 +1,10 @@
 #include "platform/io/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -19,11 +22,13 @@ std::string Usage() {
     return "usage: regolith [--headless] [--frames N] [--status-every N] [--data-dir DIR] [--language NAME]\n"
            "                [--seed N] [--autoplay [--undead]] [--input-script FILE] [--screenshot FILE]\n"
            "                [--window WxH] [--fullscreen] [--services FILE] [--check-content] [--help]\n"
+           "       regolith --version\n"
            "\n"
            "  --headless           no window and no audio device; frames have a fixed length of 1/60 s\n"
            "  --frames N           stop after N frames\n"
            "  --status-every N     headless: print a JSON status line every N frames (and one at the end)\n"
-           "  --data-dir DIR       where settings, saves and logs live (default $XDG_DATA_HOME/regolith)\n"
+           "  --data-dir DIR       keep settings, saves and the log all in DIR (default: the XDG data,\n"
+           "                       config and state folders, e.g. ~/.local/share/regolith)\n"
            "  --language NAME      the interface language, e.g. English, Polish, Arabic\n"
            "  --seed N             the first seed of the shared random generator (0 to 4294967295)\n"
            "  --autoplay           the game drives the vehicle itself and plays on through every screen\n"
@@ -37,106 +42,146 @@ std::string Usage() {
            "  --services FILE      the game-services store (default services.sqlite in the data folder);\n"
            "                       two data folders sharing one store play two devices of one player\n"
            "  --check-content      validate all content files and exit (0 clean, 1 with every fault listed)\n"
+           "  --version            print the version and exit\n"
+           "  An option's value may also follow it after an equals sign: --frames=600, --data-dir=DIR.\n"
            "\n"
            "environment: REGOLITH_CONTENT_DIR=DIR reads the content from DIR instead of the installed one\n";
 }
 
+namespace {
+
+// An option without a value: its name and the field it sets.
+struct FlagOption {
+    const char* name;
+    bool CommandLineOptions::*field;
+};
+constexpr FlagOption kFlags[] = {
+    {"--headless", &CommandLineOptions::headless},
+    {"--autoplay", &CommandLineOptions::autoplay},
+    {"--undead", &CommandLineOptions::undead},
+    {"--fullscreen", &CommandLineOptions::fullscreen},
+    {"--check-content", &CommandLineOptions::checkContent},
+    {"--help", &CommandLineOptions::help},
+    {"-h", &CommandLineOptions::help},
+    {"--version", &CommandLineOptions::version},
+};
+
+// An option with a value: reads V into OUT, or says in ERROR what is wrong with it.
+struct ValueOption {
+    const char* name;
+    bool (*read)(const std::string& v, CommandLineOptions& out, std::string& error);
+};
+
+bool Refuse(std::string& error, std::string why) {
+    error = std::move(why);
+    return false;
+}
+
+// A value that must not be empty, kept as text in FIELD.
+template <std::string CommandLineOptions::*Field>
+bool ReadText(const char* option, const char* expected, const std::string& v, CommandLineOptions& out,
+              std::string& error) {
+    if (v.empty()) return Refuse(error, std::string(option) + ": expected " + expected);
+    out.*Field = v;
+    return true;
+}
+
+bool ReadFrames(const std::string& v, CommandLineOptions& out, std::string& error) {
+    long long n = 0;
+    if (!ParseNumber(v, n) || n < 0)
+        return Refuse(error, "--frames: expected a whole number of frames, got \"" + v + "\"");
+    out.frames = n;
+    return true;
+}
+
+bool ReadStatusEvery(const std::string& v, CommandLineOptions& out, std::string& error) {
+    int n = 0;
+    if (!ParseNumber(v, n) || n <= 0)
+        return Refuse(error, "--status-every: expected a positive whole number, got \"" + v + "\"");
+    out.statusEvery = n;
+    return true;
+}
+
+bool ReadSeed(const std::string& v, CommandLineOptions& out, std::string& error) {
+    std::uint32_t n = 0;
+    if (!ParseNumber(v, n)) return Refuse(error, "--seed: expected a number from 0 to 4294967295, got \"" + v + "\"");
+    out.seed = n;
+    return true;
+}
+
+bool ReadWindow(const std::string& v, CommandLineOptions& out, std::string& error) {
+    auto x = v.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 160 ||
+        h < 90 || w > 16384 || h > 16384)
+        return Refuse(error, "--window: expected WIDTHxHEIGHT such as 1280x720, got \"" + v + "\"");
+    out.windowWidth = w;
+    out.windowHeight = h;
+    out.windowSizeGiven = true;
+    return true;
+}
+
+const ValueOption kValueOptions[] = {
+    {"--frames", ReadFrames},
+    {"--status-every", ReadStatusEvery},
+    {"--seed", ReadSeed},
+    {"--data-dir",
+     [](const std::string& v, CommandLineOptions& out, std::string& error) {
+         return ReadText<&CommandLineOptions::dataDir>("--data-dir", "a folder", v, out, error);
+     }},
+    {"--language",
+     [](const std::string& v, CommandLineOptions& out, std::string& error) {
+         return ReadText<&CommandLineOptions::language>("--language", "a language name", v, out, error);
+     }},
+    {"--services",
+     [](const std::string& v, CommandLineOptions& out, std::string& error) {
+         return ReadText<&CommandLineOptions::servicesFile>("--services", "a file name", v, out, error);
+     }},
+    {"--input-script",
+     [](const std::string& v, CommandLineOptions& out, std::string&) {
+         out.inputScript = v;
+         return true;
+     }},
+    {"--screenshot",
+     [](const std::string& v, CommandLineOptions& out, std::string& error) {
+         return ReadText<&CommandLineOptions::screenshot>("--screenshot", "a file name", v, out, error);
+     }},
+    {"--window", ReadWindow},
+};
+
+}  // namespace
+
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error) {
     out = {};
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless")
-            out.headless = true;
-        else if (a == "--autoplay")
-            out.autoplay = true;
-        else if (a == "--undead")
-            out.undead = true;
-        else if (a == "--fullscreen")
-            out.fullscreen = true;
-        else if (a == "--check-content")
-            out.checkContent = true;
-        else if (a == "--help" || a == "-h")
-            out.help = true;
-        else if (a == "--frames") {
-            long long n = 0;
-            if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n < 0) {
-                error = "--frames: expected a whole number of frames, got \"" + v + "\"";
-                return false;
-            }
-            out.frames = n;
-        } else if (a == "--status-every") {
-            int n = 0;
-            if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n <= 0) {
-                error = "--status-every: expected a positive whole number, got \"" + v + "\"";
-                return false;
-            }
-            out.statusEvery = n;
-        } else if (a == "--seed") {
-            std::uint32_t n = 0;
-            if (!value(v)) return false;
-            if (!ParseNumber(v, n)) {
-                error = "--seed: expected a number from 0 to 4294967295, got \"" + v + "\"";
-                return false;
-            }
-            out.seed = n;
-        } else if (a == "--data-dir") {
-            if (!value(out.dataDir)) return false;
-            if (out.dataDir.empty()) {
-                error = "--data-dir: expected a folder";
-                return false;
-            }
-        } else if (a == "--language") {
-            if (!value(out.language)) return false;
-            if (out.language.empty()) {
-                error = "--language: expected a language name";
-                return false;
-            }
-        } else if (a == "--services") {
-            if (!value(out.servicesFile)) return false;
-            if (out.servicesFile.empty()) {
-                error = "--services: expected a file name";
-                return false;
-            }
-        } else if (a == "--input-script") {
-            if (!value(out.inputScript)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(out.screenshot)) return false;
-            if (out.screenshot.empty()) {
-                error = "--screenshot: expected a file name";
-                return false;
-            }
-        } else if (a == "--window") {
-            if (!value(v)) return false;
-            auto x = v.find('x');
-            int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w < 160 || h < 90 || w > 16384 || h > 16384) {
-                error = "--window: expected WIDTHxHEIGHT such as 1280x720, got \"" + v + "\"";
-                return false;
-            }
-            out.windowWidth = w;
-            out.windowHeight = h;
-            out.windowSizeGiven = true;
-        } else {
-            error = "unknown option \"" + a + "\"";
-            return false;
+        // "--frames=600" is "--frames 600".
+        std::string a = args[i];
+        std::optional<std::string> attached;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = a.substr(eq + 1);
+            a.resize(eq);
         }
+        const auto flag =
+            std::find_if(std::begin(kFlags), std::end(kFlags), [&](const FlagOption& f) { return a == f.name; });
+        if (flag != std::end(kFlags)) {
+            if (attached) return Refuse(error, a + " takes no value, got \"" + args[i] + "\"");
+            out.*(flag->field) = true;
+            continue;
+        }
+        const auto option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
+                                         [&](const ValueOption& o) { return a == o.name; });
+        if (option == std::end(kValueOptions)) return Refuse(error, "unknown option \"" + a + "\"");
+        std::string v;
+        if (attached)
+            v = *attached;
+        else if (i + 1 < args.size())
+            v = args[++i];
+        else
+            return Refuse(error, a + " needs a value");
+        if (!option->read(v, out, error)) return false;
     }
-    if (out.undead && !out.autoplay) {
-        error = "--undead: only with --autoplay (a player's own vehicle keeps its lives)";
-        return false;
-    }
+    if (out.undead && !out.autoplay)
+        return Refuse(error, "--undead: only with --autoplay (a player's own vehicle keeps its lives)");
     return true;
 }
 

@@ -24,10 +24,12 @@ struct CommandLineOptions {
     std::string servicesFile;  ///< the game-services store file; empty: the setting or the default
     bool checkContent = false;
     bool help = false;
+    bool version = false;  ///< print "regolith VERSION" and exit
 };
 
-/// Parses ARGS (without the program name). False with a message naming the option on a wrong
-/// option or value.
+/// Parses ARGS (without the program name). An option's value is the next argument or follows
+/// an equals sign ("--frames=600"). False with a message naming the option on a wrong option or
+/// value.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLineOptions& out, std::string& error);
 
 /// The usage text printed by --help and after a wrong option.

@@ -42,7 +42,8 @@ std::optional<ContentLocation> FindContent(const std::string& exeDir, const char
     std::vector<Candidate> candidates;
     if (!exeDir.empty()) {
         fs::path exe(exeDir);
-        fs::path installed = exe.parent_path() / "share" / "regolith";
+        // bin/ or games/ beside share/: games keep their data in share/games.
+        fs::path installed = exe.parent_path() / "share" / "games" / "regolith";
         candidates.push_back({installed / "content", installed / "generated"});
         candidates.push_back({exe / "content", exe / "generated"});
     }

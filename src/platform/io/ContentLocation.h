@@ -18,8 +18,8 @@ std::string ExecutableDirectory();
 /// Finds the content and the generated sounds, in this order:
 /// 1. the folder named by the environment variable REGOLITH_CONTENT_DIR, when set (tests and
 ///    content work; the generated sounds are still found as below);
-/// 2. beside the executable EXEDIR: an installed copy (EXEDIR/../share/regolith/content and
-///    .../generated), then a build tree (EXEDIR/content and EXEDIR/generated);
+/// 2. beside the executable EXEDIR: an installed copy (EXEDIR/../share/games/regolith/content
+///    and .../generated), then a build tree (EXEDIR/content and EXEDIR/generated);
 /// 3. in development builds only, the source tree's folder compiled in (BUILTINCONTENT; empty
 ///    in packaged builds).
 /// A content folder counts only when it holds a "scenes" folder. Returns nothing when none is

@@ -206,13 +206,6 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
     }
 }
 
-std::string DefaultDataDirectory() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return JoinPath(xdg, "regolith");
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return JoinPath(JoinPath(home, ".local/share"), "regolith");
-    return "regolith-data";
-}
-
 std::string JoinPath(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;

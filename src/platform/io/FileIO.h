@@ -40,9 +40,6 @@ bool FileExists(const std::string& path);
 /// FOLDER ("NAME.tmp-PID" whose process is gone). The real files are never touched.
 void RemoveStaleTemporaryFiles(const std::string& folder);
 
-/// The data directory: $XDG_DATA_HOME/regolith, else ~/.local/share/regolith.
-std::string DefaultDataDirectory();
-
 /// Joins two path pieces with one slash.
 std::string JoinPath(const std::string& a, const std::string& b);
 

@@ -8,6 +8,7 @@
 #include "platform/render/TextLabel.h"
 #include "platform/render/detail/RenderState.h"
 #include "platform/render/detail/SdlWindowPlacement.h"
+#include "platform/render/detail/VideoStart.h"
 #include "platform/text/Font.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -306,6 +307,7 @@ VideoDeviceHold::~VideoDeviceHold() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 std::unique_ptr<VideoDeviceHold> HoldUsableVideoDevice(std::string& why) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    detail::PrepareVideoStart();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = std::string("no display to open a window on (") + SDL_GetError() +
               "); run with --headless to play without a window";
@@ -334,6 +336,7 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
         if (s.surface) s.renderer = SDL_CreateSoftwareRenderer(s.surface);
         if (!s.renderer) Log::Errorf("The headless picture cannot be made: {}", SDL_GetError());
     } else {
+        detail::PrepareVideoStart();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Errorf("Cannot open a window: {} (try --headless)", SDL_GetError());
         } else {

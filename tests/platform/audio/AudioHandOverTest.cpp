@@ -240,8 +240,12 @@ TEST(AudioFallbackTest, ADefaultDriverWithNoCardFallsBackToTheSilentOne) {
     if (!device && log.Contains(engine::LogLevel::Warning, "Even the silent audio driver failed"))
         GTEST_SKIP() << "SDL here has neither ALSA nor its dummy driver";
     ASSERT_TRUE(device);
-    EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "playing silently"),
+    EXPECT_EQ(log.Contains(engine::LogLevel::Info, "no sound card"),
               log.Contains(engine::LogLevel::Info, "through the \"dummy\" driver"));
+    int audioLines = 0;
+    for (const auto& line : log.Lines()) audioLines += line.text.rfind("Audio: ", 0) == 0;
+    EXPECT_EQ(audioLines, 1) << "one line tells how the sound plays";
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "through the \"dummy\" driver") ||
                 log.Contains(engine::LogLevel::Info, "through the \"alsa\" driver"));
 }

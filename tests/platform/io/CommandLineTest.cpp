@@ -39,6 +39,32 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_FALSE(o.undead);
     ASSERT_TRUE(engine::ParseCommandLine({"--undead", "--autoplay"}, o, error)) << error;
     EXPECT_TRUE(o.undead);
+    EXPECT_FALSE(o.version);
+    ASSERT_TRUE(engine::ParseCommandLine({"--version"}, o, error)) << error;
+    EXPECT_TRUE(o.version);
+}
+
+TEST(CommandLineTest, AValueMayFollowItsOptionAfterAnEqualsSign) {
+    engine::CommandLineOptions o;
+    std::string error;
+    ASSERT_TRUE(engine::ParseCommandLine(
+        {"--frames=10", "--status-every=5", "--data-dir=/tmp/a=b", "--language=Polish", "--seed=7",
+         "--input-script=s.txt", "--screenshot=p.png", "--window=800x600", "--services=shared.sqlite", "--headless"},
+        o, error))
+        << error;
+    EXPECT_EQ(o.frames, 10);
+    EXPECT_EQ(o.statusEvery, 5);
+    EXPECT_EQ(o.dataDir, "/tmp/a=b") << "only the first equals sign splits";
+    EXPECT_EQ(o.language, "Polish");
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.inputScript, "s.txt");
+    EXPECT_EQ(o.screenshot, "p.png");
+    EXPECT_EQ(o.windowWidth, 800);
+    EXPECT_EQ(o.servicesFile, "shared.sqlite");
+    EXPECT_TRUE(o.headless);
+    // The next argument is not taken as well: "--frames=10 20" leaves "20" as a stray argument.
+    EXPECT_FALSE(engine::ParseCommandLine({"--frames=10", "20"}, o, error));
+    EXPECT_NE(error.find("\"20\""), std::string::npos) << error;
 }
 
 TEST(CommandLineTest, AWrongOptionOrValueIsNamed) {
@@ -66,6 +92,12 @@ TEST(CommandLineTest, AWrongOptionOrValueIsNamed) {
         {{"--language"}, "--language"},
         {{"--services"}, "--services"},
         {{"--services", ""}, "--services"},
+        {{"--frames="}, "--frames"},
+        {{"--frames=x"}, "--frames"},
+        {{"--data-dir="}, "--data-dir"},
+        {{"--headless=1"}, "--headless takes no value"},
+        {{"--version=2"}, "--version takes no value"},
+        {{"--bogus=1"}, "\"--bogus\""},
     };
     for (const auto& c : cases) {
         engine::CommandLineOptions o;
@@ -112,27 +144,55 @@ TEST(CommandLineTest, WithoutADisplayTheGameStopsAtOnceNamingHeadless) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// The sound and display libraries' complaints about what this machine lacks stay off the console:
+// every line there is the game's own.
+TEST(CommandLineTest, NoSoundCardAndNoSessionLeaveTheConsoleToTheGame) {
+    testing_support::TempDir data;
+    // SDL's default sound drivers (ALSA tried where no sound server runs).
+    auto r = RunRegolith({"--frames", "30", "--data-dir", data.path()}, {{"SDL_AUDIODRIVER", ""}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const auto& line : SplitLines(r.err)) EXPECT_EQ(line.rfind("[", 0), 0u) << "not the game's: " << line;
+    auto log = engine::ReadFile(data.File("regolith.log")).value_or("");
+    EXPECT_NE(log.find("Audio: "), std::string::npos) << log;
+    // No display and no session folder: the one line says what to do.
+    r = RunRegolith({"--frames", "30", "--data-dir", data.path()},
+                    {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"XDG_RUNTIME_DIR", ""}});
+    EXPECT_EQ(r.status, 2);
+    auto lines = SplitLines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].rfind("regolith: no display", 0), 0u) << r.err;
+}
+
 TEST(CommandLineTest, ASelfDrivingRunWritesNothingOfThePlayersUnlessADataFolderIsGiven) {
     testing_support::TempDir home;
-    // The player's own folder, as a real installation has it.
-    auto r = RunRegolith({"--headless", "--frames", "2"}, {{"XDG_DATA_HOME", home.path()}});
+    // The player's own folders, as a real installation has them.
+    const std::vector<std::pair<std::string, std::string>> player = {{"XDG_DATA_HOME", home.path()},
+                                                                     {"XDG_CONFIG_HOME", home.File("config")},
+                                                                     {"XDG_STATE_HOME", home.File("state")}};
+    auto r = RunRegolith({"--headless", "--frames", "2"}, player);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string playerData = home.File("regolith/GameData.json");
     auto before = engine::ReadFile(playerData);
     ASSERT_TRUE(before) << "the normal run keeps the progress in " << playerData;
     // A self-driving game that scores, converts coins and records times leaves it as it was.
-    r = RunRegolith({"--headless", "--autoplay", "--frames", "6000"}, {{"XDG_DATA_HOME", home.path()}});
+    r = RunRegolith({"--headless", "--autoplay", "--frames", "6000"}, player);
     ASSERT_EQ(r.status, 0) << r.err;
     auto status = nlohmann::json::parse(SplitLines(r.out).back(), nullptr, false);
     EXPECT_GT(status.value("score", 0), 0) << "the run played";
     EXPECT_EQ(engine::ReadFile(playerData), before);
     // Given a folder, the run keeps its progress there.
     testing_support::TempDir data;
-    r = RunRegolith({"--headless", "--autoplay", "--frames", "6000", "--data-dir", data.path()},
-                    {{"XDG_DATA_HOME", home.path()}});
+    r = RunRegolith({"--headless", "--autoplay", "--frames", "6000", "--data-dir", data.path()}, player);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(engine::ReadFile(data.File("GameData.json")));
     EXPECT_EQ(engine::ReadFile(playerData), before);
+}
+
+TEST(CommandLineTest, VersionPrintsTheProjectsVersionAndSucceeds) {
+    auto r = RunRegolith({"--version"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("regolith ") + REGOLITH_PROJECT_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST(CommandLineTest, HelpPrintsUsageAndSucceeds) {
@@ -141,7 +201,7 @@ TEST(CommandLineTest, HelpPrintsUsageAndSucceeds) {
     EXPECT_NE(r.out.find("usage: regolith"), std::string::npos);
     for (const char* option : {"--headless", "--frames", "--status-every", "--data-dir", "--language", "--seed",
                                "--autoplay", "--input-script", "--screenshot", "--window", "--fullscreen", "--services",
-                               "--check-content", "REGOLITH_CONTENT_DIR"})
+                               "--check-content", "--version", "REGOLITH_CONTENT_DIR"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

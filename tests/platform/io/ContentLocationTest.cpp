@@ -30,14 +30,22 @@ TEST(ContentLocationTest, EachLayoutIsFoundInItsOrder) {
         bool useBuiltIn;
         const char* expectContent;    // relative to the root
         const char* expectGenerated;  // relative to the root
+        const char* exe = "usr/bin";  // the executable's folder
     };
     const Case cases[] = {
         {"an installed copy beside bin/",
-         {"usr/bin", "usr/share/regolith/content/scenes", "usr/share/regolith/generated/sounds"},
+         {"usr/bin", "usr/share/games/regolith/content/scenes", "usr/share/games/regolith/generated/sounds"},
          false,
          true,
-         "usr/share/regolith/content",
-         "usr/share/regolith/generated"},
+         "usr/share/games/regolith/content",
+         "usr/share/games/regolith/generated"},
+        {"a Debian game: the executable in games/",
+         {"usr/games", "usr/share/games/regolith/content/scenes", "usr/share/games/regolith/generated/sounds"},
+         false,
+         false,
+         "usr/share/games/regolith/content",
+         "usr/share/games/regolith/generated",
+         "usr/games"},
         {"a build tree",
          {"usr/bin/content/scenes", "usr/bin/generated/sounds"},
          false,
@@ -45,12 +53,12 @@ TEST(ContentLocationTest, EachLayoutIsFoundInItsOrder) {
          "usr/bin/content",
          "usr/bin/generated"},
         {"the installed copy wins over a build tree",
-         {"usr/bin/content/scenes", "usr/bin/generated", "usr/share/regolith/content/scenes",
-          "usr/share/regolith/generated"},
+         {"usr/bin/content/scenes", "usr/bin/generated", "usr/share/games/regolith/content/scenes",
+          "usr/share/games/regolith/generated"},
          false,
          true,
-         "usr/share/regolith/content",
-         "usr/share/regolith/generated"},
+         "usr/share/games/regolith/content",
+         "usr/share/games/regolith/generated"},
         {"the source tree as the last resort",
          {"usr/bin", "src/content/scenes", "build/generated"},
          false,
@@ -58,18 +66,18 @@ TEST(ContentLocationTest, EachLayoutIsFoundInItsOrder) {
          "src/content",
          "build/generated"},
         {"the override wins and keeps the installed sounds",
-         {"usr/bin", "usr/share/regolith/content/scenes", "usr/share/regolith/generated", "broken/scenes"},
+         {"usr/bin", "usr/share/games/regolith/content/scenes", "usr/share/games/regolith/generated", "broken/scenes"},
          true,
          true,
          "broken",
-         "usr/share/regolith/generated"},
+         "usr/share/games/regolith/generated"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Tree t(c.folders);
         std::string over = t.At("broken");
         std::vector<std::string> searched;
-        auto found = FindContent(t.At("usr/bin"), c.useOverride ? over.c_str() : nullptr,
+        auto found = FindContent(t.At(c.exe), c.useOverride ? over.c_str() : nullptr,
                                  c.useBuiltIn ? t.At("src/content") : "", t.At("build/generated"), searched);
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(found->contentDir, t.At(c.expectContent));
@@ -78,17 +86,17 @@ TEST(ContentLocationTest, EachLayoutIsFoundInItsOrder) {
 }
 
 TEST(ContentLocationTest, NothingFoundNamesEveryPlaceItLooked) {
-    Tree t({"usr/bin", "usr/share/regolith/content"});  // a content folder without scenes does not count
+    Tree t({"usr/bin", "usr/share/games/regolith/content"});  // a content folder without scenes does not count
     std::vector<std::string> searched;
     auto found = FindContent(t.At("usr/bin"), nullptr, "", "", searched);
     EXPECT_FALSE(found.has_value());
     ASSERT_EQ(searched.size(), 2u);
-    EXPECT_EQ(searched[0], t.At("usr/share/regolith/content"));
+    EXPECT_EQ(searched[0], t.At("usr/share/games/regolith/content"));
     EXPECT_EQ(searched[1], t.At("usr/bin/content"));
 }
 
 TEST(ContentLocationTest, AnOverrideWithoutContentIsAnErrorNotAFallBack) {
-    Tree t({"usr/bin", "usr/share/regolith/content/scenes"});
+    Tree t({"usr/bin", "usr/share/games/regolith/content/scenes"});
     std::string over = t.At("missing");
     std::vector<std::string> searched;
     auto found = FindContent(t.At("usr/bin"), over.c_str(), "", "", searched);

@@ -8,7 +8,9 @@
 #include "platform/io/detail/SdlLocales.h"
 
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -91,19 +93,60 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-TEST(ApplicationTest, TheLanguageComesFromTheOverrideThenTheSystemThenTheEnvironment) {
+// The language of the environment, by gettext's rules, over the languages the game offers.
+TEST(ApplicationTest, TheLanguageFollowsGettextsRules) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::vector<std::string> preferred;  // the system's (SDL's) preferred locales
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, {}, "English"},
+        {{{"LANG", "tr_TR.UTF-8"}}, {}, "Turkish"},
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "ar"}}, {}, "Arabic"},
+        {{{"LC_ALL", "tr_TR"}, {"LANG", "de_DE"}}, {}, "Turkish"},
+        {{{"LC_MESSAGES", "pl_PL.UTF-8"}, {"LANG", "de_DE"}}, {}, "Polish"},
+        {{{"LC_ALL", "it_IT"}, {"LC_MESSAGES", "pl_PL"}, {"LANG", "de_DE"}}, {}, "Italian"},
+        {{{"LANGUAGE", "fr:de"}, {"LANG", "en_US"}}, {}, "French"},
+        {{{"LANGUAGE", "pt_BR:xx:de"}, {"LANG", "en_US"}}, {}, "German"},
+        {{{"LANGUAGE", "pt"}, {"LANG", "es_ES.UTF-8"}}, {}, "Spanish"},
+        {{{"LC_ALL", "C"}, {"LANG", "ru_RU"}}, {}, "English"},
+        {{{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", "fr"}}, {}, "English"},
+        {{{"LANG", "POSIX"}, {"LANGUAGE", "ru"}}, {}, "English"},
+        {{{"LC_ALL", ""}, {"LANG", "ru_RU"}}, {}, "Russian"},
+        {{{"LANG", "pt_PT.UTF-8"}}, {}, "Portuguese"},
+        {{{"LANG", "de_DE@euro"}}, {"ar_EG"}, "German"},
+        {{}, {"pt_BR", "ar_EG", "en"}, "Arabic"},
+        {{{"LANGUAGE", "ru"}}, {"it"}, "Italian"},
+    };
+    const std::set<std::string> offered = {"English", "French",  "German",  "Italian", "Polish",
+                                           "Russian", "Spanish", "Turkish", "Arabic"};
+    for (const auto& c : cases) {
+        std::string described;
+        for (const auto& [name, value] : c.env) described += name + "=" + value + " ";
+        for (const auto& code : c.preferred) described += "[" + code + "] ";
+        auto environment = [&](const char* name) -> const char* {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? nullptr : it->second.c_str();
+        };
+        EXPECT_EQ(engine::Application::ChooseLanguage(environment, c.preferred,
+                                                      [&](const std::string& name) { return offered.count(name) > 0; }),
+                  c.expected)
+            << described;
+    }
+}
+
+TEST(ApplicationTest, TheOverrideWinsAndTheProcessEnvironmentIsRead) {
     ScopedEnv env;
     for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) env.Set(v, nullptr);
     engine::Application app;
-    EXPECT_EQ(app.SystemLanguage(), "English") << "nothing known: English";
-    env.Set("LANG", "C.UTF-8");
-    EXPECT_EQ(app.SystemLanguage(), "English");
+    app.SetPreferredLocales({"ar-EG"});
+    EXPECT_EQ(app.SystemLanguage(), "Arabic") << "an environment that says nothing leaves it to the system";
     env.Set("LANG", "tr_TR.UTF-8");
     EXPECT_EQ(app.SystemLanguage(), "Turkish");
-    env.Set("LC_ALL", "pl_PL.UTF-8");
-    EXPECT_EQ(app.SystemLanguage(), "Polish") << "LC_ALL wins over LANG";
-    app.SetPreferredLocales({"xx", "ar-EG", "en"});
-    EXPECT_EQ(app.SystemLanguage(), "Arabic") << "the system's preferred locales come first";
+    env.Set("LANGUAGE", "pt:pl");
+    EXPECT_EQ(app.SystemLanguage(), "Portuguese") << "without an offer, the first known language";
+    EXPECT_EQ(app.SystemLanguage([](const std::string& name) { return name != "Portuguese"; }), "Polish");
     app.SetLanguageOverride("Russian");
     EXPECT_EQ(app.SystemLanguage(), "Russian") << "--language overrides everything";
 
@@ -112,8 +155,6 @@ TEST(ApplicationTest, TheLanguageComesFromTheOverrideThenTheSystemThenTheEnviron
     EXPECT_EQ(engine::Application::LanguageFromLocale("de_DE@euro"), "German");
     EXPECT_EQ(engine::Application::LanguageFromLocale("C"), "");
     EXPECT_EQ(engine::Application::LanguageFromLocale(""), "");
-    EXPECT_EQ(engine::Application::LanguageFromLocale("pl:en"), "Polish")
-        << "a LANGUAGE list names its first choice first";
 }
 
 TEST(ApplicationTest, TheSystemsPreferredLocalesComeFromSdl) {

@@ -4,6 +4,10 @@
 
 #include <vorbis/vorbisfile.h>
 
+#ifdef REGOLITH_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -265,6 +269,25 @@ std::unique_ptr<ChunkTail> MakeTail(std::shared_ptr<AudioClipData> clip, double 
 }
 
 namespace {
+
+#ifdef REGOLITH_HAVE_ALSA
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// While it lives, ALSA keeps its complaints (eight lines for a machine without a sound card) to
+// itself: SDL's error says what failed, and the device is opened once. After it, a card that
+// goes wrong in play is reported by ALSA as usual.
+struct QuietSoundLibraries {
+#ifdef REGOLITH_HAVE_ALSA
+    QuietSoundLibraries() { snd_lib_error_set_handler(QuietAlsa); }
+    ~QuietSoundLibraries() { snd_lib_error_set_handler(nullptr); }
+#else
+    QuietSoundLibraries() = default;
+#endif
+    QuietSoundLibraries(const QuietSoundLibraries&) = delete;
+    QuietSoundLibraries& operator=(const QuietSoundLibraries&) = delete;
+};
+
 bool OpenMixer(std::string& why) {
     // No changes allowed: SDL converts the fixed format to the card's.
     if (Mix_OpenAudioDevice(kMixFormat.rate, kMixFormat.format, kMixFormat.channels, 1024, nullptr, 0) == 0)
@@ -275,13 +298,14 @@ bool OpenMixer(std::string& why) {
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(std::vector<std::string>& warnings) {
+    QuietSoundLibraries quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         warnings.push_back(std::string("No audio device (") + SDL_GetError() + "); sounds keep their state only");
         return nullptr;
     }
-    std::string why;
+    std::string why, silentBecause;
     if (!OpenMixer(why)) {
-        warnings.push_back("No audio device (" + why + "); playing silently");
+        silentBecause = why;
         // No sound card: SDL's silent "dummy" driver lets the game run silent. It replaces the
         // default driver under the audio part already started (so the part's count of starts
         // stays one, and no hint changes under the rest of SDL); stopping the default driver is
@@ -311,6 +335,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::vector<std::string>& warning
     device->format_.channels = channels;
     const char* driver = SDL_GetCurrentAudioDriver();
     device->driver_ = driver ? driver : "";
+    device->silentBecause_ = silentBecause;
     Mix_AllocateChannels(0);
     return device;
 }

@@ -75,14 +75,17 @@ bool LoadWav(const std::string& file, float pitch, const AudioFormat& format, Au
 class AudioDevice {
 public:
     /// Opens the mixer in kMixFormat: the default driver, and when that fails (no sound card)
-    /// SDL's silent "dummy" driver, so the game runs silent; null when neither opens. It sets no
-    /// hint and logs nothing (WARNINGS receives what to log), so it runs on a thread of its own
+    /// SDL's silent "dummy" driver, so the game runs silent (silentBecause() says why); null when
+    /// neither opens. The sound libraries' own complaints about a missing card stay off the
+    /// console. It sets no hint and logs nothing (WARNINGS receives what to log), so it runs on a thread of its own
     /// once SDL's video and input are started: giving up on a driver with no card behind it can
     /// take a tenth of a second, and the start goes on meanwhile.
     static std::unique_ptr<AudioDevice> Open(std::vector<std::string>& warnings);
     ~AudioDevice();
     const AudioFormat& format() const { return format_; }
     const std::string& driver() const { return driver_; }
+    /// Why the default driver gave way to the silent one; empty when it did not.
+    const std::string& silentBecause() const { return silentBecause_; }
     /// Makes sure channel INDEX exists.
     void EnsureChannels(int count);
     void Play(int channel, Mix_Chunk* chunk, bool loop);
@@ -100,6 +103,7 @@ public:
 private:
     AudioFormat format_;
     std::string driver_;
+    std::string silentBecause_;
     int channels_ = 0;
 };
 
