@@ -11,6 +11,7 @@
 // Past the last level: completing stage 5 of level 5 (the sixth and last level record of a map)
 // starts stage 1 of level 5 again. The game goes on at the hardest level until the last life is
 // lost, and its scores and records stay in that level's record.
+#include "flow/FlowMachine.h"
 #include "flow/GameFlow.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -30,20 +31,6 @@ class GameObject;
 }
 
 namespace Regolith {
-
-/// Where the game flow is. Every change goes through GameManager's one transition function; the
-/// flags `inMenu`, `inMainMenu`, `gameOver` and `pause` are read back from it.
-enum class FlowState {
-    Starting,    ///< before the first Menu() or NewGame()
-    MainMenu,    ///< the main menu over the attract stage
-    MenuScreen,  ///< one of the menu's screens (settings, maps, vehicles) over the attract stage
-    Countdown,   ///< a game's course is built and waits for its 3-second count-down
-    Play,        ///< a stage is being played
-    Summary,     ///< a stage has ended; the summary waits for NewStage
-    Dead,        ///< the vehicle died with lives left
-    GameOver,    ///< the last life is lost
-    Paused,      ///< time stands still over the state it was paused in (ResumeState)
-};
 
 class GameManager : public engine::Component, public GameFlow {
 public:
