@@ -3,6 +3,7 @@
 // built from scenes/Game.json as the executable builds it, optionally self-driving (--autoplay,
 // with --undead it drives on through every stage).
 #include "PlayScene.h"
+#include "flow/Autoplay.h"
 #include "flow/GameManager.h"
 #include "game/Game.h"
 #include "platform/app/App.h"
@@ -11,7 +12,6 @@
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
 #include "platform/render/Renderer.h"
-#include "vehicle/Autoplay.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "flow/FlowRegistration.h"
 
+#include "flow/Autoplay.h"
 #include "flow/GameManager.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
@@ -8,6 +9,7 @@
 void RegisterFlowComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
     using Regolith::GameManager;
     components.Add<GameManager>("GameManager");
+    components.Add<Autoplay>("Autoplay");
     operations.Bind<GameManager>("GameManager.Menu", &GameManager::Menu);
     operations.Bind<GameManager>("GameManager.Settings", &GameManager::Settings);
     operations.Bind<GameManager>("GameManager.NewGame", &GameManager::NewGame);

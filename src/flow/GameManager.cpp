@@ -53,7 +53,7 @@ std::string ReadDeveloperPage(const std::string& file) {
 
 }  // namespace
 
-GameManager::GameManager(const GameManager& other) : engine::Component(other), GameFlow(other), ground(other.ground) {}
+GameManager::GameManager(const GameManager& other) : engine::Component(other), ground(other.ground) {}
 
 GameManager::~GameManager() = default;
 
@@ -65,13 +65,13 @@ void GameManager::Reflect(engine::FieldVisitor& v) { engine::Field(v, "ground", 
 
 void GameManager::Awake() {
     engine().Provide<Regolith::GameManager>(this);
-    engine().Provide<Regolith::GameFlow>(this);
     adsManager = engine().FindObjectOfType<AdsManager>();
     if (AdsManager* ads = adsManager.get()) {
         ads->bonusVideoCompletedEvent.Subscribe(this, &GameManager::OnBonusVideoCompleted);
         ads->extraLifeVideoCompletedEvent.Subscribe(this, &GameManager::OnExtraLifeVideoCompleted);
     }
     if (GroundAnimator* g = Ground()) {
+        g->readyEvent.Subscribe(this, &GameManager::OnGroundReady);
         g->endLevelEvent.Subscribe(this, &GameManager::OnStageEnd);
         g->endStageEvent.Subscribe(this, &GameManager::OnStageEnd);
     } else {
@@ -91,31 +91,34 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     lastScoreChange = 0;
-    pause = false;
     buttonsActive = true;
 }
 
-void GameManager::OnDestroy() {
-    engine().Withdraw<Regolith::GameManager>(this);
-    engine().Withdraw<Regolith::GameFlow>(this);
-}
+void GameManager::OnDestroy() { engine().Withdraw<Regolith::GameManager>(this); }
 
 void GameManager::Update() {
+    // Read against where the flow is going: a death in this frame's physics steps already counts.
+    const FlowState target = flow_.Target();
+    const FlowState below = flow_.TargetBelow();
+    const bool paused = target == FlowState::Paused;
+    const bool inMainMenu = below == FlowState::MainMenu;
+    const bool inMenu = inMainMenu || below == FlowState::MenuScreen;
+    const bool afterDeath = below == FlowState::Dead || below == FlowState::GameOver;
     const engine::Input& in = input();
     const bool escape = in.GetKeyDown(engine::Key::Escape);
     if (inMainMenu && escape) {
         Quit();
-    } else if ((inMenu && !inMainMenu && escape) || (gameOver && escape)) {
+    } else if ((inMenu && !inMainMenu && escape) || (afterDeath && escape)) {
         Menu();
-    } else if ((!pause && !gameOver && escape) || in.GetButtonDown("Pause")) {
+    } else if ((!paused && !afterDeath && escape) || in.GetButtonDown("Pause")) {
         Pause();
-    } else if (gameOver && !pause && buttonsActive && (in.GetButtonDown("Jump") || in.GetButtonDown("Fire1"))) {
+    } else if (afterDeath && !paused && buttonsActive && (in.GetButtonDown("Jump") || in.GetButtonDown("Fire1"))) {
         // Not while paused: the restart would play under the open pause panel.
         if (lives >= 1)
             RestartLastStage();
         else
             Menu();
-    } else if (pause && escape) {
+    } else if (paused && escape) {
         GameContinue();
     }
 }
@@ -150,118 +153,72 @@ void GameManager::SpawnVehicle(bool selfDriving) {
     player = spawned;
 }
 
+void GameManager::TakeVehicle(Player& p) {
+    p.deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
+    p.explosionParent = &gameObject();
+}
+
 void GameManager::SetTimeScale(float scale) { time().timeScale = scale; }
 
-const char* GameManager::StateName(FlowState state) {
-    switch (state) {
-        case FlowState::Starting:
-        case FlowState::MainMenu:
-            return "menu";
-        case FlowState::MenuScreen:
-            return "settings";
-        case FlowState::Countdown:
-            return "countdown";
-        case FlowState::Play:
-            return "play";
-        case FlowState::Summary:
-            return "summary";
-        case FlowState::Dead:
-            return "dead";
-        case FlowState::GameOver:
-            return "gameover";
-        case FlowState::Paused:
-            return "paused";
-    }
-    return "menu";
+bool GameManager::InMenu() const {
+    return flow_.Below() == FlowState::MainMenu || flow_.Below() == FlowState::MenuScreen;
 }
 
-std::string GameManager::StateName() const { return StateName(state_); }
+void GameManager::OnGroundReady() { Menu(); }
 
-void GameManager::Transition(FlowState next) {
-    if (next == FlowState::Paused) {
-        if (state_ != FlowState::Paused) resumeState_ = state_;
-    } else {
-        resumeState_ = next;
-    }
-    state_ = next;
-    if (next == FlowState::MainMenu || next == FlowState::Countdown) attractVehicleDead_ = false;
-    const FlowState below = ResumeState();
-    pause = state_ == FlowState::Paused;
-    inMenu = below == FlowState::MainMenu || below == FlowState::MenuScreen;
-    inMainMenu = below == FlowState::MainMenu;
-    gameOver = below == FlowState::Dead || below == FlowState::GameOver || (inMenu && attractVehicleDead_);
+// ---------------------------------------------------------------- the moves
+
+void GameManager::Move(FlowState to, int screen) {
+    if (flow_.Request(to, screen)) ScheduleMoves();
 }
 
-void GameManager::LeavePause() {
-    if (state_ == FlowState::Paused) GameContinue();
+void GameManager::MoveBack() {
+    if (flow_.Resume()) ScheduleMoves();
 }
 
-// ---------------------------------------------------------------- transitions
-
-void GameManager::Menu() {
-    // Escape during a paused game over comes here: leave the pause first, as ExitToMenu does,
-    // or the menu's attract stage would stay frozen with the status stuck at "paused".
-    LeavePause();
-    SetTimeScale(1.0f);
-    extraLife = true;
-    DeleteEnemies();
-    SpawnVehicle(true);
-    gameLevel = 0;
-    score = 0;
-    extraLifeCounter = 1;
-    extraLifeThreshold = kFirstExtraLifeThreshold;
-    if (engine().Get<MapManager>()) menuEvent.Raise(engine().Get<MapManager>()->GetMapToPlay());
-    if (Player* p = VehiclePlayer()) {
-        p->deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
-        p->active = true;
-    }
-    stage = 0;
-    lives = kStartLives;
-    PlayMusic();
-    StartGame();
-    Transition(FlowState::MainMenu);
+void GameManager::ScheduleMoves() {
+    if (movesScheduled_) return;
+    movesScheduled_ = true;
+    // Made once the frame's hooks have all run: each hook of a frame sees the same state.
+    engine().AfterHooks([self = engine::Ref<GameManager>(this)] {
+        if (GameManager* gm = self.get()) gm->MakeMoves();
+    });
 }
+
+void GameManager::MakeMoves() {
+    flow_.Apply(*this);  // with the moves the actions ask for
+    movesScheduled_ = false;
+}
+
+void GameManager::Menu() { Move(FlowState::MainMenu); }
 
 void GameManager::Settings(int mode) {
-    settingsEvent.Raise(mode);
-    if (ResumeState() == FlowState::MainMenu) {
-        // A menu screen covers the pause panel: the attract stage behind it runs on.
-        LeavePause();
-        Transition(FlowState::MenuScreen);
+    const FlowState below = flow_.TargetBelow();
+    if (below != FlowState::MainMenu && below != FlowState::MenuScreen) {
+        engine::Log::Warningf("GameManager.Settings({}): the menu is not up (state {}); no screen opens", mode,
+                              FlowStateName(flow_.Target()));
+        return;
     }
+    // A menu screen covers the pause panel: the attract stage behind it runs on.
+    Move(FlowState::MenuScreen, mode);
 }
 
 void GameManager::NewGame() {
-    // A game started from the pause panel leaves the pause (the panel closes).
-    LeavePause();
-    Transition(FlowState::Countdown);
-    DeleteEnemies();
-    SetTimeScale(1.0f);
-    extraLife = true;
-    SpawnVehicle(false);
-    gameLevel = engine().Get<MapManager>() ? engine().Get<MapManager>()->GetMapToPlay().levelToPlay : 0;
-    score = 0;
-    extraLifeCounter = 1;
-    extraLifeThreshold = kFirstExtraLifeThreshold;
-    if (engine().Get<MapManager>()) newGameEvent.Raise(engine().Get<MapManager>()->GetMapToPlay());
-    if (Player* p = VehiclePlayer()) {
-        p->deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
-        p->active = true;
+    if (!flow_.Allows(FlowState::Countdown)) {
+        engine::Log::Warning("GameManager.NewGame: no game starts before the main menu has come up");
+        return;
     }
-    stage = 1;
-    lives = kStartLives;
-    StopMusic();
-    if (GroundAnimator* g = Ground()) g->started = false;  // the course is built but does not move
-    StartCoroutine(WaitToStartAGame(kCountDown));
+    // A game started from the pause panel leaves the pause (the panel closes).
+    Move(FlowState::Countdown);
 }
 
 engine::Routine GameManager::WaitToStartAGame(float time) {
+    const int countdown = countdown_;
     co_await engine::WaitForSeconds{time};
-    StartGame();
+    if (countdown == countdown_ && flow_.Target() == FlowState::Countdown) Move(FlowState::Play);
 }
 
 void GameManager::StartGame() {
-    if (state_ == FlowState::Countdown) Transition(FlowState::Play);
     if (GroundAnimator* g = Ground()) g->started = true;
     if (PlayerController* c = VehicleController()) c->StartEngine();
     PlayMusic();
@@ -274,8 +231,143 @@ void GameManager::StopGame() {
 }
 
 void GameManager::NewStage() {
-    LeavePause();
-    Transition(FlowState::Play);
+    // The summary's continue; in play (a script skipping a stage) the next stage begins at once.
+    const FlowState below = flow_.TargetBelow();
+    if (below != FlowState::Summary && below != FlowState::Play) {
+        engine::Log::Warningf("GameManager.NewStage: no stage has ended (state {}); nothing starts",
+                              FlowStateName(flow_.Target()));
+        return;
+    }
+    Move(FlowState::Play);
+}
+
+void GameManager::NextLevel() {
+    stage = 1;
+    if (gameLevel < kLastGameLevel) gameLevel = gameLevel + 1;
+}
+
+void GameManager::RestartLastStage() {
+    const FlowState below = flow_.TargetBelow();
+    if (below != FlowState::Dead && below != FlowState::GameOver) {
+        engine::Log::Warningf("GameManager.RestartLastStage: the vehicle has not died (state {}); nothing restarts",
+                              FlowStateName(flow_.Target()));
+        return;
+    }
+    // A restart (the extra-life video, a bound control) never plays under the pause panel.
+    Move(FlowState::Play);
+}
+
+void GameManager::RestartGame() { NewGame(); }
+
+void GameManager::Pause() {
+    // A second press of the pause button keeps the pause as it is.
+    if (flow_.Allows(FlowState::Paused)) Move(FlowState::Paused);
+}
+
+void GameManager::GameContinue() {
+    if (flow_.Target() == FlowState::Paused) MoveBack();
+}
+
+void GameManager::ExitToMenu() { Menu(); }
+
+void GameManager::Leave(FlowState state, FlowState /*next*/) {
+    switch (state) {
+        case FlowState::Paused:
+            SetTimeScale(1.0f);
+            if (GroundAnimator* g = Ground()) g->OnGameContinue();
+            gameContinueEvent.Raise();
+            break;
+        case FlowState::Countdown:
+            ++countdown_;  // its routine no longer starts the game
+            break;
+        default:
+            break;
+    }
+}
+
+void GameManager::Enter(FlowState state, FlowState previous, int screen) {
+    switch (state) {
+        case FlowState::MainMenu:
+            EnterMenu();
+            break;
+        case FlowState::MenuScreen:
+            settingsEvent.Raise(screen);
+            break;
+        case FlowState::Countdown:
+            EnterNewGame();
+            break;
+        case FlowState::Play:
+            if (previous == FlowState::Countdown)
+                StartGame();
+            else if (previous == FlowState::Summary || previous == FlowState::Play)
+                EnterNextStage();
+            else
+                EnterRestartedStage();
+            break;
+        case FlowState::Paused:
+            SetTimeScale(0.0f);
+            if (GroundAnimator* g = Ground()) g->OnPause();
+            pauseEvent.Raise();
+            break;
+        case FlowState::Starting:
+        case FlowState::Summary:
+        case FlowState::Dead:
+        case FlowState::GameOver:
+            // The stage end and the death did their work when they happened.
+            break;
+    }
+}
+
+void GameManager::EnterMenu() {
+    SetTimeScale(1.0f);
+    extraLife = true;
+    DeleteEnemies();
+    SpawnVehicle(true);
+    gameLevel = 0;
+    score = 0;
+    extraLifeCounter = 1;
+    extraLifeThreshold = kFirstExtraLifeThreshold;
+    if (MapManager* maps = engine().Get<MapManager>()) {
+        Map& map = maps->GetMapToPlay();
+        if (GroundAnimator* g = Ground()) g->OnMenu(map);
+        menuEvent.Raise(map);
+    }
+    if (Player* p = VehiclePlayer()) {
+        TakeVehicle(*p);
+        p->active = true;
+    }
+    stage = 0;
+    lives = kStartLives;
+    PlayMusic();
+    StartGame();
+}
+
+void GameManager::EnterNewGame() {
+    DeleteEnemies();
+    SetTimeScale(1.0f);
+    extraLife = true;
+    SpawnVehicle(false);
+    gameLevel = engine().Get<MapManager>() ? engine().Get<MapManager>()->GetMapToPlay().levelToPlay : 0;
+    score = 0;
+    extraLifeCounter = 1;
+    extraLifeThreshold = kFirstExtraLifeThreshold;
+    if (MapManager* maps = engine().Get<MapManager>()) {
+        Map& map = maps->GetMapToPlay();
+        if (GroundAnimator* g = Ground()) g->OnNewGame(map);
+        newGameEvent.Raise(map);
+    }
+    if (Player* p = VehiclePlayer()) {
+        TakeVehicle(*p);
+        p->active = true;
+    }
+    stage = 1;
+    lives = kStartLives;
+    StopMusic();
+    if (GroundAnimator* g = Ground()) g->started = false;  // the course is built but does not move
+    StartCoroutine(WaitToStartAGame(kCountDown));
+}
+
+void GameManager::EnterNextStage() {
     DeleteEnemies();
     SetTimeScale(1.0f);
     stage = stage + 1;
@@ -290,6 +382,7 @@ void GameManager::NewStage() {
         }
     }
     if (PlayerController* c = VehicleController()) c->NewStage();
+    if (GroundAnimator* g = Ground()) g->OnNewStage(gameLevel, stage);
     newStageEvent.Raise(gameLevel, stage);
     if (Player* p = VehiclePlayer()) p->active = true;
     if (engine::GameObject* o = player.get()) o->transform().SetPosition(engine::Vec3{kVehicleStartX, 0.0f, 0.0f});
@@ -298,49 +391,29 @@ void GameManager::NewStage() {
     if (PlayerController* c = VehicleController()) c->StartEngine();
 }
 
-void GameManager::NextLevel() {
-    stage = 1;
-    if (gameLevel < kLastGameLevel) gameLevel = gameLevel + 1;
-}
-
-void GameManager::RestartLastStage() {
-    // A restart (the extra-life video, a bound control) never plays under the pause panel.
-    LeavePause();
+void GameManager::EnterRestartedStage() {
     DeleteEnemies();
     SetTimeScale(1.0f);
     SpawnVehicle(false);
-    if (Player* p = VehiclePlayer()) p->deathEvent.Subscribe(this, &GameManager::OnPlayerDeath);
-    Transition(FlowState::Play);
+    if (Player* p = VehiclePlayer()) TakeVehicle(*p);
     if (PlayerController* c = VehicleController()) c->NewStage();
+    if (GroundAnimator* g = Ground()) g->OnNewStage(gameLevel, stage);
     newStageEvent.Raise(gameLevel, stage);
     PlayMusic();
     if (GroundAnimator* g = Ground()) g->started = true;
     if (PlayerController* c = VehicleController()) c->StartEngine();
 }
 
-void GameManager::RestartGame() {
-    GameContinue();
-    NewGame();
-}
-
-void GameManager::Pause() {
-    Transition(FlowState::Paused);
-    SetTimeScale(0.0f);
-    pauseEvent.Raise();
-}
-
-void GameManager::GameContinue() {
-    Transition(ResumeState());
-    SetTimeScale(1.0f);
-    gameContinueEvent.Raise();
-}
-
-void GameManager::ExitToMenu() {
-    GameContinue();
-    Menu();
-}
+// ---------------------------------------------------------------- what happens in play
 
 void GameManager::OnStageEnd() {
+    // The ground ends stages only in play; an end reported elsewhere (the flow is on its way to
+    // the menu or a new game) completes nothing.
+    if (!flow_.Allows(FlowState::Summary)) {
+        engine::Log::Warningf("GameManager: the ground ended a stage in state {}; no summary follows",
+                              FlowStateName(flow_.Target()));
+        return;
+    }
     stageBonus = 0;  // the summary that follows credits this stage's bonus
     StopMusic();
     DeleteEnemies();
@@ -355,7 +428,7 @@ void GameManager::OnStageEnd() {
             PlayGamesScript::AchievementUnlockedByName(engine(),
                                                        engine().Get<MapManager>()->GetMapToPlay().achievementName);
     }
-    Transition(FlowState::Summary);
+    Move(FlowState::Summary);
     StartCoroutine(DeactivateButtonsForTime(kButtonLock));
     if (Player* p = VehiclePlayer()) p->active = false;  // nothing can kill it during the summary
     if (PlayerController* c = VehicleController()) c->StopEngine();
@@ -366,12 +439,16 @@ void GameManager::OnPlayerDeath() {
     Player* p = VehiclePlayer();
     if (p) p->deathEvent.Unsubscribe(this, &GameManager::OnPlayerDeath);
     lives = lives - 1;
-    if (inMenu) {
-        // The attract vehicle died: the menu stays up, with the keys of a death.
-        attractVehicleDead_ = true;
-        Transition(state_);
-    } else {
-        Transition(lives > 0 ? FlowState::Dead : FlowState::GameOver);
+    // The attract vehicle's death leaves the menu up; a vehicle dies only while it drives (in the
+    // count-down too), and elsewhere (killed outright in a summary) its death moves nothing.
+    const FlowState below = flow_.TargetBelow();
+    const FlowState next = lives > 0 ? FlowState::Dead : FlowState::GameOver;
+    if (below != FlowState::MainMenu && below != FlowState::MenuScreen) {
+        if (flow_.Allows(next))
+            Move(next);
+        else
+            engine::Log::Warningf("GameManager: the vehicle died in state {}; the flow stays there",
+                                  FlowStateName(flow_.Target()));
     }
     if (lives <= 0) {
         gameOverEvent.Raise(extraLife);
@@ -397,9 +474,9 @@ void GameManager::OnBonusVideoCompleted() {
     engine::Log::Info("OnBonusVideoCompleted stage=" + std::to_string(stage));
     // The reward comes a frame or two after the video: a player who left the summary meanwhile
     // gets no stage started under another screen.
-    if (ResumeState() != FlowState::Summary) {
+    if (flow_.TargetBelow() != FlowState::Summary) {
         engine::Log::Warningf("The bonus video's reward came in state {}, not at a stage end: nothing is granted",
-                              StateName(ResumeState()));
+                              FlowStateName(flow_.TargetBelow()));
         return;
     }
     // The video doubles the summary's credit: it is scored once more, as points earned in play
@@ -413,11 +490,11 @@ void GameManager::OnExtraLifeVideoCompleted() {
     engine::Log::Info("OnExtraLifeVideoCompleted");
     // As above: after a return to the menu (Escape, or jump, in the frames between the video's
     // end and its reward) no stage restarts over the menu.
-    if (ResumeState() != FlowState::GameOver || !extraLife) {
+    if (flow_.TargetBelow() != FlowState::GameOver || !extraLife) {
         engine::Log::Warningf(
             "The extra-life video's reward came in state {}, not at a game over that offers it: "
             "nothing is granted",
-            StateName(ResumeState()));
+            FlowStateName(flow_.TargetBelow()));
         return;
     }
     // A life and nothing else: the score stays as it was at the game over.
@@ -433,7 +510,7 @@ bool GameManager::CreditStageBonus(int value) {
 }
 
 bool GameManager::ScoreChanged(int value) {
-    if (inMenu) return false;  // the attract mode earns no points
+    if (InMenu()) return false;  // the attract mode earns no points
     lastScoreChange = value;
     score = ClampToInt(static_cast<long long>(score) + value);
     // Thresholds 10000, 30000, 60000, 100000, …: 10000 × n(n+1)/2 for the n-th. The sums are made

@@ -1,8 +1,16 @@
 #pragma once
-// The game flow controller: the state of the game in progress (score, lives, level, stage, the
-// menu, pause and game-over flags), its transitions between the attract mode of the main menu,
-// the start count-down, play, the stage-end summary, death, game over and pause, the extra lives
-// earned by points, and the events through which the rest of the game follows it.
+// The game flow controller: the state of the game in progress (score, lives, level, stage, and
+// where the flow is: FlowMachine), its moves between the attract mode of the main menu, the start
+// count-down, play, the stage-end summary, death, game over and pause, the extra lives earned by
+// points, and the events through which the rest of the game follows it.
+//
+// Its operations and handlers request moves; the moves are made between frames, at the end of
+// the frame's hooks (after the per-frame hooks and the routines, before the drawing: a request
+// made between frames is made at the end of the next frame's), with the actions of the states
+// left and entered. So every hook of a frame sees one state, and the frame draws the state the
+// next one starts in. The handlers of the vehicle's death and of the stage end do at once what
+// must not wait (the field is cleared, a life counted, the vehicle protected) and leave the move
+// to the flow.
 //
 // It sits on the controller object: attackers, their shots and the vehicle's explosion are spawned
 // as its children, so destroying its children clears the field (DeleteEnemies). The vehicle is
@@ -11,7 +19,7 @@
 // Past the last level: completing stage 5 of level 5 (the sixth and last level record of a map)
 // starts stage 1 of level 5 again. The game goes on at the hardest level until the last life is
 // lost, and its scores and records stay in that level's record.
-#include "flow/GameFlow.h"
+#include "flow/FlowMachine.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Reflect.h"
@@ -31,21 +39,7 @@ class GameObject;
 
 namespace Regolith {
 
-/// Where the game flow is. Every change goes through GameManager's one transition function; the
-/// flags `inMenu`, `inMainMenu`, `gameOver` and `pause` are read back from it.
-enum class FlowState {
-    Starting,    ///< before the first Menu() or NewGame()
-    MainMenu,    ///< the main menu over the attract stage
-    MenuScreen,  ///< one of the menu's screens (settings, maps, vehicles) over the attract stage
-    Countdown,   ///< a game's course is built and waits for its 3-second count-down
-    Play,        ///< a stage is being played
-    Summary,     ///< a stage has ended; the summary waits for NewStage
-    Dead,        ///< the vehicle died with lives left
-    GameOver,    ///< the last life is lost
-    Paused,      ///< time stands still over the state it was paused in (ResumeState)
-};
-
-class GameManager : public engine::Component, public GameFlow {
+class GameManager : public engine::Component, private FlowMachine::Actions {
 public:
     /// The last level a game reaches: the progress store keeps level records 0 to 5.
     static constexpr int kLastGameLevel = 5;
@@ -56,18 +50,19 @@ public:
     GameManager(const GameManager& other);
     ~GameManager() override;
 
-    /// The live controller, set on creation (a later one replaces it).
-
     engine::ComponentLink<GroundAnimator> ground;  ///< scene: the ground scroller
     engine::Ref<engine::GameObject> player;        ///< the vehicle now in the scene
-    // The flags below are read from the flow state by every transition; nothing else writes them
-    // (a test may set `inMenu` to make points count).
-    bool gameOver = false;    ///< the vehicle died; waiting for a restart or the menu (every death)
-    bool pause = false;       ///< the game is paused
-    bool inMenu = false;      ///< the menu is up (attract mode): points do not count
-    bool inMainMenu = false;  ///< the main menu itself is up, not one of its screens
 
-    // The flow's events (menuEvent, newGameEvent, ...) are declared in GameFlow.
+    // The flow's events, raised as its moves are made (scoreChangedEvent and gameOverEvent as
+    // points are scored and the last life is lost).
+    engine::Event<Map&> menuEvent;          ///< the main menu came up; the map to play
+    engine::Event<Map&> newGameEvent;       ///< a game starts; the map to play
+    engine::Event<int> settingsEvent;       ///< a menu screen: 0 settings, 1 maps, 2 vehicles
+    engine::Event<bool> gameOverEvent;      ///< the last life is lost; whether the extra-life video may be offered
+    engine::Event<int, int> newStageEvent;  ///< a stage starts (or restarts): level, stage
+    engine::Event<> pauseEvent;             ///< after the time scale went to 0
+    engine::Event<> gameContinueEvent;      ///< after the time scale went back to 1
+    engine::Event<int> scoreChangedEvent;   ///< points added (for the display)
 
     int score = 0;                       ///< points of the current game
     int extraLifeCounter = 0;            ///< 1 + the extra lives earned by points in this game
@@ -82,38 +77,53 @@ public:
     engine::Ref<AdsManager> adsManager;  ///< the rewarded-video component, found on creation
 
     void Reflect(engine::FieldVisitor& v) override;
-    /// Becomes its engine's flow (GameManager and GameFlow); follows the adverts' two rewards and
-    /// the ground's stage and level ends.
+    /// Becomes its engine's GameManager; follows the adverts' two rewards and the ground's first
+    /// frame (the main menu comes up) and its stage and level ends.
     void Awake() override;
     void Start() override;
-    /// The keys: Escape and the "Pause", "Jump" and "Fire1" buttons.
+    /// The keys: Escape and the "Pause", "Jump" and "Fire1" buttons, read against the state the
+    /// flow is moving to.
     void Update() override;
     void OnDestroy() override;
 
-    /// Enters the main menu: the selected vehicle's self-driving copy plays the attract stage.
-    void Menu() override;
-    /// Opens a menu screen (0 settings, 1 maps, 2 vehicles).
+    // ---- the moves: each is requested here and made at the end of the frame (see the top) ----
+    // A control that does not apply where the flow is (the next stage in the menu, a restart
+    // with the vehicle alive, a second pause) changes nothing.
+
+    /// Enters the main menu (from anywhere): the selected vehicle's self-driving copy plays the
+    /// attract stage.
+    void Menu();
+    /// Opens a menu screen (0 settings, 1 maps, 2 vehicles), from the main menu or a screen.
     void Settings(int mode);
     /// Starts a game at the selected map's level: the vehicle is spawned, the course built, and
     /// after a 3-second count-down the ground and the engine start.
-    void NewGame() override;
+    void NewGame();
+    /// Starts the course: the ground scrolls, the vehicle's engine runs, the music plays.
     void StartGame();
     void StopGame();
-    /// The next stage (after a stage summary): stage 5 leads to stage 1 of the next level, which
-    /// becomes owned on the map played.
-    void NewStage() override;
+    /// The next stage (after a stage summary, or at once in play): stage 5 leads to stage 1 of
+    /// the next level, which becomes owned on the map played.
+    void NewStage();
     void NextLevel();
     /// The same stage again, with a new vehicle, after a death.
-    void RestartLastStage() override;
+    void RestartLastStage();
+    /// A new game, from the pause panel (the pause is left first).
     void RestartGame();
     void Pause();
-    void GameContinue() override;
+    /// Back to the state below the pause.
+    void GameContinue();
+    /// The main menu, from the pause panel.
     void ExitToMenu();
+    /// The vehicle died: a life is counted, the field cleared and progress saved at once; the
+    /// flow moves to Dead, or GameOver with no lives left (the menu stays up for the attract
+    /// vehicle).
     void OnPlayerDeath();
+    /// The ground reached the stage's end in play: the field is cleared and the vehicle stopped
+    /// and protected at once, and the flow moves to Summary. Elsewhere it does nothing.
     void OnStageEnd();
     /// Adds VALUE points, earns extra lives at 10000, 30000, 60000, 100000, … and raises the
     /// stored best scores. False, with nothing changed, in the menu.
-    bool ScoreChanged(int value) override;
+    bool ScoreChanged(int value);
     /// The stage-end summary's points: scored as ScoreChanged does, and remembered as the bonus
     /// that the bonus video doubles.
     bool CreditStageBonus(int value);
@@ -124,14 +134,15 @@ public:
     /// unchanged, and the same stage again.
     void OnExtraLifeVideoCompleted();
     int GetGameLevel() const { return gameLevel; }
-    int GetLives() const override { return lives; }
-    bool ButtonsActive() const override { return buttonsActive; }
-    engine::GameObject& ControllerObject() const override { return gameObject(); }
+    int GetLives() const { return lives; }
+    bool ButtonsActive() const { return buttonsActive; }
     void PlayMusic();
     void StopMusic();
     /// Destroys every child of the controller object: attackers, shots, explosions.
     void DeleteEnemies();
     engine::Routine DeactivateButtonsForTime(float time);
+    /// Starts the game after TIME seconds of game time, unless the count-down it waits for has
+    /// been left meanwhile (a new game, the menu, a death).
     engine::Routine WaitToStartAGame(float time);
     /// Deletes every stored setting.
     void ResetPlayerPrefs();
@@ -139,13 +150,16 @@ public:
     void ShowGooglePlay();
     void Quit();
 
-    /// Where the flow is now, and the state a pause returns to (the state itself when not paused).
-    FlowState State() const { return state_; }
-    FlowState ResumeState() const { return state_ == FlowState::Paused ? resumeState_ : state_; }
+    // ---- where the flow is (the moves made so far) ----
+
+    /// The state now, and the state a pause returns to (the state itself when not paused).
+    FlowState State() const { return flow_.State(); }
+    FlowState ResumeState() const { return flow_.Below(); }
+    /// The menu is up (attract mode, paused or not): points do not count.
+    bool InMenu() const;
     /// What the status line calls the moment: "menu", "settings", "countdown", "play", "summary",
     /// "dead", "gameover" or "paused".
-    std::string StateName() const override;
-    static const char* StateName(FlowState state);
+    std::string StateName() const { return FlowStateName(State()); }
 
 private:
     GroundAnimator* Ground() const;
@@ -155,17 +169,27 @@ private:
     /// Destroys the vehicle in the scene and spawns the selected vehicle's player or
     /// self-driving template at the start place.
     void SpawnVehicle(bool selfDriving);
+    /// Follows the death of vehicle P, whose explosion goes to the controller object.
+    void TakeVehicle(Player& p);
     void SetTimeScale(float scale);
-    /// The one place the flow state changes: entering Paused remembers the state below it; any
-    /// other state replaces both. The flags are set from the result.
-    void Transition(FlowState next);
-    /// Leaves a pause the way GameContinue does (the pause panel closes), when paused.
-    void LeavePause();
+    void OnGroundReady();
 
-    FlowState state_ = FlowState::Starting;
-    FlowState resumeState_ = FlowState::Starting;  // what GameContinue returns to
-    // The attract vehicle died: the menu stays up, and the death's keys apply (gameOver).
-    bool attractVehicleDead_ = false;
+    /// Requests a move, or the end of the pause (MoveBack), to be made at the end of the frame.
+    void Move(FlowState to, int screen = -1);
+    void MoveBack();
+    void ScheduleMoves();
+    void MakeMoves();
+    // FlowMachine::Actions: what the moves do.
+    void Leave(FlowState state, FlowState next) override;
+    void Enter(FlowState state, FlowState previous, int screen) override;
+    void EnterMenu();
+    void EnterNewGame();
+    void EnterNextStage();
+    void EnterRestartedStage();
+
+    FlowMachine flow_;
+    bool movesScheduled_ = false;
+    int countdown_ = 0;  // counts the count-downs begun; WaitToStartAGame starts only its own
     std::string developerPage_;
 };
 

@@ -1,7 +1,6 @@
 #include "vehicle/Player.h"
 
 #include "audio/AudioManager.h"
-#include "flow/GameFlow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -18,12 +17,10 @@ void Player::OnHit() {
 }
 
 void Player::Die() {
-    Regolith::GameFlow* controller = engine().Get<Regolith::GameFlow>();
     // The handlers still find this vehicle in the scene and may unsubscribe from it.
     deathEvent.Raise();
     engine().Destroy(&gameObject());
     if (!explosionPrefab.empty())
-        engine().Spawn(explosionPrefab, transform().position(), transform().rotation(),
-                       controller ? &controller->ControllerObject() : nullptr);
+        engine().Spawn(explosionPrefab, transform().position(), transform().rotation(), explosionParent.get());
     if (engine().Get<AudioManager>() && !soundName.empty()) engine().Get<AudioManager>()->Play(soundName);
 }

@@ -2,10 +2,12 @@
 // Life and death of a vehicle, on the root object of every vehicle template. A hit reaches it
 // through OnHit and kills only while `active` and not `undead`. A death raises `deathEvent`
 // (the vehicle is still in the scene while its handlers run), removes the vehicle at the end of
-// the frame, leaves an explosion under the game-flow controller and plays a sound. Counting lives
-// is the game flow's business.
+// the frame, leaves an explosion under `explosionParent` (the game flow sets its controller
+// object, whose children are cleared with the field) and plays a sound. Counting lives is the
+// game flow's business.
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
 
 #include <string>
@@ -20,6 +22,8 @@ public:
     std::string soundName;                ///< scene: the sound played on death
     engine::TemplateRef explosionPrefab;  ///< scene (may be empty): spawned where the vehicle died
     bool active = false;                  ///< hits count only while true; true from the first frame
+    /// Where the explosion is spawned (at the scene's root when unset or gone).
+    engine::Ref<engine::GameObject> explosionParent;
 
     void Reflect(engine::FieldVisitor& v) override;
     void Start() override;

@@ -5,7 +5,6 @@
 #include "platform/core/Operations.h"
 #include "vehicle/AIControl.h"
 #include "vehicle/AISensor.h"
-#include "vehicle/Autoplay.h"
 #include "vehicle/DustAnimator.h"
 #include "vehicle/EngineSound.h"
 #include "vehicle/KonamiCode.h"
@@ -24,7 +23,6 @@ void RegisterVehicleComponents(engine::ComponentRegistry& components, engine::Op
     components.Add<UserControl>("UserControl");
     components.Add<AIControl>("AIControl");
     components.Add<AISensor>("AISensor");
-    components.Add<Autoplay>("Autoplay");
     components.Add<KonamiCode>("KonamiCode");
     components.Add<SpriteAnimator>("SpriteAnimator");
     components.Add<DustAnimator>("DustAnimator");

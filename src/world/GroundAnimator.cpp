@@ -1,7 +1,6 @@
 #include "world/GroundAnimator.h"
 
 #include "audio/AudioManager.h"
-#include "flow/GameFlow.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -58,19 +57,10 @@ void GroundAnimator::Awake() {
 }
 
 void GroundAnimator::Start() {
-    gameManager = engine().Get<Regolith::GameFlow>();
-    if (engine().Get<MapManager>()) SetNewMap(engine().Get<MapManager>()->GetMapToPlay());
-    if (!gameManager) {
-        engine::Log::Error("GroundAnimator: no GameManager in the scene; the game cannot start");
-        return;
-    }
-    gameManager->Menu();
-    NewStage(0, 0);
-    gameManager->menuEvent.Subscribe(this, &GroundAnimator::OnMenu);
-    gameManager->newGameEvent.Subscribe(this, &GroundAnimator::OnNewGame);
-    gameManager->newStageEvent.Subscribe(this, &GroundAnimator::OnNewStage);
-    gameManager->pauseEvent.Subscribe(this, &GroundAnimator::OnPause);
-    gameManager->gameContinueEvent.Subscribe(this, &GroundAnimator::OnGameContinue);
+    // The map comes with the main menu the game flow brings up now.
+    if (!readyEvent.HasSubscribers())
+        engine::Log::Warning("GroundAnimator: no game flow follows the ground; no game starts");
+    readyEvent.Raise();
 }
 
 void GroundAnimator::SetNewMap(Map& map) {

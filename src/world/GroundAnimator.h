@@ -7,9 +7,10 @@
 // when the vehicle reaches its end (1000 world units, 1200 for the fifth stage): it stops itself and
 // raises `endStageEvent` or `endLevelEvent`, and works out the stage's result (getStageData).
 //
-// Its first frame starts the game: it puts the game into the main menu and builds the menu's
-// attract stage. A generated map's layouts are rewritten from its typed name and the level on
-// every build, so equal names give equal courses.
+// Its first frame starts the game: it raises `readyEvent`, on which the game flow brings up the
+// main menu and has it build the menu's attract stage. The flow drives it through OnMenu,
+// OnNewGame, OnNewStage, OnPause and OnGameContinue. A generated map's layouts are rewritten from
+// its typed name and the level on every build, so equal names give equal courses.
 //
 // The scroller's own position is the origin of the layout; pieces are spawned with its rotation
 // under `groundCenter`. A finished course stays paused through a pause and continue of the game:
@@ -29,10 +30,6 @@ class Player;
 
 namespace engine {
 class GameObject;
-}
-
-namespace Regolith {
-class GameFlow;
 }
 
 class GroundAnimator : public engine::Component {
@@ -61,6 +58,7 @@ public:
     engine::Event<float> distanceChangedEvent;
     engine::Event<> endStageEvent;  ///< once, at the end of stages 1 to 4
     engine::Event<> endLevelEvent;  ///< once, at the end of stage 5
+    engine::Event<> readyEvent;     ///< on the first frame: the game may begin (the main menu comes up)
 
     std::vector<engine::TemplateRef> prefabs;               ///< ground pieces by piece id (from the map)
     std::vector<engine::TemplateRef> backgroundPrefabs;     ///< background pieces by id (from the map)
@@ -87,19 +85,17 @@ public:
     int slotFarBackgroundToInsert = 0;                                 ///< next far-background slot to check
     int prefabToInsert = 0;                                            ///< next entry of the stage's ground layout
     int backgroundPrefabToInsert = 0;                                  ///< next entry of the stage's background list
-    int farBackgroundPrefabToInsert = 0;        ///< next entry of the stage's far-background list
-    int distance = 0;                           ///< ground pieces added while scrolling since the build
-    float distanceTraveled = 0.0f;              ///< world units scrolled since the stage was built
-    float totalDistanceTraveled = 0.0f;         ///< distance of the level before this stage: 1000 × (stage − 1)
-    float playerPosition = 0.0f;                ///< the vehicle's world x, from its position event
-    float stageStartTime = 0.0f;                ///< game time at which the stage was built
-    bool levelCompleted = false;                ///< a level was completed since the last menu or new game
-    Regolith::GameFlow* gameManager = nullptr;  ///< the game flow controller
+    int farBackgroundPrefabToInsert = 0;  ///< next entry of the stage's far-background list
+    int distance = 0;                     ///< ground pieces added while scrolling since the build
+    float distanceTraveled = 0.0f;        ///< world units scrolled since the stage was built
+    float totalDistanceTraveled = 0.0f;   ///< distance of the level before this stage: 1000 × (stage − 1)
+    float playerPosition = 0.0f;          ///< the vehicle's world x, from its position event
+    float stageStartTime = 0.0f;          ///< game time at which the stage was built
+    bool levelCompleted = false;          ///< a level was completed since the last menu or new game
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;
-    /// Takes the selected map, asks the game flow for the main menu, builds the attract stage
-    /// and follows the game flow's events.
+    /// Raises readyEvent: the game flow brings up the main menu, which builds the attract stage.
     void Start() override;
     /// Every physics step while a course is built and not paused: replaces at most one piece
     /// per ring, then scrolls when started.
@@ -129,8 +125,12 @@ public:
     void StartGroundMovement() { started = true; }
     void StopGroundMovement() { started = false; }
 
+    // What the game flow asks of the ground as it moves.
+    /// The main menu: MAP's attract stage is built.
     void OnMenu(Map& map);
+    /// A new game: stage 1 of MAP's level to play is built (the flow starts it after the count-down).
     void OnNewGame(Map& map);
+    /// A stage starts or restarts: it is built, and scrolls once the flow starts it again.
     void OnNewStage(int level, int newStage);
     void OnPause();
     void OnGameContinue();

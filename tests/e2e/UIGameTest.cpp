@@ -196,7 +196,7 @@ TEST_F(UIGameTest, FromTheMenuThroughTheCountDownStageOneAndItsSummaryToStageTwo
     EXPECT_EQ(gm->stage, 2);
     EXPECT_TRUE(Shown(ui->gamePanel));
     EXPECT_FALSE(Shown(ui->stagePanel));
-    Drive(120);
+    Drive(125);  // the stage began at the end of the click's frame: 2 s and a little after it
     EXPECT_EQ(ui->time.get()->text, "2") << "the stage timer starts again with the stage";
     Shot("stage2");
 

@@ -29,6 +29,8 @@
 
 namespace flow_tests {
 
+using Regolith::FlowState;
+
 constexpr const char* kScene = R"({"version": 1, "objects": [
   {"name": "Managers", "children": [
     {"name": "GameData", "components": [{"type": "GameData"}]},
@@ -123,6 +125,8 @@ protected:
     }
 
     void RunSeconds(double seconds) { engine->RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
+    /// One frame: the moves requested since the last frame are made at its start.
+    void Step() { engine->RunFrames(1); }
 
     /// A new game, past its count-down: stage 1 is being played.
     void StartPlaying() {

@@ -4,13 +4,14 @@
 
 using engine::LogCapture;
 using engine::LogLevel;
+using flow_tests::FlowState;
 using flow_tests::FlowTest;
 
 namespace {
 
 TEST_F(FlowTest, TheFirstFrameOfTheGroundPutsTheGameIntoTheMainMenu) {
-    EXPECT_TRUE(gm->inMenu);
-    EXPECT_TRUE(gm->inMainMenu);
+    EXPECT_TRUE(gm->InMenu());
+    EXPECT_EQ(gm->State(), FlowState::MainMenu);
     EXPECT_EQ(gm->stage, 0);
     EXPECT_EQ(gm->lives, 3);
     EXPECT_EQ(gm->StateName(), "menu");
@@ -34,6 +35,7 @@ TEST_F(FlowTest, ExtraLivesComeWhenTheScoreExceedsEachThreshold) {
     };
     for (const Case& c : cases) {
         gm->NewGame();
+        Step();
         for (int award : c.awards) EXPECT_TRUE(gm->ScoreChanged(award));
         EXPECT_EQ(gm->lives, c.lives) << c.awards.front();
         EXPECT_EQ(gm->extraLifeThreshold, c.threshold) << c.awards.front();
@@ -42,7 +44,7 @@ TEST_F(FlowTest, ExtraLivesComeWhenTheScoreExceedsEachThreshold) {
 }
 
 TEST_F(FlowTest, PointsInTheMenuCountForNothing) {
-    ASSERT_TRUE(gm->inMenu);
+    ASSERT_TRUE(gm->InMenu());
     EXPECT_FALSE(gm->ScoreChanged(60001));
     EXPECT_EQ(gm->score, 0);
     EXPECT_EQ(gm->lives, 3);
@@ -70,12 +72,12 @@ TEST_F(FlowTest, ThreeDeathsEndTheGameAndTheExtraLifeVideoIsOfferedOncePerGame) 
     for (int expectedLives : {2, 1}) {
         Kill();
         EXPECT_EQ(gm->lives, expectedLives);
-        EXPECT_TRUE(gm->gameOver);
+        EXPECT_EQ(gm->State(), FlowState::Dead);
         EXPECT_EQ(gm->StateName(), "dead");
         EXPECT_TRUE(heard.gameOvers.empty()) << "a death with lives left raises no game over";
         RunSeconds(2.1);
         Press("Jump");
-        EXPECT_FALSE(gm->gameOver) << "jump restarts the stage";
+        EXPECT_EQ(gm->State(), FlowState::Play) << "jump restarts the stage";
         EXPECT_EQ(heard.newStages.back(), (std::pair<int, int>{0, 1}));
         EXPECT_EQ(gm->StateName(), "play");
     }
@@ -94,12 +96,13 @@ TEST_F(FlowTest, ThreeDeathsEndTheGameAndTheExtraLifeVideoIsOfferedOncePerGame) 
     // The video: one more life on the same stage, and no second offer.
     const size_t scoreChanges = heard.scoreChanges.size();
     ads->extraLifeVideoCompletedEvent.Raise();
+    Step();
     EXPECT_EQ(log.Count(LogLevel::Info, "OnExtraLifeVideoCompleted"), 1);
     EXPECT_EQ(gm->score, 9876) << "a life and nothing else";
     EXPECT_EQ(heard.scoreChanges.size(), scoreChanges);
     EXPECT_EQ(gm->lives, 1);
     EXPECT_FALSE(gm->extraLife);
-    EXPECT_FALSE(gm->gameOver);
+    EXPECT_EQ(gm->State(), FlowState::Play);
     EXPECT_EQ(heard.newStages.back(), (std::pair<int, int>{0, 1}));
     engine->RunFrames(1);
     Kill();
@@ -152,12 +155,12 @@ TEST_F(FlowTest, JumpOrFireRestartsOnlyOnceTwoSecondsHavePassedSinceTheDeath) {
         Kill();
         RunSeconds(1.9);
         Press(button);
-        EXPECT_TRUE(gm->gameOver) << button << " within 2 s does nothing";
+        EXPECT_EQ(gm->State(), FlowState::Dead) << button << " within 2 s does nothing";
         EXPECT_FALSE(gm->buttonsActive);
         RunSeconds(0.2);
         EXPECT_TRUE(gm->buttonsActive);
         Press(button);
-        EXPECT_FALSE(gm->gameOver) << button;
+        EXPECT_EQ(gm->State(), FlowState::Play) << button;
         EXPECT_EQ(gm->lives, 2) << button;
     }
 }
@@ -168,7 +171,7 @@ TEST_F(FlowTest, AfterTheLastLifeJumpReturnsToTheMenu) {
     Kill();
     RunSeconds(2.1);
     Press("Fire1");
-    EXPECT_TRUE(gm->inMenu);
+    EXPECT_TRUE(gm->InMenu());
     EXPECT_EQ(gm->StateName(), "menu");
     EXPECT_EQ(gm->lives, 3);
     EXPECT_TRUE(gm->extraLife);
@@ -179,8 +182,8 @@ TEST_F(FlowTest, EscapeAfterADeathReturnsToTheMenuEvenWithLivesLeft) {
     Kill();
     ASSERT_EQ(gm->lives, 2);
     PressKey(engine::Key::Escape);
-    EXPECT_TRUE(gm->inMenu);
-    EXPECT_TRUE(gm->inMainMenu);
+    EXPECT_TRUE(gm->InMenu());
+    EXPECT_EQ(gm->State(), FlowState::MainMenu);
     EXPECT_EQ(gm->stage, 0);
     EXPECT_EQ(gm->lives, 3);
     EXPECT_FALSE(engine->app().QuitRequested());
@@ -191,11 +194,10 @@ TEST_F(FlowTest, EscapeFromAPausedGameOverLeavesThePauseBehind) {
     StartPlaying();
     Kill();
     Press("Pause");
-    ASSERT_TRUE(gm->pause);
+    ASSERT_EQ(gm->State(), FlowState::Paused);
     ASSERT_EQ(engine->time().timeScale, 0.0f);
     PressKey(engine::Key::Escape);
-    EXPECT_TRUE(gm->inMainMenu);
-    EXPECT_FALSE(gm->pause) << "the attract stage must not stay frozen";
+    EXPECT_EQ(gm->State(), FlowState::MainMenu) << "the attract stage must not stay frozen";
     EXPECT_EQ(engine->time().timeScale, 1.0f);
     EXPECT_EQ(gm->StateName(), "menu");
     EXPECT_EQ(heard.events.back(), "menu") << "the continue comes before the menu, as in ExitToMenu";
@@ -214,13 +216,14 @@ TEST_F(FlowTest, JumpOrFireUnderThePausePanelDoesNotRestartAfterADeath) {
         Press(button);
         RunSeconds(1.0);
         EXPECT_EQ(gm->StateName(), "paused") << button;
-        EXPECT_TRUE(gm->gameOver) << button;
+        EXPECT_EQ(gm->ResumeState(), FlowState::Dead) << button;
         EXPECT_EQ(gm->lives, 2) << button;
         EXPECT_EQ(heard.newStages.size(), stages) << button << ": no stage restarts under the panel";
         EXPECT_EQ(ground->LastDistance(), distance) << button;
         EXPECT_EQ(Status()["state"], "paused") << button;
 
         gm->GameContinue();  // the pause panel's continue: back to the death
+        Step();
         ASSERT_EQ(gm->StateName(), "dead") << button;
         Press(button);
         EXPECT_EQ(gm->StateName(), "play") << button;
@@ -234,50 +237,64 @@ TEST_F(FlowTest, ARestartThatComesWhilePausedClosesThePauseFirst) {
     Kill();
     ASSERT_EQ(gm->StateName(), "gameover");
     gm->Pause();
+    Step();
     heard.events.clear();
     ads->extraLifeVideoCompletedEvent.Raise();
+    Step();
     EXPECT_EQ(heard.events, (std::vector<std::string>{"continue", "newStage"}));
-    EXPECT_FALSE(gm->pause);
     EXPECT_EQ(engine->time().timeScale, 1.0f);
     EXPECT_EQ(gm->StateName(), "play");
 }
 
-TEST_F(FlowTest, TheFlagsFollowTheFlowState) {
+// What the menu, the keys and the scoring read of the flow (in the menu, on the main menu, after a
+// death, paused), as each request is made at the next frame.
+TEST_F(FlowTest, TheFlowMovesAtTheFrameAfterEachRequest) {
     struct Expect {
         const char* state;
-        bool inMenu, inMainMenu, gameOver, pause;
+        bool inMenu, inMainMenu, afterDeath, paused;
     };
     auto check = [&](const Expect& e) {
+        const FlowState below = gm->ResumeState();
         EXPECT_EQ(gm->StateName(), e.state);
-        EXPECT_EQ(gm->inMenu, e.inMenu) << e.state;
-        EXPECT_EQ(gm->inMainMenu, e.inMainMenu) << e.state;
-        EXPECT_EQ(gm->gameOver, e.gameOver) << e.state;
-        EXPECT_EQ(gm->pause, e.pause) << e.state;
+        EXPECT_EQ(gm->InMenu(), e.inMenu) << e.state;
+        EXPECT_EQ(below == FlowState::MainMenu, e.inMainMenu) << e.state;
+        EXPECT_EQ(below == FlowState::Dead || below == FlowState::GameOver, e.afterDeath) << e.state;
+        EXPECT_EQ(gm->State() == FlowState::Paused, e.paused) << e.state;
     };
     check({"menu", true, true, false, false});
     gm->Settings(0);
+    check({"menu", true, true, false, false});  // asked for, not made yet
+    Step();
     check({"settings", true, false, false, false});
     gm->Pause();
+    Step();
     check({"paused", true, false, false, true});
     gm->GameContinue();
+    Step();
     check({"settings", true, false, false, false});
     gm->NewGame();
+    Step();
     check({"countdown", false, false, false, false});
     gm->Pause();
     gm->Pause();  // a second pause keeps what lies below it
     gm->GameContinue();
+    Step();
     check({"countdown", false, false, false, false});
     RunSeconds(3.1);
     check({"play", false, false, false, false});
     gm->OnStageEnd();
+    Step();
     check({"summary", false, false, false, false});
     gm->NewStage();
+    Step();
     check({"play", false, false, false, false});
     Kill();
     check({"dead", false, false, true, false});
     gm->Pause();
+    Step();
     check({"paused", false, false, true, true});
     gm->ExitToMenu();
+    Step();
     check({"menu", true, true, false, false});
 }
 
@@ -302,26 +319,27 @@ TEST_F(FlowTest, AnUndeadVehiclePushedLeftOfTheBandDoesNotStopTheCourse) {
 
 TEST_F(FlowTest, TheKeysOfTheMenusAndOfPlay) {
     gm->Settings(1);
+    Step();
     EXPECT_EQ(heard.events.back(), "settings1");
-    EXPECT_FALSE(gm->inMainMenu);
+    EXPECT_EQ(gm->State(), FlowState::MenuScreen);
     EXPECT_EQ(gm->StateName(), "settings");
     PressKey(engine::Key::Escape);
-    EXPECT_TRUE(gm->inMainMenu) << "Escape on a menu screen goes back to the main menu";
+    EXPECT_EQ(gm->State(), FlowState::MainMenu) << "Escape on a menu screen goes back to the main menu";
     EXPECT_FALSE(engine->app().QuitRequested());
 
     StartPlaying();
     Press("Pause");
-    EXPECT_TRUE(gm->pause);
+    EXPECT_EQ(gm->State(), FlowState::Paused);
     EXPECT_EQ(engine->time().timeScale, 0.0f);
     EXPECT_EQ(gm->StateName(), "paused");
     PressKey(engine::Key::Escape);
-    EXPECT_FALSE(gm->pause);
+    EXPECT_EQ(gm->State(), FlowState::Play);
     EXPECT_EQ(engine->time().timeScale, 1.0f);
     PressKey(engine::Key::Escape);
-    EXPECT_TRUE(gm->pause) << "Escape pauses during play";
+    EXPECT_EQ(gm->State(), FlowState::Paused) << "Escape pauses during play";
     gm->ExitToMenu();
-    EXPECT_FALSE(gm->pause);
-    EXPECT_TRUE(gm->inMainMenu);
+    Step();
+    EXPECT_EQ(gm->State(), FlowState::MainMenu);
     PressKey(engine::Key::Escape);
     EXPECT_TRUE(engine->app().QuitRequested()) << "Escape in the main menu closes the application";
 }
@@ -330,7 +348,9 @@ TEST_F(FlowTest, FinishingLevelOneOwnsLevelTwoOfTheMapByPlay) {
     StartPlaying();
     gm->gameLevel = 1;
     gm->stage = 5;
+    gm->OnStageEnd();  // the summary's continue
     gm->NewStage();
+    Step();
     EXPECT_EQ(gm->gameLevel, 2);
     EXPECT_EQ(gm->stage, 1);
     EXPECT_TRUE(maps->maps[0].owned[2]);
@@ -343,9 +363,11 @@ TEST_F(FlowTest, FinishingLevelFourStartsLevelFiveWithoutUnlockingAnything) {
     StartPlaying();
     gm->gameLevel = 4;
     gm->stage = 5;
+    gm->OnStageEnd();
+    Step();
     const auto counter = data->GetCustomData().updated;
     gm->NewStage();
-    engine->RunFrames(1);
+    Step();
     EXPECT_EQ(gm->gameLevel, 5);
     EXPECT_EQ(gm->stage, 1);
     EXPECT_FALSE(maps->maps[0].owned[5]);
@@ -357,8 +379,10 @@ TEST_F(FlowTest, AGamePastTheFifthStageOfLevelFiveGoesOnAtLevelFive) {
     StartPlaying();
     gm->gameLevel = 5;
     gm->stage = 5;
+    gm->OnStageEnd();
     LogCapture log;
     gm->NewStage();
+    Step();
     EXPECT_EQ(gm->gameLevel, 5);
     EXPECT_EQ(gm->stage, 1);
     EXPECT_EQ(heard.newStages.back(), (std::pair<int, int>{5, 1}));
@@ -372,6 +396,7 @@ TEST_F(FlowTest, TheMenuAndEvenStagesPlayTheme2AndOddStagesTheme1) {
     EXPECT_TRUE(Playing("Theme2"));
     EXPECT_FALSE(Playing("Theme1"));
     gm->NewGame();
+    Step();
     EXPECT_FALSE(Playing("Theme1")) << "the count-down is silent";
     EXPECT_FALSE(Playing("Theme2"));
     RunSeconds(3.1);
@@ -382,6 +407,7 @@ TEST_F(FlowTest, TheMenuAndEvenStagesPlayTheme2AndOddStagesTheme1) {
         EXPECT_FALSE(Playing("Theme1"));
         EXPECT_FALSE(Playing("Theme2"));
         gm->NewStage();
+        Step();
         ASSERT_EQ(gm->stage, stage);
         EXPECT_EQ(Playing("Theme1"), stage % 2 == 1) << stage;
         EXPECT_EQ(Playing("Theme2"), stage % 2 == 0) << stage;
@@ -390,6 +416,7 @@ TEST_F(FlowTest, TheMenuAndEvenStagesPlayTheme2AndOddStagesTheme1) {
 
 TEST_F(FlowTest, APauseDuringTheCountDownDelaysTheStartByItsLength) {
     gm->NewGame();
+    Step();
     EXPECT_EQ(Status()["state"], "countdown");
     RunSeconds(1.0);
     gm->Pause();
@@ -419,6 +446,7 @@ TEST_F(FlowTest, AStageEndStopsTheVehicleProtectsItAndLocksTheButtons) {
     RunSeconds(2.0);
     EXPECT_TRUE(gm->buttonsActive);
     gm->NewStage();
+    Step();
     EXPECT_EQ(gm->StateName(), "play");
     EXPECT_TRUE(VehicleLife()->active);
     EXPECT_TRUE(Controller()->m_Started);
@@ -434,7 +462,7 @@ TEST_F(FlowTest, TheBonusVideoScoresTheSummarysCreditAgainAndStartsTheNextStage)
     LogCapture log;
     ads->bonus = true;
     ads->needReward = true;
-    engine->RunFrames(1);
+    engine->RunFrames(2);  // the reward comes in the first frame, the next stage starts in the second
     EXPECT_EQ(log.Count(LogLevel::Info, "OnBonusVideoCompleted stage=1"), 1);
     EXPECT_EQ(heard.scoreChanges, (std::vector<int>{500, 1000, 200, 1000}));
     EXPECT_EQ(gm->score, 2700);
@@ -455,6 +483,7 @@ TEST_F(FlowTest, TheDoubledBonusCountsTowardTheExtraLives) {
     EXPECT_EQ(gm->score, 11000);
     EXPECT_EQ(gm->lives, 4);
     EXPECT_EQ(gm->extraLifeThreshold, 30000);
+    Step();
     EXPECT_EQ(heard.newStages.back(), (std::pair<int, int>{0, 2}));
 }
 
@@ -465,6 +494,7 @@ TEST_F(FlowTest, AStageEndForgetsTheBonusOfTheSummaryBefore) {
     gm->NewStage();    // the summary's continue control: the bonus is not doubled
     gm->OnStageEnd();  // a summary that credits nothing (no panel)
     ads->bonusVideoCompletedEvent.Raise();
+    Step();
     EXPECT_EQ(gm->score, 1000);
     EXPECT_EQ(gm->stage, 3);
 }
@@ -501,8 +531,10 @@ TEST_F(FlowTest, TheScenesButtonsReachTheFlowByOperationName) {
                              "MapManager.NextMap", "MapManager.BuyMap", "VehicleManager.BuyVehicle"})
         EXPECT_TRUE(ops.Has(name)) << name;
     EXPECT_TRUE(ops.Invoke(*engine, "GameManager.Settings(2)"));
+    Step();
     EXPECT_EQ(heard.events.back(), "settings2");
     EXPECT_TRUE(ops.Invoke(*engine, "GameManager.NewGame"));
+    Step();
     EXPECT_EQ(gm->StateName(), "countdown");
 }
 

@@ -30,6 +30,7 @@ TEST_F(FlowTest, AGameFromTheMenuThroughALevelToGameOverAndBack) {
         EXPECT_EQ(ground->levelCompleted, stage == 5);
         RunSeconds(2.0);
         gm->NewStage();
+        Step();
         EXPECT_EQ(Status()["state"], "play");
     }
     s = Status();

@@ -12,7 +12,11 @@ TEST_F(FlowTest, AnExtraLifeRewardAwayFromAGameOverThatOffersItGrantsNothing) {
         std::function<void()> reach;
     };
     const Case cases[] = {
-        {"menu", [&] { gm->Menu(); }},
+        {"menu",
+         [&] {
+             gm->Menu();
+             Step();
+         }},
         {"play", [&] { StartPlaying(); }},
         {"dead",
          [&] {
@@ -47,6 +51,7 @@ TEST_F(FlowTest, ABonusRewardAwayFromAStageEndStartsNoStage) {
     gm->ScoreChanged(1000);
     gm->OnStageEnd();
     gm->Menu();  // the player left the summary before the reward came
+    Step();
     const size_t scores = heard.scoreChanges.size();
     ads->bonusVideoCompletedEvent.Raise();
     EXPECT_EQ(gm->StateName(), "menu");

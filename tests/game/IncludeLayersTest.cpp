@@ -56,17 +56,12 @@ TEST(IncludeLayersTest, ACycleIsNamedWithTheFilesThatMakeIt) {
     EXPECT_NE(out.find("include cycle between folders: flow -> world -> flow"), std::string::npos) << out;
     EXPECT_NE(out.find("world/Ground.cpp includes flow/GameManager.h"), std::string::npos) << out;
 
-    // Through the flow's seam header the world may reach up, as long as the seam stays light.
-    Write(dir, "src/flow/GameFlow.h", "#pragma once\n#include \"platform/core/Engine.h\"\n");
-    Write(dir, "src/world/Ground.cpp", "#include \"world/Ground.h\"\n#include \"flow/GameFlow.h\"\n");
-    auto [seam, seamOut] = Check(dir.path());
-    EXPECT_EQ(seam, 0) << seamOut;
-    Write(dir, "src/flow/GameFlow.h", "#pragma once\n#include \"world/Ground.h\"\n");
-    auto [heavy, heavyOut] = Check(dir.path());
-    EXPECT_EQ(heavy, 1) << heavyOut;
-    EXPECT_NE(heavyOut.find("flow/GameFlow.h: a seam header includes the game header world/Ground.h"),
-              std::string::npos)
-        << heavyOut;
+    // No header is let through: one that includes only the engine closes the circle as well.
+    Write(dir, "src/flow/FlowEvents.h", "#pragma once\n#include \"platform/core/Engine.h\"\n");
+    Write(dir, "src/world/Ground.cpp", "#include \"world/Ground.h\"\n#include \"flow/FlowEvents.h\"\n");
+    auto [light, lightOut] = Check(dir.path());
+    EXPECT_EQ(light, 1) << lightOut;
+    EXPECT_NE(lightOut.find("world/Ground.cpp includes flow/FlowEvents.h"), std::string::npos) << lightOut;
 }
 
 // Each fault the check knows, added to a clean tree one at a time, with what it must say.

@@ -62,6 +62,16 @@ void HazardsTest::Step(int frames) {
     for (int i = 0; i < frames; ++i) e->Frame(0.02);
 }
 
+void HazardsTest::EnterMenu() {
+    gm->Menu();
+    Step();
+}
+
+void HazardsTest::EnterGame() {
+    gm->NewGame();
+    Step();
+}
+
 bool HazardsTest::StepUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         Step();

@@ -36,6 +36,10 @@ protected:
 
     /// One frame of exactly one physics step (0.02 s).
     void Step(int frames = 1);
+    /// Brings up the main menu, whose attract mode earns no points, or starts a game, where points
+    /// count; the frame that makes the move runs. (Before either, points count.)
+    void EnterMenu();
+    void EnterGame();
     /// Steps until DONE holds (checked after each frame) or MAXFRAMES have run; true when DONE held.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 300);
 

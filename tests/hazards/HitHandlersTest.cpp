@@ -104,7 +104,7 @@ class ScoringHitTest : public HitHandlersTest, public ::testing::WithParamInterf
 
 TEST_P(ScoringHitTest, AShotDestroysTheAttackerAndPaysOnlyInPlay) {
     const ScoringCase& c = GetParam();
-    gm->inMenu = c.inMenu;
+    if (c.inMenu) EnterMenu();
     engine::Ref<engine::GameObject> attacker = SpawnAttacker();
     Step();
     engine::Ref<engine::GameObject> shot = SpawnShot({2, 0, 0}, {20, 0});
@@ -320,11 +320,10 @@ TEST_F(BonusTest, ACollectedBonusDisappearsButAnOfferInTheMenuStaysInView) {
           {"type": "BonusHandler", "score": 1000}]})");
     auto* sprite = bonus->GetComponent<engine::SpriteRenderer>();
     engine::GameObject* vehicle = SpawnVehicle({-6, 0, 0}, true);
-    gm->inMenu = true;
-    Step();
+    EnterMenu();
     PassThrough(vehicle);
     EXPECT_TRUE(sprite->enabled()) << "points refused: the bonus is still on offer";
-    gm->inMenu = false;
+    EnterGame();
     PassThrough(vehicle);
     EXPECT_EQ(gm->score, 1000);
     EXPECT_FALSE(sprite->enabled());
@@ -334,13 +333,12 @@ TEST_F(BonusTest, ACollectedBonusDisappearsButAnOfferInTheMenuStaysInView) {
 TEST_F(BonusTest, ABonusOfferedInTheMenuStaysAvailable) {
     SpawnBonus();
     engine::GameObject* vehicle = SpawnVehicle({-6, 0, 0}, true);
-    gm->inMenu = true;
-    Step();
+    EnterMenu();
     PassThrough(vehicle);
     EXPECT_EQ(gm->score, 0);
     EXPECT_TRUE(steps.empty());
 
-    gm->inMenu = false;
+    EnterGame();
     PassThrough(vehicle);
     EXPECT_EQ(gm->score, 1000);
     EXPECT_EQ(Steps("achievement_bunny_hopper_bronze"), 1);

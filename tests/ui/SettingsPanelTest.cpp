@@ -87,6 +87,12 @@ protected:
         maps->mapToPlayIndex = 0;
     }
 
+    /// Opens the menu screen MODE as the main menu's buttons do; the frame that opens it runs.
+    void Open(int mode) {
+        gm->Settings(mode);
+        e->RunFrames(1);
+    }
+
     void SetCoins(int coins) {
         CashManager& cash = *e->Get<CashManager>();
         if (cash.GetCash() > 0) {
@@ -184,19 +190,19 @@ TEST_F(SettingsPanelTest, EachScreenOperationShowsItsScreenAlone) {
         {"credits", [](SettingsPanel& p) { p.ShowCreatorsPanel(); }, "00000010"},
     };
     for (const auto& c : cases) {
-        gm->Settings(0);  // the main menu is hidden by the display whenever a settings screen opens
+        Open(0);  // the main menu is hidden by the display whenever a settings screen opens
         c.show(*panel);
         EXPECT_EQ(Screens(), c.row) << c.what;
     }
 }
 
 TEST_F(SettingsPanelTest, TheMainMenusThreeButtonsOpenTheirScreensAndOtherModesNothing) {
-    gm->Settings(1);
+    Open(1);
     EXPECT_EQ(Screens(), "10100000");
     EXPECT_EQ(gm->StateName(), "settings");
-    gm->Settings(2);
+    Open(2);
     EXPECT_EQ(Screens(), "10001000");
-    gm->Settings(0);
+    Open(0);
     EXPECT_EQ(Screens(), "11000000");
     panel->OnSettings(3);
     panel->OnSettings(-1);
@@ -207,7 +213,7 @@ TEST_F(SettingsPanelTest, TheMainMenusThreeButtonsOpenTheirScreensAndOtherModesN
 
 TEST_F(SettingsPanelTest, MapsWrapAroundBothWays) {
     UseMaps(3);
-    gm->Settings(1);
+    Open(1);
     EXPECT_EQ(Text(panel->mapName), "Classic");
     panel->PreviousMap();
     EXPECT_EQ(Text(panel->mapName), "Volcano");
@@ -220,7 +226,7 @@ TEST_F(SettingsPanelTest, MapsWrapAroundBothWays) {
 }
 
 TEST_F(SettingsPanelTest, LevelsStopAtBeginnerAndExpert) {
-    gm->Settings(1);
+    Open(1);
     panel->PrevDifficulty();
     EXPECT_EQ(Text(panel->mapDifficulty), "Beginner");
     for (int i = 0; i < 6; ++i) panel->NextDifficulty();
@@ -243,7 +249,7 @@ TEST_F(SettingsPanelTest, BuyLockAndSelectFollowTheOwnedLevels) {
         {"level 2 with level 1 not owned", 0, 2, true, false, true, false, "200"},
         {"level 0 of a map not owned", 1, 0, true, true, false, false, "0"},
     };
-    gm->Settings(1);
+    Open(1);
     for (const auto& c : cases) {
         maps->index = c.map;
         maps->GetMap().difficulty = c.level;
@@ -263,7 +269,7 @@ TEST_F(SettingsPanelTest, BuyLockAndSelectFollowTheOwnedLevels) {
 TEST_F(SettingsPanelTest, ABalanceEqualToThePriceBuysAndSelectsTheLevel) {
     UseMaps(1);
     SetCoins(100);
-    gm->Settings(1);
+    Open(1);
     panel->NextDifficulty();
     panel->BuyMap();
     EXPECT_TRUE(maps->GetMap().owned[1]);
@@ -278,7 +284,7 @@ TEST_F(SettingsPanelTest, ABalanceEqualToThePriceBuysAndSelectsTheLevel) {
 TEST_F(SettingsPanelTest, APurchaseTheBalanceCannotPayChangesNothingAndFlashesTheBalance) {
     UseMaps(1);
     SetCoins(99);
-    gm->Settings(1);
+    Open(1);
     panel->NextDifficulty();
     engine::TextLabel* balance = panel->cashInMapPanel.get();
     const engine::Color own = balance->color;
@@ -293,7 +299,7 @@ TEST_F(SettingsPanelTest, APurchaseTheBalanceCannotPayChangesNothingAndFlashesTh
     for (const auto& line : log.Lines()) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
 
     // The vehicle browser refuses the same way.
-    gm->Settings(2);
+    Open(2);
     panel->NextVehicle();
     ASSERT_GT(vehicles->GetVehicle().price, 99);
     panel->BuyVehicle();
@@ -306,12 +312,13 @@ TEST_F(SettingsPanelTest, SelectingAMapGoesBackToTheMainMenuAndTheGeneratedMapTo
     UseMaps(2);
     maps->maps[1].random = true;
     maps->maps[1].owned[0] = true;
-    gm->Settings(1);
+    Open(1);
     panel->SelectMap();
+    e->RunFrames(1);
     EXPECT_EQ(gm->StateName(), "menu");
     EXPECT_EQ(Text(panel->currentMap), "Classic");
 
-    gm->Settings(1);
+    Open(1);
     panel->NextMap();
     panel->SelectMap();
     EXPECT_EQ(Screens(), "10010000");
@@ -324,7 +331,7 @@ TEST_F(SettingsPanelTest, SelectingAMapGoesBackToTheMainMenuAndTheGeneratedMapTo
 TEST_F(SettingsPanelTest, VehiclesWrapAroundBothWays) {
     const int count = vehicles->GetVehicleCount();
     ASSERT_GE(count, 2);
-    gm->Settings(2);
+    Open(2);
     const std::string first = Text(panel->vehicleName);
     panel->PreviousVehicle();
     EXPECT_EQ(vehicles->index, count - 1);
@@ -354,7 +361,7 @@ TEST_F(SettingsPanelTest, AnArabicVehicleNameIsDrawnShapedOnceWhateverTheLabelsF
 }
 
 TEST_F(SettingsPanelTest, ABoughtVehicleStaysUnselectedUntilChosen) {
-    gm->Settings(2);
+    Open(2);
     panel->NextVehicle();
     const int price = vehicles->GetVehicle().price;
     SetCoins(price);
@@ -368,6 +375,7 @@ TEST_F(SettingsPanelTest, ABoughtVehicleStaysUnselectedUntilChosen) {
     EXPECT_EQ(Text(panel->vehiclePrice), "");
     EXPECT_EQ(vehicles->GetVehicleToPlayIndex(), 0);
     panel->SelectVehicle();
+    e->RunFrames(1);
     EXPECT_EQ(vehicles->GetVehicleToPlayIndex(), 1);
     EXPECT_EQ(gm->StateName(), "menu");
     EXPECT_EQ(e->settings().GetInt("VehicleToPlay", -1), 1);
@@ -396,7 +404,7 @@ TEST_F(SettingsPanelTest, TheStatisticsBarsStopAtTheCataloguesEndsAndGrowFromThe
         {"left to right, the worst", false, "test/Worst", shortest, -145},
         {"right to left, the worst", true, "test/Worst", shortest, 150 - shortest},
     };
-    gm->Settings(2);
+    Open(2);
     const Vehicle shown = vehicles->GetVehicle();
     for (const auto& c : cases) {
         Localization::Table(*e).SetLanguage(c.rightToLeft ? "Arabic" : "French");
@@ -431,7 +439,7 @@ TEST_F(SettingsPanelTest, EachCardBarOrdersTheCatalogueByTheFigureThatDrivesPlay
         float width[4];
     };
     ASSERT_EQ(vehicles->GetVehicleCount(), 11);
-    gm->Settings(2);
+    Open(2);
     std::vector<Card> cards;
     for (int i = 0; i < vehicles->GetVehicleCount(); ++i) {
         vehicles->index = i;
@@ -485,7 +493,7 @@ TEST_F(SettingsPanelTest, TheSlidersShowEachChannelsStoredVolumeAndMovingOneSets
     audio.SetMasterVolume(-3);
     audio.SetMusicVolume(-20);
     audio.SetSFXVolume(-35);
-    gm->Settings(0);
+    Open(0);
     panel->ShowAudioPanel();
     EXPECT_FLOAT_EQ(panel->masterVolume.get()->value, -3);
     EXPECT_FLOAT_EQ(panel->musicVolume.get()->value, -20);
@@ -514,7 +522,7 @@ TEST_F(SettingsPanelTest, EachSlidersLowestStopMutesItsChannelAndSaysSo) {
         {"music", AudioManager::MUSIC, &SettingsPanel::musicVolume, engine::AudioGroup::Music, "MusicVolume"},
         {"effects", AudioManager::SFX, &SettingsPanel::sfxVolume, engine::AudioGroup::SFX, "SFXVolume"},
     };
-    gm->Settings(0);
+    Open(0);
     panel->ShowAudioPanel();
     for (const auto& c : channels) {
         engine::UISlider& slider = *(panel->*c.slider).get();
@@ -563,7 +571,7 @@ TEST_F(SettingsPanelTest, TheSoundScreenShowsAStoredMutedLevelAsMutedInTheCurren
     audio.SetMusicVolume(engine::AudioMixer::kSilenceDb);
     audio.SetSFXVolume(-25);
     Localization::Table(*e).SetLanguage("German");
-    gm->Settings(0);
+    Open(0);
     panel->ShowAudioPanel();
     e->RunFrames(1);
     EXPECT_EQ(panel->musicVolume.get()->normalizedValue(), 0.0f) << "the lowest stop";
@@ -581,7 +589,7 @@ TEST_F(SettingsPanelTest, TheSoundScreenShowsAStoredMutedLevelAsMutedInTheCurren
 // ---------------------------------------------------------------- language and sign-in
 
 TEST_F(SettingsPanelTest, ArabicThenFrenchSwitchesTheLayoutAndTheFontOfTheShownLabels) {
-    gm->Settings(2);  // the vehicle browser is shown, the sound screen hidden
+    Open(2);  // the vehicle browser is shown, the sound screen hidden
     LocalizationTable& table = Localization::Table(*e);
     table.SetLanguage("Arabic");
     EXPECT_TRUE(Shown(panel->rtl));
@@ -602,7 +610,7 @@ TEST_F(SettingsPanelTest, ArabicThenFrenchSwitchesTheLayoutAndTheFontOfTheShownL
 TEST_F(SettingsPanelTest, MovingTheLanguageCursorChangesNoLanguageOnlyApplyingDoes) {
     LanguageManager* languages = e->Get<LanguageManager>();
     ASSERT_NE(languages, nullptr);
-    gm->Settings(0);
+    Open(0);
     LocalizationTable& table = Localization::Table(*e);
     int arabic = -1;
     for (size_t i = 0; i < languages->languages.size(); ++i)
@@ -638,7 +646,7 @@ TEST_F(SettingsPanelTest, AnEmptyTranslationShowsTheEnglishTextLeftToRight) {
 
 TEST_F(SettingsPanelTest, SignedInTheServicesCaptionsAreRed) {
     ASSERT_TRUE(PlayGamesScript::IsAuthenticated(*e));
-    gm->Settings(0);
+    Open(0);
     EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedInColor);
     EXPECT_EQ(panel->leaderboardButtonText.get()->color, SettingsPanel::kSignedInColor);
     // The sign-in event recolours them whenever an attempt succeeds.
@@ -657,7 +665,7 @@ public:
 
 TEST_F(OfflineSettingsPanelTest, AFailedSignInLeavesTheServicesCaptionsGrey) {
     ASSERT_FALSE(PlayGamesScript::IsAuthenticated(*e));
-    gm->Settings(0);
+    Open(0);
     EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedOutColor);
     EXPECT_EQ(panel->leaderboardButtonText.get()->color, SettingsPanel::kSignedOutColor);
     panel->SignIn();
@@ -668,7 +676,7 @@ TEST_F(OfflineSettingsPanelTest, AFailedSignInLeavesTheServicesCaptionsGrey) {
 
 TEST_F(SettingsPanelTest, TheSettingsRootShowsTheChoicesAndTheBalance) {
     SetCoins(1234);
-    gm->Settings(0);
+    Open(0);
     EXPECT_EQ(Text(panel->cashInMenuPanel), "1234");
     EXPECT_EQ(Text(panel->currentMap), "Classic");
     EXPECT_EQ(Text(panel->currentVehicle), "Regolith");
@@ -680,7 +688,7 @@ TEST_F(SettingsPanelTest, TheKeyboardTypesTheNameAndItsSpaceBarTypesRatherThanPr
     UseMaps(2);
     maps->maps[1].random = true;
     maps->maps[1].owned[0] = true;
-    gm->Settings(1);
+    Open(1);
     panel->NextMap();
     panel->SelectMap();
     e->RunFrames(30);  // past the panel's input delay

@@ -17,6 +17,11 @@ class StagePanelTest : public UIWorld {
 protected:
     void SetUp() override {
         UIWorld::SetUp();
+        {
+            LogCapture quiet;  // this scene has no vehicles to spawn
+            gm->NewGame();     // a game is on: the summary's points count (the attract mode would refuse them)
+            e->RunFrames(1);
+        }
         gm->newStageEvent.Raise(0, 2);
         ui->stagePanel.get()->SetActive(true);  // the display shows the panel before it is filled
         printer = summary->multiText.get();

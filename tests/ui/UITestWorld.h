@@ -63,7 +63,6 @@ public:
         ASSERT_NE(ground, nullptr);
         summary = ui->stagePanel.get()->GetComponent<Regolith::StagePanel>();
         ASSERT_NE(summary, nullptr);
-        gm->inMenu = false;  // points count (the attract mode would refuse them)
         map.levelToPlay = 0;
     }
 

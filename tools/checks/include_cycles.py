@@ -21,12 +21,6 @@ import sys
 # The engine's layers, lowest first.
 PLATFORM_LAYERS = ["io", "input", "core", "text", "physics", "audio", "ui", "render", "services", "app"]
 
-# Game headers through which a lower folder still reaches an upper one; each may include no game
-# header, so it cannot close a circle.
-SEAMS = {
-    "flow/GameFlow.h",  # the flow's events and the calls world and vehicle make on it
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -125,10 +119,7 @@ def check_game(src):
                 if parts[0] == "platform" and "detail" in parts:
                     print(f"{rel}: includes {included}: the engine's detail/ is not for the game")
                     faults += 1
-                if rel in SEAMS and parts[0] in folders:
-                    print(f"{rel}: a seam header includes the game header {included}")
-                    faults += 1
-                if parts[0] in folders and parts[0] != folder and included not in SEAMS:
+                if parts[0] in folders and parts[0] != folder:
                     edges.setdefault((folder, parts[0]), f"{rel} includes {included}")
     graph = {f: sorted(t for (a, t) in edges if a == f) for f in folders}
     faults += len(find_circles(graph, edges))

@@ -491,6 +491,7 @@ void Engine::Frame(double realDelta) {
     RunPendingStarts();
     RunUpdates();
     RunRoutines();
+    for (auto& fn : std::exchange(afterHooks_, {})) fn();
     for (auto& s : systems_) s->LateUpdate();
     for (auto& s : systems_) s->Render();
     ProcessDestroys();

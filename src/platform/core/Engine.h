@@ -4,7 +4,8 @@
 //
 // One frame: input → pending first-frame hooks → zero or more fixed steps (each: fixed-step
 // hooks, then the systems' physics step and contact delivery) → per-frame hooks → due routines →
-// systems' late update and drawing → destruction of everything destroyed this frame.
+// the calls left for the end of the hooks (AfterHooks) → systems' late update and drawing →
+// destruction of everything destroyed this frame.
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerTable.h"
@@ -111,8 +112,8 @@ public:
         return index < managers_.size() ? static_cast<T*>(managers_[index].manager) : nullptr;
     }
     /// SELF, a component of this engine, becomes its manager of kind T (a base of SELF's kind
-    /// may be given: Provide<Regolith::GameFlow>(gameManager)). The slot empties by itself when SELF is
-    /// freed, so Get never answers a freed manager.
+    /// may be given: Provide<Base>(self)). The slot empties by itself when SELF is freed, so Get
+    /// never answers a freed manager.
     template <class T, class Self>
     void Provide(Self* self) {
         static_assert(std::is_base_of_v<Component, Self> && std::is_base_of_v<T, Self>);
@@ -178,6 +179,11 @@ public:
     /// steps, as a control pressed during the frame would act (input scripts' calls). So a call
     /// for the very first frame meets a scene whose components have all started.
     void Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
+    /// Runs FN once, after this frame's per-frame hooks and due routines and before the systems'
+    /// late update and drawing: where every hook of the frame has run and nothing has been drawn
+    /// (a state machine makes its moves there). Called outside a frame or past that point (from FN
+    /// itself), at that point of the next frame.
+    void AfterHooks(std::function<void()> fn) { afterHooks_.push_back(std::move(fn)); }
 
     /// Installed by the UI canvas: a pointer press and release on the UI object of that name.
     std::function<bool(const std::string&)> uiClick;
@@ -260,8 +266,9 @@ private:
     int walkDepth_ = 0;
     double lastSettingsSave_ = -kSettingsSaveInterval;  // real time of the last settings save
     bool inFrame_ = false;
-    const ObjectTemplate* pendingScene_ = nullptr;  // a load asked for during a frame
-    std::vector<std::function<void()>> posted_;     // run in the next frame (Post)
+    const ObjectTemplate* pendingScene_ = nullptr;   // a load asked for during a frame
+    std::vector<std::function<void()>> posted_;      // run in the next frame (Post)
+    std::vector<std::function<void()>> afterHooks_;  // run at the end of the hooks (AfterHooks)
 };
 
 // ---- templates ----

@@ -243,6 +243,36 @@ TEST_F(SceneTest, OneFrameRunsFixedStepsThenUpdateThenRoutinesThenDrawingThenDes
     (void)x;
 }
 
+TEST_F(SceneTest, CallsLeftForTheEndOfTheHooksRunOnceAfterTheRoutinesAndBeforeTheDrawing) {
+    engine->AddSystem(std::make_unique<RecordingSystem>());
+    engine::GameObject* x = engine->Spawn(Template(Counter("X")).get());
+    Journal::Action() = [&](TestCounter& c, std::string_view hook) {
+        if (hook == "Start") c.StartCoroutine(c.TickEveryFrame(10));
+        if (hook == "Update" && c.updates == 2)
+            c.engine().AfterHooks([&e = c.engine()] {
+                Journal::Add("X.AfterHooks");
+                // Left from inside the call itself: the next frame's.
+                e.AfterHooks([] { Journal::Add("X.AfterHooks.next"); });
+            });
+    };
+    engine->AfterHooks([] { Journal::Add("between.AfterHooks"); });  // outside a frame: the next one's
+    engine->Frame(0.02);
+    EXPECT_EQ(Journal::Count("between.AfterHooks"), 1);
+    EXPECT_LT(Journal::First("X.Routine"), Journal::First("between.AfterHooks"));
+    Journal::Lines().clear();
+    engine->Frame(0.02);
+    EXPECT_EQ(Journal::Lines(),
+              (std::vector<std::string>{"System.BeginFrame", "X.FixedUpdate", "System.FixedStep", "X.Update",
+                                        "X.Routine", "X.AfterHooks", "System.LateUpdate", "System.Render"}));
+    Journal::Lines().clear();
+    engine->Frame(0.02);
+    EXPECT_EQ(Journal::Count("X.AfterHooks"), 0) << "once";
+    EXPECT_EQ(Journal::Count("X.AfterHooks.next"), 1);
+    EXPECT_LT(Journal::First("X.Routine"), Journal::First("X.AfterHooks.next"));
+    EXPECT_LT(Journal::First("X.AfterHooks.next"), Journal::First("System.LateUpdate"));
+    (void)x;
+}
+
 TEST_F(SceneTest, ADestroyedObjectStaysFindableUntilTheEndOfTheFrame) {
     engine::Ref<engine::GameObject> doomed = engine->Spawn(Template(R"({"version": 1, "root": {"name": "Doomed",
       "tag": "Enemy", "components": [{"type": "TestCounter", "label": "doomed"}],

@@ -8,16 +8,20 @@
 // Such an answer is not the player's: the consent it gives or refuses holds for the run and is
 // never stored (see GDPR).
 // Without --autoplay it does nothing.
+//
+// It lives with the game flow, above the vehicle: it reads the flow's state and asks for its moves
+// as the screens' controls do, and switches the vehicle's control source through the vehicle's
+// own components.
+#include "flow/FlowMachine.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
 
-#include <string>
-
 namespace Regolith {
-class GameFlow;
+class GameManager;
 }
 class Player;
+struct Map;
 
 /// One in the game scene. The player's vehicle template carries a switched-off AIControl and an
 /// inactive child "Sensor" with its AISensor, which this switches on in place of UserControl.
@@ -27,23 +31,27 @@ public:
     float summaryWait = 16.0f;  ///< seconds a stage summary may take (its fanfare and tally)
 
     void Reflect(engine::FieldVisitor& v) override;
+    /// With --autoplay: follows the flow's new games and stages, to drive each new vehicle at once.
+    void Start() override;
     void Update() override;
 
     /// Hands the vehicle in play to its self-driving controller; true when it was switched now.
     bool DriveVehicle();
-    /// The flow's state as the status line names it, and since when (game time) it has held.
-    const std::string& State() const { return state_; }
+    /// The flow's state when it last looked.
+    Regolith::FlowState State() const { return state_; }
 
 private:
-    void FollowFlow(Regolith::GameFlow& game);
+    void FollowFlow(Regolith::GameManager& game);
+    void OnNewGame(Map& map);
+    void OnNewStage(int level, int stage);
     void AnswerPanel();
     // The vehicle in play: the one found last while it is live and active, else the scene's.
     Player* VehiclePlayer();
 
     engine::Ref<Player> player_;
 
-    std::string state_;
-    float since_ = 0.0f;
+    Regolith::FlowState state_ = Regolith::FlowState::Starting;
+    float since_ = 0.0f;    // game time since which state_ has held
     int answerFrames_ = 0;  // frames since the panel's button was last pressed
     bool submitHeld_ = false;
 };

@@ -1,6 +1,6 @@
-#include "vehicle/Autoplay.h"
+#include "flow/Autoplay.h"
 
-#include "flow/GameFlow.h"
+#include "flow/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -46,14 +46,28 @@ bool Autoplay::DriveVehicle() {
     return true;
 }
 
+void Autoplay::Start() {
+    if (!engine().config().autoplay) return;
+    // A vehicle the flow spawns for a game or a restarted stage is driven from its first physics
+    // step on: the flow spawns it at the end of a frame, after this component's update.
+    if (Regolith::GameManager* game = engine().Get<Regolith::GameManager>()) {
+        game->newGameEvent.Subscribe(this, &Autoplay::OnNewGame);
+        game->newStageEvent.Subscribe(this, &Autoplay::OnNewStage);
+    }
+}
+
+void Autoplay::OnNewGame(Map& /*map*/) { DriveVehicle(); }
+
+void Autoplay::OnNewStage(int /*level*/, int /*stage*/) { DriveVehicle(); }
+
 void Autoplay::Update() {
     if (!engine().config().autoplay) return;
-    Regolith::GameFlow* game = engine().Get<Regolith::GameFlow>();
+    Regolith::GameManager* game = engine().Get<Regolith::GameManager>();
     if (input().IsCaptured() || submitHeld_)
         AnswerPanel();
     else if (game)
         FollowFlow(*game);
-    // After the flow's step: a vehicle spawned by it is driven from its first physics step on.
+    // A vehicle put in the scene otherwise is driven from the next frame on.
     DriveVehicle();
 }
 
@@ -72,27 +86,40 @@ void Autoplay::AnswerPanel() {
     submitHeld_ = true;
 }
 
-void Autoplay::FollowFlow(Regolith::GameFlow& game) {
-    std::string state = game.StateName();
+void Autoplay::FollowFlow(Regolith::GameManager& game) {
+    using Regolith::FlowState;
+    const FlowState state = game.State();
     const float now = time().Now();
     if (state != state_) {
         state_ = state;
         since_ = now;
     }
     const float held = now - since_;
-    if (state == "menu" && held >= menuWait) {
-        game.NewGame();
-    } else if (state == "settings") {
-        game.Menu();
-    } else if (state == "summary" && held >= summaryWait) {
-        // Nothing else continued from the summary once its tally was done.
-        game.NewStage();
-    } else if ((state == "dead" || state == "gameover") && game.ButtonsActive()) {
-        if (game.GetLives() >= 1)
-            game.RestartLastStage();
-        else
+    switch (state) {
+        case FlowState::MainMenu:
+            if (held >= menuWait) game.NewGame();
+            break;
+        case FlowState::MenuScreen:
             game.Menu();
-    } else if (state == "paused") {
-        game.GameContinue();
+            break;
+        case FlowState::Summary:
+            // Nothing else continued from the summary once its tally was done.
+            if (held >= summaryWait) game.NewStage();
+            break;
+        case FlowState::Dead:
+        case FlowState::GameOver:
+            if (!game.ButtonsActive()) break;
+            if (game.GetLives() >= 1)
+                game.RestartLastStage();
+            else
+                game.Menu();
+            break;
+        case FlowState::Paused:
+            game.GameContinue();
+            break;
+        case FlowState::Starting:
+        case FlowState::Countdown:
+        case FlowState::Play:
+            break;
     }
 }
