@@ -53,7 +53,7 @@ std::string ReadDeveloperPage(const std::string& file) {
 
 }  // namespace
 
-GameManager::GameManager(const GameManager& other) : engine::Component(other), ground(other.ground) {}
+GameManager::GameManager(const GameManager& other) : engine::Component(other), GameManagerDef(other) {}
 
 GameManager::~GameManager() = default;
 

@@ -39,7 +39,13 @@ class GameObject;
 
 namespace Regolith {
 
-class GameManager : public engine::Component, private FlowMachine::Actions {
+/// What the scene sets on the flow controller; a spawned copy takes it whole and starts its flow
+/// afresh.
+struct GameManagerDef {
+    engine::ComponentLink<GroundAnimator> ground;  ///< the ground scroller
+};
+
+class GameManager : public engine::Component, public GameManagerDef, private FlowMachine::Actions {
 public:
     /// The last level a game reaches: the progress store keeps level records 0 to 5.
     static constexpr int kLastGameLevel = 5;
@@ -50,8 +56,7 @@ public:
     GameManager(const GameManager& other);
     ~GameManager() override;
 
-    engine::ComponentLink<GroundAnimator> ground;  ///< scene: the ground scroller
-    engine::Ref<engine::GameObject> player;        ///< the vehicle now in the scene
+    engine::Ref<engine::GameObject> player;  ///< the vehicle now in the scene
 
     // The flow's events, raised as its moves are made (scoreChangedEvent and gameOverEvent as
     // points are scored and the last life is lost).
