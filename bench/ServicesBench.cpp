@@ -26,7 +26,7 @@ struct Fixture {
         e = std::make_unique<engine::Engine>(engine::EngineConfig{});
         engine::GameServicesConfig c;
         c.savedGames = true;
-        c.storeFile = onFile ? (dir / "services.sqlite").string() : ":memory:";
+        c.services = onFile ? "sqlite:" + (dir / "services.sqlite").string() : "memory:";
         c.achievements = {{"kills", true, 1000000}};
         c.leaderboards = {"board"};
         client.Initialize(*e, c);

@@ -9,6 +9,7 @@
 #include "platform/io/Log.h"
 #include "platform/io/detail/SdlLocales.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/ServicesBackend.h"
 #include "platform/text/Font.h"
 
 #include <nlohmann/json.hpp>
@@ -146,6 +147,11 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
         std::cerr << "regolith: " << error << "\n" << Usage();
         return 2;
     }
+    // The services' back end is named by a URI the services know; the command line only carries it.
+    if (!opt.services.empty() && !ServicesBackendAvailable(opt.services, error)) {
+        std::cerr << "regolith: --services: " << error << "\n" << Usage();
+        return 2;
+    }
     if (opt.help) {
         std::cout << Usage();
         return 0;
@@ -185,7 +191,7 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     config.dataDir = opt.dataDir.empty() ? DefaultDataDirectory() : opt.dataDir;
     config.language = opt.language;
     config.autoplay = opt.autoplay;
-    config.servicesFile = opt.servicesFile;
+    config.services = opt.services;
     config.undead = opt.undead;
     if (opt.seed) config.seed = *opt.seed;
 
