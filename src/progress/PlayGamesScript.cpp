@@ -63,7 +63,7 @@ void PlayGamesScript::Start() {
     engine::GameServicesConfig config;
     config.savedGames = true;
     config.debugLog = true;
-    config.storeFile = engine::GameServicesStoreFile(engine());
+    config.services = engine::GameServicesUri(engine());
     config.player = settings.GetString(kPlayerSetting, "Player");
     config.offline = settings.GetInt(kOfflineSetting, 0) != 0;
     config.installation = engine::GameServicesInstallation(engine());

@@ -40,7 +40,7 @@ struct StoreClient {
         e = testing_support::MakeEngine(o);
         engine::GameServicesConfig c;
         c.savedGames = true;
-        c.storeFile = store;
+        c.services = store;
         c.player = player;
         c.installation = installation;
         for (const char* name : GPGSIds::Names())

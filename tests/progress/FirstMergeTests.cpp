@@ -7,7 +7,7 @@
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
 #include "platform/services/GameServices.h"
-#include "platform/services/detail/ServicesStore.h"
+#include "platform/services/detail/SqliteServicesBackend.h"
 #include "progress/GameData.h"
 #include "progress/PlayGamesScript.h"
 #include "support/TestEngine.h"
@@ -83,11 +83,11 @@ struct Installation {
 
 // Every committed version of the cloud save, oldest first, as records (null: not a record).
 std::vector<std::optional<CustomData>> History(const std::string& store) {
-    engine::detail::ServicesStore s;
+    engine::detail::SqliteServicesBackend s(store);
     std::string why;
-    EXPECT_TRUE(s.Open(store, why)) << why;
-    std::vector<engine::detail::ServicesStore::SaveRow> rows;
-    EXPECT_EQ(s.History("Player", PlayGamesScript::SAVE_NAME, rows), engine::detail::ServicesStore::Result::Ok);
+    EXPECT_EQ(s.Open(why), engine::BackendStatus::Ok) << why;
+    std::vector<engine::SavedVersion> rows;
+    EXPECT_EQ(s.SaveHistory("Player", PlayGamesScript::SAVE_NAME, rows), engine::BackendStatus::Ok);
     std::vector<std::optional<CustomData>> out;
     for (const auto& r : rows) out.push_back(Parse(std::string(r.data.begin(), r.data.end())));
     return out;
@@ -105,7 +105,7 @@ void OtherDeviceCommits(const std::string& store, const std::string& text) {
     engine::GameServices client;
     engine::GameServicesConfig c;
     c.savedGames = true;
-    c.storeFile = store;
+    c.services = "sqlite:" + store;
     c.installation = "other-device";
     client.Initialize(*other, c);
     client.Authenticate(nullptr);
@@ -220,12 +220,13 @@ TEST(FirstMergeTest, ARecordWithoutACounterIsNeverReplacedByANewCloudSaveAndKeep
     const std::string local = a.LocalText();
     for (const char* member : {"\"trophies\"", "\"gold\"", "\"sparkle\"", "\"paint\""}) {
         EXPECT_NE(local.find(member), std::string::npos) << member << " in the local record";
-        engine::detail::ServicesStore s;
+        engine::detail::SqliteServicesBackend s(store);
         std::string why;
-        ASSERT_TRUE(s.Open(store, why));
-        std::optional<engine::detail::ServicesStore::SaveRow> row;
-        ASSERT_EQ(s.ReadSave("Player", PlayGamesScript::SAVE_NAME, row), engine::detail::ServicesStore::Result::Ok);
-        ASSERT_TRUE(row);
+        ASSERT_EQ(s.Open(why), engine::BackendStatus::Ok) << why;
+        std::vector<engine::SavedVersion> rows;
+        ASSERT_EQ(s.SaveHistory("Player", PlayGamesScript::SAVE_NAME, rows), engine::BackendStatus::Ok);
+        ASSERT_FALSE(rows.empty());
+        const engine::SavedVersion* row = &rows.back();  // the current cloud copy
         EXPECT_NE(std::string(row->data.begin(), row->data.end()).find(member), std::string::npos)
             << member << " in the cloud copy";
     }

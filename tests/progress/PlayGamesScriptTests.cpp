@@ -66,7 +66,7 @@ protected:
         engine::GameServices client;
         engine::GameServicesConfig c;
         c.savedGames = true;
-        c.storeFile = store.empty() ? StoreFile() : store;
+        c.services = store.empty() ? StoreFile() : store;
         c.installation = "other-device";
         client.Initialize(*other, c);
         client.Authenticate([](bool ok) { ASSERT_TRUE(ok); });
@@ -93,7 +93,7 @@ protected:
         engine::GameServices client;
         engine::GameServicesConfig c;
         c.savedGames = true;
-        c.storeFile = StoreFile();
+        c.services = StoreFile();
         c.installation = "reader";
         client.Initialize(*other, c);
         client.Authenticate(nullptr);
@@ -428,15 +428,15 @@ TEST_F(BridgeTest, TheServicesSettingAndTheCommandLinePointAtAnotherStore) {
     const std::string store = shared.File("shared.sqlite");
     Start(store);
     engine->RunFrames(6);
-    EXPECT_EQ(bridge->Client().Config().storeFile, store);
+    EXPECT_EQ(bridge->Client().Config().services, "sqlite:" + store);
     EXPECT_TRUE(engine::FileExists(store));
     EXPECT_FALSE(engine::FileExists(StoreFile()));
     engine::EngineConfig config;
     config.dataDir = dir.path();
-    config.servicesFile = shared.File("other.sqlite");
+    config.services = shared.File("other.sqlite");
     engine::Engine withOption(config);
     withOption.settings().SetString("ServicesStore", store);
-    EXPECT_EQ(engine::GameServicesStoreFile(withOption), shared.File("other.sqlite")) << "the option wins";
+    EXPECT_EQ(engine::GameServicesUri(withOption), "sqlite:" + shared.File("other.sqlite")) << "the option wins";
 }
 
 TEST(GPGSIdsTest, FortyNamesAndTheirIdentifiersByExactName) {

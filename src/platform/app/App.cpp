@@ -10,6 +10,7 @@
 #include "platform/io/UserFolders.h"
 #include "platform/io/detail/SdlLocales.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/ServicesBackend.h"
 #include "platform/text/Font.h"
 
 #include <nlohmann/json.hpp>
@@ -182,7 +183,7 @@ bool ConfigureEngine(const CommandLineOptions& opt, EngineConfig& config, UserFo
     config.configDir = folders.config;
     config.language = opt.language;
     config.autoplay = opt.autoplay;
-    config.servicesFile = opt.servicesFile;
+    config.services = opt.services;
     config.undead = opt.undead;
     config.unattended = opt.headless || opt.autoplay;
     if (opt.seed) config.seed = *opt.seed;
@@ -277,6 +278,11 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     std::string error;
     if (!ParseCommandLine(args, opt, error)) {
         std::cerr << "regolith: " << error << "\n" << Usage();
+        return 2;
+    }
+    // The services' back end is named by a URI the services know; the command line only carries it.
+    if (!opt.services.empty() && !ServicesBackendAvailable(opt.services, error)) {
+        std::cerr << "regolith: --services: " << error << "\n" << Usage();
         return 2;
     }
     if (opt.help) {

@@ -40,8 +40,9 @@ struct EngineConfig {
     std::uint32_t seed = 1;  ///< the shared random generator's first seed
     std::string language;    ///< overrides the device language when set
     bool autoplay = false;   ///< the game plays itself (read by the game)
-    /// The game-services store (--services); empty: the stored setting or the default file.
-    std::string servicesFile;
+    /// The game-services back end as a URI (--services: "sqlite:FILE", a bare path, "memory:");
+    /// empty: the store file of the stored setting, or the default one.
+    std::string services;
     bool undead = false;  ///< with autoplay: the driven vehicle cannot die
     /// No player answers for this run (--headless, --autoplay): what only the player may decide,
     /// such as the advertising consent, is answered for the run alone and never stored.

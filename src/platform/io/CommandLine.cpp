@@ -21,7 +21,7 @@ bool ParseNumber(const std::string& s, T& out) {
 std::string Usage() {
     return "usage: regolith [--headless] [--frames N] [--status-every N] [--data-dir DIR] [--language NAME]\n"
            "                [--seed N] [--autoplay [--undead]] [--input-script FILE] [--screenshot FILE]\n"
-           "                [--window WxH] [--fullscreen] [--services FILE] [--check-content] [--help]\n"
+           "                [--window WxH] [--fullscreen] [--services URI] [--check-content] [--help]\n"
            "       regolith --version\n"
            "\n"
            "  --headless           no window and no audio device; frames have a fixed length of 1/60 s\n"
@@ -39,7 +39,8 @@ std::string Usage() {
            "  --screenshot FILE    write a PNG of the last frame (also headless)\n"
            "  --window WxH         window size in pixels (default: as it was left, first 1280x720)\n"
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
-           "  --services FILE      the game-services store (default services.sqlite in the data folder);\n"
+           "  --services URI       the game-services back end: sqlite:FILE or just FILE (a store file;\n"
+           "                       default services.sqlite in the data folder), or memory: (nothing kept);\n"
            "                       two data folders sharing one store play two devices of one player\n"
            "  --check-content      validate all content files and exit (0 clean, 1 with every fault listed)\n"
            "  --version            print the version and exit\n"
@@ -135,7 +136,8 @@ const ValueOption kValueOptions[] = {
      }},
     {"--services",
      [](const std::string& v, CommandLineOptions& out, std::string& error) {
-         return ReadText<&CommandLineOptions::servicesFile>("--services", "a file name", v, out, error);
+         return ReadText<&CommandLineOptions::services>(
+             "--services", "a back end (sqlite:FILE, memory: or a file name)", v, out, error);
      }},
     {"--input-script",
      [](const std::string& v, CommandLineOptions& out, std::string&) {

@@ -21,7 +21,7 @@ struct CommandLineOptions {
     int windowHeight = 720;
     bool windowSizeGiven = false;  ///< --window was given (else the window opens as it was left)
     bool fullscreen = false;
-    std::string servicesFile;  ///< the game-services store file; empty: the setting or the default
+    std::string services;  ///< the game-services back end (a URI or a file); empty: the setting or the default
     bool checkContent = false;
     bool help = false;
     bool version = false;  ///< print "regolith VERSION" and exit

@@ -1,20 +1,34 @@
 #pragma once
 // Layer rule — services/: game services, adverts, analytics and their back ends; over render/ and below.
 // The game-services client: a local player profile, cloud saves by name with version metadata
-// and conflict detection, achievements (standard and incremental) and leaderboards, all kept in
-// one SQLite file, the game-services store. Two installations (two data directories) that point
-// at one store play two devices of one player.
+// and conflict detection, achievements (standard and incremental) and leaderboards, kept by a
+// back end the configuration names (ServicesUri): a SQLite file, the game-services store, by
+// default; two installations (two data directories) that point at one store play two devices of
+// one player.
 //
 // The contract is the one of a remote service: every request answers later, on the main
 // thread, in a later frame than the one that asked (never inside the call). Answers are
 // delivered at the start of a frame, after its first-frame hooks, in the order of the requests.
-// A write is committed to the store before its answer reaches the game, so a kill of the game
-// after an answer loses nothing; the writes answered without a callback in one frame share one
+// The back end runs on a worker thread of the client's own, so no request holds up a frame: a
+// store that another installation holds is tried again there, and the answer comes when it is
+// done. A write is committed to the store before its answer reaches the game, so a kill of the
+// game after an answer loses nothing; the writes asked without a callback in one frame share one
 // commit.
+//
+// Timing: the requests of a frame are handed to the worker together at the start of the next
+// frame. In a windowed game a frame never waits: each answer comes in the first frame after the
+// worker has it (usually the one after the hand-over). A headless engine's frames take no time,
+// so there a frame gives the worker the time a frame would have (up to kHeadlessPatience) to
+// finish what earlier frames asked, and every answer comes in the frame after its request, as
+// runs must repeat; a busy store is not waited for even then.
 //
 // Index: configuration and records, then the client (sign-in, saved games, achievements,
 // leaderboards, the services' own screens).
+#include "platform/services/ServicesBackend.h"
+
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,7 +40,7 @@ namespace engine {
 class Engine;
 
 namespace detail {
-class ServicesStore;
+class ServicesWorker;
 }
 
 // ---------------------------------------------------------------- configuration and records
@@ -42,14 +56,25 @@ struct AchievementDefinition {
 struct GameServicesConfig {
     bool savedGames = false;  ///< saved games enabled; without, every saved-game request fails
     bool debugLog = false;    ///< every request and answer goes to the diagnostic log
-    /// The store file; ":memory:" keeps a private store in memory (tests, no data directory).
-    std::string storeFile = ":memory:";
+    /// The back end (see ServicesUri): "sqlite:FILE" or a bare path, "memory:" (a store of this
+    /// client's own), "memory:NAME" (one store shared by the clients of this process naming it).
+    std::string services = "memory:";
     std::string player = "Player";  ///< the local player profile's name
     /// This installation (device); it tells another installation's commits from its own.
     std::string installation = "local";
     bool offline = false;  ///< the profile is offline: sign-in fails (failure paths)
     std::vector<AchievementDefinition> achievements;
     std::vector<std::string> leaderboards;  ///< the leaderboard identifiers
+    /// How long a request keeps trying a store another installation holds; then it fails
+    /// (TimeoutError, or false) with the reason in the log, and the next request tries again.
+    std::chrono::milliseconds busyLimit{10000};
+    /// When answers come (see the top of this file).
+    enum class Timing {
+        Engine,    ///< Headless on a headless engine, Windowed otherwise
+        Windowed,  ///< a frame never waits: each answer comes in the first frame after it is ready
+        Headless,  ///< a frame waits for what earlier frames asked (not for a busy store)
+    };
+    Timing timing = Timing::Engine;
 };
 
 /// Status of a saved-game request.
@@ -81,13 +106,6 @@ struct SavedGameMetadata {
     bool IsOpen() const { return openId != 0; }
 };
 
-/// The changes a commit makes to the metadata besides the data (empty: none).
-struct SavedGameMetadataUpdate {
-    std::optional<std::string> description;
-    std::optional<std::int64_t> playedTimeMs;
-    std::optional<std::vector<std::uint8_t>> coverImage;  ///< accepted and not stored
-};
-
 /// Handed to a conflict handler: choosing one of the two versions completes the open with it.
 class ConflictResolver {
 public:
@@ -101,8 +119,6 @@ private:
     friend class GameServices;
     std::function<void(const SavedGameMetadata&)> choose_;
 };
-
-using Bytes = std::vector<std::uint8_t>;
 
 /// A conflict: ORIGINAL is the version this installation last opened, read or wrote, UNMERGED
 /// the newer one that another installation committed since. Data missing: no bytes.
@@ -123,36 +139,26 @@ struct AchievementState {
     bool unlocked = false;
 };
 
-/// One line of a leaderboard: rank 1 is the best score; equal scores share a rank.
-struct LeaderboardScore {
-    int rank = 0;
-    std::string player;
-    std::int64_t score = 0;
-};
-
-/// A leaderboard as the services' screen shows it.
-struct LeaderboardScores {
-    std::string id;
-    std::vector<LeaderboardScore> top;     ///< the best scores, best first
-    std::optional<LeaderboardScore> mine;  ///< the local player's line, when it has a score
-    int players = 0;                       ///< profiles with a score on it
-};
-
 // ---------------------------------------------------------------- the client
 
 class GameServices {
 public:
     GameServices();
+    /// Closes the back end: what it was given is still written if it goes quickly (see
+    /// ServicesWorker), nothing more is answered.
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;
 
-    /// Builds the client for ENGINE (whose frames carry the answers) with CONFIG. The store is
-    /// opened now: a damaged one is moved aside and a new one made; one that cannot be opened
-    /// leaves the client without a store, and every request then fails. Calling it again
-    /// replaces the client (pending answers of the old one are dropped).
+    /// Builds the client for ENGINE (whose frames carry the answers) with CONFIG. The back end is
+    /// opened on the worker before the first request: a damaged store is moved aside and a new
+    /// one made; one that cannot be had (a folder that cannot be written, a URI this build cannot
+    /// serve) leaves the client without a store, and every request then fails; one that another
+    /// installation holds is opened by a later request. Calling it again replaces the client
+    /// (pending answers of the old one are dropped).
     void Initialize(Engine& engine, GameServicesConfig config);
     bool Initialized() const { return engine_ != nullptr; }
+    /// The back end has been opened.
     bool HasStore() const;
     const GameServicesConfig& Config() const { return config_; }
 
@@ -160,7 +166,7 @@ public:
     /// Signs the local profile in: success unless the profile is offline or there is no store.
     void Authenticate(SuccessCallback done);
     bool IsAuthenticated() const { return authenticated_; }
-    void SignOut() { authenticated_ = false; }
+    void SignOut();
 
     // ---- saved games ----
     /// Opens the save NAME (made empty when there is none). When another installation committed
@@ -173,6 +179,9 @@ public:
     /// Writes DATA as the new version of an opened save with UPDATE, in one transaction.
     void CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update, const Bytes& data,
                       CommitCallback done);
+    /// The kept versions of the save NAME, oldest first (the last ServicesBackend::kHistory).
+    void LoadHistory(const std::string& name,
+                     std::function<void(SavedGameRequestStatus, std::vector<SavedVersion>)> done);
 
     // ---- achievements ----
     /// PERCENT ≥ 100 unlocks a standard achievement; an incremental one gets that share of its
@@ -204,39 +213,49 @@ public:
 
     /// The best scores shown per leaderboard on its screen.
     static constexpr int kScreenTopScores = 8;
-    /// Answers waiting for a later frame (tests).
+    /// The longest a headless frame waits for the worker (a slow store; a busy one is not waited
+    /// for). Past it the frame goes on, and the next ones do not wait until the worker caught up.
+    static constexpr std::chrono::milliseconds kHeadlessPatience{500};
+    /// Requests asked and not yet answered (tests).
     size_t PendingAnswers() const { return pending_.size(); }
+    /// Every request asked so far is done, and its answer waits for the next frame (benchmarks).
+    bool AnswersReady() const;
 
 private:
+    struct WorkerSide;
     struct Pending {
+        std::uint64_t seq;
         long long askedInFrame;
-        bool quiet;  // a store write whose answer runs none of the game's code (no callback)
-        std::function<void()> answer;
+        std::function<void()> answer;  // main thread: the game's callback, with what the work found
     };
-    // Queues ANSWER for a frame after the current one.
-    void Later(std::function<void()> answer, bool quiet = false);
+    // Hands WORK (the request WHAT) to the worker and queues ANSWER for a frame after the current
+    // one, once the work is done. QUIET: a write whose answer runs none of the game's code (no
+    // callback). WORK runs on the worker: it holds none of the game's callbacks.
+    template <class Result>
+    void Ask(const std::string& what, bool quiet,
+             std::function<BackendStatus(ServicesBackend&, WorkerSide&, Result&)> work,
+             std::function<void(BackendStatus, Result&)> answer);
     void Pump();
-    // Commits the store writes of the quiet answers run since the last commit.
-    void WriteBatch();
+    void PostPump();
+    void Close();
     void Trace(const std::string& text) const;
-    const AchievementDefinition* FindAchievement(const std::string& id) const;
-    bool KnowsLeaderboard(const std::string& id) const;
-    void CompleteOpen(const std::string& name, const std::optional<Bytes>& chosenData, const OpenCallback& done);
+    // Logs why a request failed on a store that stayed busy.
+    void ReportBusy(const std::string& what) const;
+    // Completes an open for NAME on the worker: KEEP holds this installation's own version,
+    // chosen over a newer one (it is committed again), else the stored version is taken.
+    void ResolveOpen(const std::string& name, std::optional<Bytes> keep, OpenCallback done);
 
     Engine* engine_ = nullptr;
     GameServicesConfig config_;
-    std::unique_ptr<detail::ServicesStore> store_;
+    std::string uri_;  // the back end's URI written out in full, for the log
+    bool headless_ = false;
     bool authenticated_ = false;
-    std::vector<Pending> pending_;
+    std::shared_ptr<WorkerSide> side_;
+    std::unique_ptr<detail::ServicesWorker> worker_;
+    std::deque<Pending> pending_;
+    std::uint64_t nextSeq_ = 1;
+    std::uint64_t lateUntil_ = 0;  // headless: the worker ran late; no waiting until it is past this
     bool pumpPosted_ = false;
-    std::uint64_t nextOpenId_ = 1;
-    struct OpenSave {
-        std::uint64_t openId;
-        std::string name;
-        std::uint64_t version;
-        Bytes data;
-    };
-    std::vector<OpenSave> opens_;
     std::shared_ptr<char> alive_;  // posted pumps check it: the client may go before the engine
 };
 
@@ -247,8 +266,9 @@ GameServices& GameServicesOf(Engine& engine);
 /// once at random.
 std::string GameServicesInstallation(Engine& engine);
 
-/// The store file an engine uses: --services FILE, else the stored setting "ServicesStore", else
-/// "services.sqlite" in the data directory; ":memory:" for an engine without a data directory.
-std::string GameServicesStoreFile(Engine& engine);
+/// The back end an engine uses, as a URI: --services URI (a bare path: that store file), else the
+/// store file the stored setting "ServicesStore" names, else "services.sqlite" in the data
+/// directory; "memory:" for an engine without a data directory.
+std::string GameServicesUri(Engine& engine);
 
 }  // namespace engine

@@ -34,7 +34,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.windowWidth, 800);
     EXPECT_EQ(o.windowHeight, 600);
     EXPECT_TRUE(o.fullscreen);
-    EXPECT_EQ(o.servicesFile, "shared.sqlite");
+    EXPECT_EQ(o.services, "shared.sqlite");
     EXPECT_FALSE(o.checkContent);
     EXPECT_FALSE(o.undead);
     ASSERT_TRUE(engine::ParseCommandLine({"--undead", "--autoplay"}, o, error)) << error;
@@ -60,7 +60,7 @@ TEST(CommandLineTest, AValueMayFollowItsOptionAfterAnEqualsSign) {
     EXPECT_EQ(o.inputScript, "s.txt");
     EXPECT_EQ(o.screenshot, "p.png");
     EXPECT_EQ(o.windowWidth, 800);
-    EXPECT_EQ(o.servicesFile, "shared.sqlite");
+    EXPECT_EQ(o.services, "shared.sqlite");
     EXPECT_TRUE(o.headless);
     // The next argument is not taken as well: "--frames=10 20" leaves "20" as a stray argument.
     EXPECT_FALSE(engine::ParseCommandLine({"--frames=10", "20"}, o, error));
@@ -116,13 +116,38 @@ TEST(CommandLineTest, TheExecutableRefusesAWrongCommandLineWithUsageAndStatusTwo
                                      {{"--frames", "x"}, "--frames: "},
                                      {{"--window", "12"}, "--window: "},
                                      {{"--seed", "-1"}, "--seed: "},
-                                     {{"--headless", "--frames"}, "--frames needs a value"}};
+                                     {{"--headless", "--frames"}, "--frames needs a value"},
+                                     {{"--services", "ftp://x"}, "--services: unknown scheme \"ftp\" in \"ftp://x\""},
+                                     {{"--services", "http://localhost:8080"}, "no network client yet"}};
     for (const auto& c : cases) {
         auto r = RunRegolith(c.args);
         EXPECT_EQ(r.status, 2) << c.mention << "\n" << r.err;
         EXPECT_NE(r.err.find("usage: regolith"), std::string::npos) << c.mention << "\n" << r.err;
         EXPECT_NE(r.err.find(c.mention), std::string::npos) << "the message names the option\n" << r.err;
         EXPECT_EQ(r.out, "") << c.mention;
+    }
+}
+
+TEST(CommandLineTest, TheServicesOptionTakesAStoreFileByUriOrBarePathOrTheMemory) {
+    testing_support::TempDir dir;
+    struct Case {
+        std::string services;
+        std::string storeMade;  // empty: none in the data folder or beside it
+    } cases[] = {
+        {"sqlite:" + dir.File("by-uri.sqlite"), dir.File("by-uri.sqlite")},
+        {dir.File("bare.sqlite"), dir.File("bare.sqlite")},
+        {"memory:", ""},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDir data;
+        auto r = RunRegolith({"--headless", "--frames", "5", "--data-dir", data.path(), "--services", c.services});
+        ASSERT_EQ(r.status, 0) << c.services << "\n" << r.err;
+        if (!c.storeMade.empty()) {
+            EXPECT_TRUE(engine::FileExists(c.storeMade)) << c.services;
+        }
+        EXPECT_FALSE(engine::FileExists(data.File("services.sqlite"))) << c.services << ": not the default store";
+        const std::string log = engine::ReadFile(data.File("regolith.log")).value_or("");
+        EXPECT_NE(log.find("Authentication succedded"), std::string::npos) << c.services << "\n" << log;
     }
 }
 

@@ -1,10 +1,13 @@
-// The game-services client on a real store file: answers in a later frame, sign-in, saved games
-// with conflicts between two installations, achievements, leaderboards, a damaged store, many
-// requests answered in one frame, and answers that survive a kill of the game.
+// The game-services client on each back end (a store file and the store in memory, from one
+// table): answers in a later frame, sign-in, saved games with conflicts between two installations
+// and their history, achievements, leaderboards, many requests answered in one frame. On the store
+// file alone: its journal, a damaged store, one that cannot be had, answers that survive a kill of
+// the game (SqliteServicesBackendTest.cpp has the store held by another installation).
 #include "platform/core/Engine.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
 #include "platform/services/GameServices.h"
+#include "services/ServicesTestKit.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 using engine::Bytes;
 using engine::GameServices;
@@ -24,89 +28,37 @@ using engine::SavedGameRequestStatus;
 
 namespace {
 
-Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
-std::string S(const Bytes& b) { return std::string(b.begin(), b.end()); }
+using services_tests::B;
+using services_tests::Installation;
+using services_tests::InstallationConfig;
+using services_tests::S;
+using services_tests::StoredSteps;
 
-// One installation: an engine whose frames carry the answers, and its client.
-struct Installation {
-    Installation(const std::string& store, const std::string& id, const std::string& player = "Player",
-                 bool offline = false) {
-        testing_support::TestEngineOptions options;
-        options.systems = false;
-        e = testing_support::MakeEngine(options);
-        GameServicesConfig c;
-        c.savedGames = true;
-        c.storeFile = store;
-        c.installation = id;
-        c.player = player;
-        c.offline = offline;
-        c.achievements = {{"kills", true, 10}, {"finished", false, 0}, {"shots", true, 1000000}};
-        c.leaderboards = {"board"};
-        client.Initialize(*e, c);
-    }
-    void Frames(int n = 1) { e->RunFrames(n); }
-    bool SignIn() {
-        std::optional<bool> answer;
-        client.Authenticate([&](bool ok) { answer = ok; });
-        Frames(2);
-        return answer.value_or(false);
-    }
-    // Opens the save; a conflict is resolved by CHOOSE (original when true).
-    SavedGameMetadata Open(std::optional<bool> chooseOriginal = std::nullopt, int* conflicts = nullptr,
-                           Bytes* originalSeen = nullptr, Bytes* unmergedSeen = nullptr) {
-        SavedGameMetadata opened;
-        client.OpenWithManualConflictResolution(
-            "Regolith", engine::DataSource::ReadCacheOrNetwork, true,
-            [&](engine::ConflictResolver& r, const SavedGameMetadata& o, const std::optional<Bytes>& od,
-                const SavedGameMetadata& u, const std::optional<Bytes>& ud) {
-                if (conflicts) ++*conflicts;
-                if (originalSeen && od) *originalSeen = *od;
-                if (unmergedSeen && ud) *unmergedSeen = *ud;
-                r.ChooseMetadata(chooseOriginal.value_or(false) ? o : u);
-            },
-            [&](SavedGameRequestStatus s, const SavedGameMetadata& m) {
-                EXPECT_EQ(s, SavedGameRequestStatus::Success);
-                opened = m;
-            });
-        Frames(4);
-        return opened;
-    }
-    std::string Read(const SavedGameMetadata& m) {
-        std::string text = "<no answer>";
-        client.ReadBinaryData(m, [&](SavedGameRequestStatus s, const Bytes& b) {
-            EXPECT_EQ(s, SavedGameRequestStatus::Success);
-            text = S(b);
-        });
-        Frames(2);
-        return text;
-    }
-    std::uint64_t Commit(const SavedGameMetadata& m, const std::string& data) {
-        std::uint64_t version = 0;
-        client.CommitUpdate(m, {}, B(data), [&](SavedGameRequestStatus s, const SavedGameMetadata& w) {
-            EXPECT_EQ(s, SavedGameRequestStatus::Success);
-            version = w.version;
-        });
-        Frames(2);
-        return version;
-    }
-    bool Call(const std::function<void(engine::SuccessCallback)>& request) {
-        std::optional<bool> answer;
-        request([&](bool ok) { answer = ok; });
-        Frames(2);
-        EXPECT_TRUE(answer.has_value()) << "no answer";
-        return answer.value_or(false);
-    }
-    std::unique_ptr<engine::Engine> e;
-    GameServices client;
+// A back end of the table: a store file in a fresh folder, or a store in memory that the
+// installations of one test share (named after that folder, so tests never share one).
+struct Backend {
+    const char* name;
+    bool file;
 };
 
-class GameServicesTest : public ::testing::Test {
+class GameServicesTest : public ::testing::TestWithParam<Backend> {
 protected:
     testing_support::TempDir dir;
-    std::string store = dir.File("services.sqlite");
+    std::string store = GetParam().file ? "sqlite:" + dir.File("services.sqlite") : "memory:" + dir.path();
 };
 
-TEST_F(GameServicesTest, EveryRequestAnswersInALaterFrameNeverInsideTheCall) {
+INSTANTIATE_TEST_SUITE_P(Backends, GameServicesTest,
+                         ::testing::Values(Backend{"sqlite", true}, Backend{"memory", false}),
+                         [](const ::testing::TestParamInfo<Backend>& info) { return std::string(info.param.name); });
+
+// What only the store file has.
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    std::string store = dir.File("services.sqlite");  // a bare path: the same as sqlite:FILE
+};
+
+TEST_P(GameServicesTest, EveryRequestAnswersInALaterFrameNeverInsideTheCall) {
     Installation a(store, "A");
     std::vector<long long> answeredIn;
     a.client.Authenticate([&](bool ok) {
@@ -128,17 +80,33 @@ TEST_F(GameServicesTest, EveryRequestAnswersInALaterFrameNeverInsideTheCall) {
     EXPECT_EQ(a.client.PendingAnswers(), 0u);
 }
 
-TEST_F(GameServicesTest, SignInFailsForAnOfflineProfileOrAStoreThatCannotBeOpened) {
+TEST_P(GameServicesTest, SignInFailsForAnOfflineProfile) {
     EXPECT_TRUE(Installation(store, "A").SignIn());
     EXPECT_FALSE(Installation(store, "B", "Player", true).SignIn());
-    engine::LogCapture log;
-    Installation nowhere(dir.File("no/such/folder/services.sqlite"), "C");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Game services: no store"));
-    EXPECT_FALSE(nowhere.SignIn());
-    EXPECT_FALSE(nowhere.client.IsAuthenticated());
 }
 
-TEST_F(GameServicesTest, TheStoreRunsInWalModeSoTwoRunningGamesShareIt) {
+TEST_F(SqliteStoreTest, SignInFailsWhenNoStoreCanBeHadAndTheLogSaysWhy) {
+    struct Case {
+        std::string services;
+        const char* why;
+    } cases[] = {
+        {dir.File("no/such/folder/services.sqlite"), "cannot open"},
+        {"ftp://example.org/store", "unknown scheme \"ftp\""},
+        {"https://example.org", "no network client"},
+    };
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        Installation nowhere(c.services, "C");
+        EXPECT_FALSE(nowhere.SignIn()) << c.services;
+        EXPECT_FALSE(nowhere.client.IsAuthenticated());
+        EXPECT_FALSE(nowhere.client.HasStore());
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Game services: no store")) << c.services;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.why)) << c.services;
+        EXPECT_FALSE(nowhere.Call([&](auto cb) { nowhere.client.ReportScore("board", 1, cb); }));
+    }
+}
+
+TEST_F(SqliteStoreTest, TheStoreRunsInWalModeSoTwoRunningGamesShareIt) {
     Installation a(store, "A");
     Installation b(store, "B");
     ASSERT_TRUE(a.SignIn());
@@ -148,12 +116,12 @@ TEST_F(GameServicesTest, TheStoreRunsInWalModeSoTwoRunningGamesShareIt) {
     EXPECT_TRUE(b.Call([&](auto cb) { b.client.ReportScore("board", 12, cb); }));
 }
 
-TEST_F(GameServicesTest, ADamagedStoreIsMovedAsideAndANewOneMade) {
+TEST_F(SqliteStoreTest, ADamagedStoreIsMovedAsideAndANewOneMade) {
     ASSERT_TRUE(engine::WriteFileAtomic(store, "this is not a database, it is a torn file of text"));
     engine::LogCapture log;
     Installation a(store, "A");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "was damaged"));
     EXPECT_TRUE(a.SignIn()) << "a new store was made";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "was damaged")) << "said once the store is opened";
     int aside = 0;
     for (const auto& f : std::filesystem::directory_iterator(dir.path()))
         if (f.path().filename().string().find("services.sqlite.damaged-") == 0) {
@@ -165,7 +133,7 @@ TEST_F(GameServicesTest, ADamagedStoreIsMovedAsideAndANewOneMade) {
     EXPECT_EQ(aside, 1);
 }
 
-TEST_F(GameServicesTest, SavedGamesNeedASignedInPlayerAndAValidName) {
+TEST_P(GameServicesTest, SavedGamesNeedASignedInPlayerAndAValidName) {
     Installation a(store, "A");
     std::optional<SavedGameRequestStatus> status;
     auto open = [&](const std::string& name) {
@@ -188,7 +156,7 @@ TEST_F(GameServicesTest, SavedGamesNeedASignedInPlayerAndAValidName) {
     EXPECT_EQ(read, SavedGameRequestStatus::BadInputError) << "a handle that was never opened";
 }
 
-TEST_F(GameServicesTest, ANewSaveIsEmptyAndEachCommitIsTheNextVersion) {
+TEST_P(GameServicesTest, ANewSaveIsEmptyAndEachCommitIsTheNextVersion) {
     Installation a(store, "A");
     ASSERT_TRUE(a.SignIn());
     SavedGameMetadata m = a.Open();
@@ -202,7 +170,7 @@ TEST_F(GameServicesTest, ANewSaveIsEmptyAndEachCommitIsTheNextVersion) {
     EXPECT_EQ(a.Commit(again, "two"), 2u);
 }
 
-TEST_F(GameServicesTest, AnotherInstallationsCommitSinceTheLastReadIsAConflictWithBothVersions) {
+TEST_P(GameServicesTest, AnotherInstallationsCommitSinceTheLastReadIsAConflictWithBothVersions) {
     Installation a(store, "A");
     Installation b(store, "B");
     ASSERT_TRUE(a.SignIn());
@@ -225,7 +193,7 @@ TEST_F(GameServicesTest, AnotherInstallationsCommitSinceTheLastReadIsAConflictWi
     EXPECT_EQ(conflicts, 0) << "A has read the newer version now";
 }
 
-TEST_F(GameServicesTest, ChoosingTheOriginalVersionMakesItTheStoredOneAndLosesNothing) {
+TEST_P(GameServicesTest, ChoosingTheOriginalVersionMakesItTheStoredOneAndLosesNothing) {
     Installation a(store, "A");
     Installation b(store, "B");
     ASSERT_TRUE(a.SignIn());
@@ -244,7 +212,7 @@ TEST_F(GameServicesTest, ChoosingTheOriginalVersionMakesItTheStoredOneAndLosesNo
     EXPECT_EQ(S(unmerged), "A1");
 }
 
-TEST_F(GameServicesTest, IncrementalAchievementsAddUpAcrossInstallationsAndUnlockAtTheirTotal) {
+TEST_P(GameServicesTest, IncrementalAchievementsAddUpAcrossInstallationsAndUnlockAtTheirTotal) {
     Installation a(store, "A");
     Installation b(store, "B");
     ASSERT_TRUE(a.SignIn());
@@ -286,7 +254,7 @@ TEST_F(GameServicesTest, IncrementalAchievementsAddUpAcrossInstallationsAndUnloc
     EXPECT_TRUE(state(a)[1].unlocked);
 }
 
-TEST_F(GameServicesTest, LeaderboardsKeepEachProfilesBestAndRankThePlayer) {
+TEST_P(GameServicesTest, LeaderboardsKeepEachProfilesBestAndRankThePlayer) {
     Installation ann(store, "A", "Ann");
     Installation bob(store, "B", "Bob");
     Installation cy(store, "C", "Cy");
@@ -311,7 +279,7 @@ TEST_F(GameServicesTest, LeaderboardsKeepEachProfilesBestAndRankThePlayer) {
     EXPECT_EQ(scores.players, 3);
 }
 
-TEST_F(GameServicesTest, NotSignedInEveryRequestAnswersFailedAndTheScreensStayShut) {
+TEST_P(GameServicesTest, NotSignedInEveryRequestAnswersFailedAndTheScreensStayShut) {
     Installation a(store, "A", "Player", true);
     EXPECT_FALSE(a.SignIn());
     EXPECT_FALSE(a.Call([&](auto cb) { a.client.ReportScore("board", 1, cb); }));
@@ -325,21 +293,7 @@ TEST_F(GameServicesTest, NotSignedInEveryRequestAnswersFailedAndTheScreensStaySh
     EXPECT_FALSE(shown);
 }
 
-// The steps of an achievement as the store has them now (a fresh installation reads them).
-int StoredSteps(const std::string& store, const std::string& id) {
-    Installation reader(store, "reader");
-    EXPECT_TRUE(reader.SignIn());
-    int steps = -1;
-    reader.client.LoadAchievements([&](bool ok, std::vector<engine::AchievementState> list) {
-        EXPECT_TRUE(ok);
-        for (const auto& a : list)
-            if (a.id == id) steps = a.currentSteps;
-    });
-    reader.Frames(2);
-    return steps;
-}
-
-TEST_F(GameServicesTest, ManyRequestsAskedInOneFrameAreAllAnsweredInTheNextInTheirOrder) {
+TEST_P(GameServicesTest, ManyRequestsAskedInOneFrameAreAllAnsweredInTheNextInTheirOrder) {
     Installation a(store, "A");
     ASSERT_TRUE(a.SignIn());
     std::vector<std::string> answers;
@@ -371,10 +325,81 @@ TEST_F(GameServicesTest, ManyRequestsAskedInOneFrameAreAllAnsweredInTheNextInThe
     EXPECT_EQ(StoredSteps(store, "kills"), 10) << "capped at its total";
 }
 
+TEST_P(GameServicesTest, EveryCommitIsKeptInTheHistoryUpToTheLastFiftyOldestFirst) {
+    Installation a(store, "A");
+    Installation b(store, "B");
+    ASSERT_TRUE(a.SignIn());
+    ASSERT_TRUE(b.SignIn());
+    auto history = [](Installation& i, const std::string& name = "Regolith") {
+        std::pair<std::optional<SavedGameRequestStatus>, std::vector<engine::SavedVersion>> out;
+        i.client.LoadHistory(name, [&](SavedGameRequestStatus s, std::vector<engine::SavedVersion> v) {
+            out = {s, std::move(v)};
+        });
+        i.Frames(2);
+        return out;
+    };
+    auto [status, versions] = history(a);
+    EXPECT_EQ(status, SavedGameRequestStatus::Success);
+    EXPECT_TRUE(versions.empty()) << "a save never written has no history";
+    a.Commit(a.Open(), "v1");
+    b.Commit(b.Open(), "v2");
+    versions = history(a).second;
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(versions[0].version, 1u);
+    EXPECT_EQ(S(versions[0].data), "v1");
+    EXPECT_EQ(versions[0].writer, "A");
+    EXPECT_EQ(versions[1].version, 2u);
+    EXPECT_EQ(S(versions[1].data), "v2");
+    EXPECT_EQ(versions[1].writer, "B");
+    EXPECT_GT(versions[0].modifiedMs, 0);
+    EXPECT_LE(versions[0].modifiedMs, versions[1].modifiedMs);
+    for (int v = 3; v <= 55; ++v) b.Commit(b.Open(), "v" + std::to_string(v));
+    versions = history(a).second;
+    ASSERT_EQ(versions.size(), 50u) << "the last fifty";
+    EXPECT_EQ(versions.front().version, 6u);
+    EXPECT_EQ(S(versions.front().data), "v6");
+    EXPECT_EQ(versions.back().version, 55u);
+    EXPECT_EQ(history(a, "no spaces allowed").first, SavedGameRequestStatus::BadInputError);
+    Installation offline(store, "C", "Player", true);
+    EXPECT_FALSE(offline.SignIn());
+    EXPECT_EQ(history(offline).first, SavedGameRequestStatus::AuthenticationError);
+}
+
+// A windowed game's frames never wait for the back end; its answers come in the first frame after
+// they are ready, still never in the frame that asked and still in the order of the requests.
+TEST_P(GameServicesTest, InAWindowedGameEachAnswerComesInALaterFrameInTheOrderOfTheRequests) {
+    GameServicesConfig c = InstallationConfig(store, "A");
+    c.timing = GameServicesConfig::Timing::Windowed;
+    Installation a(c);
+    std::vector<std::pair<std::string, long long>> answers;
+    const auto note = [&](std::string what) -> engine::SuccessCallback {
+        return [&answers, &a, what](bool ok) {
+            answers.push_back({what + (ok ? "" : " failed"), a.e->time().frameCount});
+        };
+    };
+    a.client.Authenticate(note("signed in"));
+    a.e->Post([&] {
+        a.client.ReportScore("board", 7, note("score"));
+        a.client.IncrementAchievement("kills", 2, note("kills"));
+        a.client.UnlockAchievement("nope", note("unknown"));
+    });
+    EXPECT_TRUE(answers.empty()) << "not inside the call";
+    ASSERT_TRUE(a.FramesUntil([&] { return answers.size() == 4; }));
+    EXPECT_EQ(answers[0].first, "signed in");
+    EXPECT_GE(answers[0].second, 1);
+    EXPECT_EQ(answers[1].first, "score");
+    EXPECT_GE(answers[1].second, 2) << "asked in frame 1, answered in a later one";
+    EXPECT_EQ(answers[2].first, "kills");
+    EXPECT_EQ(answers[3].first, "unknown failed");
+    for (size_t i = 1; i < answers.size(); ++i) EXPECT_LE(answers[i - 1].second, answers[i].second);
+    EXPECT_EQ(a.client.PendingAnswers(), 0u);
+    EXPECT_EQ(StoredSteps(store, "kills"), 2);
+}
+
 // A game is killed (SIGKILL) at a random moment while it asks for achievement steps, four a frame
 // as a destroyed tank asks, the last of them with a reply; every step up to an answered one is in
 // the store afterwards.
-TEST_F(GameServicesTest, AKillAfterAnAnsweredStepKeepsThatStep) {
+TEST_F(SqliteStoreTest, AKillAfterAnAnsweredStepKeepsThatStep) {
     {
         Installation first(store, "A");
         ASSERT_TRUE(first.SignIn());  // the store and its tables exist before the first kill
