@@ -7,6 +7,7 @@
 #include "platform/services/Consent.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/RewardedVideo.h"
+#include "platform/ui/MenuStack.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIPanel.h"
 
@@ -57,11 +58,22 @@ void GDPR::Decline() { Answer(Choice::Declined); }
 
 void GDPR::ShowChoices() {
     FocusCurrentChoice();
-    if (engine::GameObject* w = GdprWindow.get()) w->SetActive(true);
+    engine::GameObject* w = GdprWindow.get();
+    if (!w) return;
+    // Over the screen that asks again (the settings), on its menu stack.
+    if (engine::MenuStack* stack = engine::MenuStack::Showing(engine()))
+        stack->Push(*w);
+    else
+        w->SetActive(true);
 }
 
 void GDPR::Answer(Choice choice) {
-    if (engine::GameObject* w = GdprWindow.get()) w->SetActive(false);
+    if (engine::GameObject* w = GdprWindow.get()) {
+        if (engine::MenuStack* stack = engine::MenuStack::Holding(engine(), *w); stack && stack->Top() == w)
+            stack->Pop();
+        else
+            w->SetActive(false);
+    }
     choice_ = choice;
     Apply();
     const bool accepted = choice == Choice::Accepted;

@@ -51,7 +51,8 @@ public:
     /// Hides the panel; nothing personal is used from now on (stored unless unattended).
     void Decline();
     /// Shows the panel again to change the answer (the settings' privacy button), with the focus
-    /// on the current answer (on Decline while there is none); Escape then keeps the answer.
+    /// on the current answer (on Decline while there is none); Escape then keeps the answer. A
+    /// menu stack that is up (the settings') takes it as an overlay, and answering pops it.
     void ShowChoices();
 
     Choice choice() const { return choice_; }

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -144,6 +143,7 @@ void AudioManager::Awake() {
     auto* audio = engine().GetSystem<engine::AudioSystem>();
     audioMixer = audio ? &audio->mixer() : nullptr;
     if (!audio) engine::Log::Warning("AudioManager: the engine has no audio; sounds keep their state only");
+    if (audioMixer) audioMixer->SetMuteFloor(kQuietestDb);
 
     // Every clip a voice may play is made ready now, decoded side by side: the first frame that
     // plays one finds it loaded (a streamed one open), and no frame waits for a file.
@@ -171,11 +171,8 @@ void AudioManager::Awake() {
 
 void AudioManager::Start() {
     if (duplicate_) return;
-    // Absent keys read as 0 dB, full level. The lowest stop mutes, whichever version stored it.
-    for (const char* parameter : {"MasterVolume", "MusicVolume", "SFXVolume"}) {
-        float db = engine().settings().GetFloat(parameter, 0.0f);
-        if (audioMixer) audioMixer->SetFloat(parameter, Audible(db));
-    }
+    // Absent levels read as 0 dB, full level. The lowest stop mutes, whichever version stored it.
+    if (audioMixer) audioMixer->RestoreVolumes();
 }
 
 void AudioManager::OnDestroy() { engine().Withdraw<AudioManager>(this); }
@@ -219,32 +216,24 @@ void AudioManager::SetClipSet(const std::string& map) {
     }
 }
 
-void AudioManager::SetVolume(const char* parameter, float volume) {
-    if (!std::isfinite(volume)) {
-        engine::Log::Warningf("Sound: {} cannot be set to {}", parameter, volume);
-        return;
-    }
-    volume = Audible(volume);
-    if (audioMixer) audioMixer->SetFloat(parameter, volume);
-    engine().settings().SetFloat(parameter, volume);
+engine::AudioGroup AudioManager::GroupOf(AudioChannel channel) { return static_cast<engine::AudioGroup>(channel); }
+
+void AudioManager::SetVolume(AudioChannel channel, float volume) {
+    if (audioMixer) audioMixer->SetVolume(GroupOf(channel), volume);
 }
 
-float AudioManager::Audible(float db) { return db <= kQuietestDb ? kMutedDb : db; }
-
-float AudioManager::GetVolume(const char* parameter) {
-    float value = 0.0f;
-    if (audioMixer && audioMixer->GetFloat(parameter, value)) return value;
-    return 0.0f;
+float AudioManager::GetVolume(AudioChannel channel) const {
+    return audioMixer ? audioMixer->Volume(GroupOf(channel)) : 0.0f;
 }
 
-void AudioManager::SetMasterVolume(float volume) { SetVolume("MasterVolume", volume); }
-void AudioManager::SetMusicVolume(float volume) { SetVolume("MusicVolume", volume); }
-void AudioManager::SetSFXVolume(float volume) { SetVolume("SFXVolume", volume); }
-float AudioManager::GetMasterVolume() { return GetVolume("MasterVolume"); }
-float AudioManager::GetMusicVolume() { return GetVolume("MusicVolume"); }
-float AudioManager::GetSFXVolume() { return GetVolume("SFXVolume"); }
+void AudioManager::SetMasterVolume(float volume) { SetVolume(MASTER, volume); }
+void AudioManager::SetMusicVolume(float volume) { SetVolume(MUSIC, volume); }
+void AudioManager::SetSFXVolume(float volume) { SetVolume(SFX, volume); }
+float AudioManager::GetMasterVolume() const { return GetVolume(MASTER); }
+float AudioManager::GetMusicVolume() const { return GetVolume(MUSIC); }
+float AudioManager::GetSFXVolume() const { return GetVolume(SFX); }
 
-bool AudioManager::IsMuted(AudioChannel channel) {
+bool AudioManager::IsMuted(AudioChannel channel) const {
     if (channel < MASTER || channel > SFX) return false;
-    return GetVolume(engine::AudioMixer::ParameterName(static_cast<engine::AudioGroup>(channel))) <= kMutedDb;
+    return audioMixer && audioMixer->IsMuted(GroupOf(channel));
 }

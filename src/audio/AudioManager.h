@@ -15,9 +15,11 @@
 // the map it shows), or its own clip on a map the list does not name. Every clip of the
 // catalogue is loaded (a streamed one opened) when the manager wakes, before any can play.
 //
-// A volume at or below kQuietestDb, the lowest stop of the sound screen's sliders, mutes its
-// channel: it is set and stored as kMutedDb, silence at the mixer and on the device. A level
-// stored at that stop by an earlier version (which played it at 1 %) is read back as muted too.
+// The three volumes are the engine mixer's: it keeps them in the stored settings under its own
+// keys, and this manager only asks it. A volume at or below kQuietestDb, the lowest stop of the
+// sound screen's sliders, mutes its channel (the mixer's mute floor): it is set and stored as
+// kMutedDb, silence at the mixer and on the device. A level stored at that stop by an earlier
+// version (which played it at 1 %) is read back as muted too.
 #include "platform/audio/Audio.h"
 #include "platform/core/Component.h"
 
@@ -55,10 +57,10 @@ public:
     std::string catalogue = "sounds/catalogue.json";  ///< content file appended to `sounds`
 
     void Reflect(engine::FieldVisitor& v) override;
-    /// Becomes the instance (or destroys a second copy), survives scene loads and gives every
-    /// catalogue entry its own voice on this object.
+    /// Becomes the instance (or destroys a second copy), survives scene loads, gives every
+    /// catalogue entry its own voice on this object and sets the mixer's mute floor.
     void Awake() override;
-    /// Applies the stored volumes to the mixer (a stored level at or below kQuietestDb mutes).
+    /// Has the mixer apply the stored volumes (a stored level at or below kQuietestDb mutes).
     void Start() override;
     void OnDestroy() override;
 
@@ -74,18 +76,17 @@ public:
     /// The map whose clips are chosen (empty: every sound's own).
     const std::string& ClipSet() const { return clipSet_; }
 
-    /// Sets the mixer's "MasterVolume" (decibels, used as given down to kQuietestDb; at or below
-    /// it the channel is muted, kMutedDb) and stores it.
+    /// Sets the mixer's master level (decibels, used as given down to kQuietestDb; at or below
+    /// it the channel is muted, kMutedDb), which the mixer stores.
     void SetMasterVolume(float volume);
     void SetMusicVolume(float volume);
     void SetSFXVolume(float volume);
-    /// The mixer's current "MasterVolume"; 0 when the mixer does not report it.
-    float GetMasterVolume();
-    float GetMusicVolume();
-    float GetSFXVolume();
-    /// CHANNEL's own level ("MasterVolume", "MusicVolume" or "SFXVolume") mutes it; a muted
-    /// Master channel silences every sound.
-    bool IsMuted(AudioChannel channel);
+    /// The mixer's current master level; 0 when the engine has no audio.
+    float GetMasterVolume() const;
+    float GetMusicVolume() const;
+    float GetSFXVolume() const;
+    /// CHANNEL's own level mutes it; a muted Master channel silences every sound.
+    bool IsMuted(AudioChannel channel) const;
 
     /// Reads a catalogue file into OUT; every fault (file, entry, field) is added to ERRORS and
     /// the faulty entry is skipped. CHECKCLIPS also reports clips whose file is missing.
@@ -94,10 +95,10 @@ public:
 
 private:
     Sound* Find(const std::string& name);
-    void SetVolume(const char* parameter, float volume);
-    /// DB as the mixer takes it: kMutedDb at or below the lowest stop, otherwise DB.
-    static float Audible(float db);
-    float GetVolume(const char* parameter);
+    void SetVolume(AudioChannel channel, float volume);
+    float GetVolume(AudioChannel channel) const;
+    /// The mixer group of a channel.
+    static engine::AudioGroup GroupOf(AudioChannel channel);
 
     engine::AudioMixer* audioMixer = nullptr;  ///< the engine's mixer (null when it has no audio)
     /// The mixer group of each AudioChannel (0 master, 1 music, 2 effects).

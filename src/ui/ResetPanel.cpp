@@ -3,19 +3,30 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Log.h"
+#include "platform/ui/MenuStack.h"
 #include "progress/PlayGamesScript.h"
 #include "progress/ProgressStore.h"
 #include "ui/SettingsPanel.h"
 
 void ResetPanel::Reflect(engine::FieldVisitor& v) { engine::Field(v, "window", window); }
 
-void ResetPanel::OnDisable() { Hide(); }
+// The settings went (and their stack with them): the question goes out of sight unanswered.
+void ResetPanel::OnDisable() {
+    if (engine::GameObject* w = window.get()) w->SetActive(false);
+}
 
 void ResetPanel::Show() {
-    if (engine::GameObject* w = window.get())
-        w->SetActive(true);
-    else
+    engine::GameObject* w = window.get();
+    if (!w) {
         engine::Log::Errorf("ResetPanel on {}: no window is set", gameObject().name);
+        return;
+    }
+    engine::MenuStack* stack = gameObject().GetComponentInParent<engine::MenuStack>();
+    if (!stack) stack = engine::MenuStack::Showing(engine());
+    if (stack)
+        stack->Push(*w);
+    else
+        w->SetActive(true);
 }
 
 void ResetPanel::Confirm() {
@@ -40,5 +51,11 @@ bool ResetPanel::IsShown() const {
 }
 
 void ResetPanel::Hide() {
-    if (engine::GameObject* w = window.get()) w->SetActive(false);
+    engine::GameObject* w = window.get();
+    if (!w) return;
+    // Back to the screen it was asked over, the focus on the button that asked it.
+    if (engine::MenuStack* stack = engine::MenuStack::Holding(engine(), *w); stack && stack->Top() == w)
+        stack->Pop();
+    else
+        w->SetActive(false);
 }

@@ -6,7 +6,8 @@
 // leaving the settings screen closes it unanswered.
 //
 // It sits on the root of its template, whose child `window` is the panel (a ModalPanel and a
-// UIPanel), shown and hidden by the operations below.
+// UIPanel), shown and hidden by the operations below: on the settings' menu stack, as an overlay
+// over the settings root, so that the focus is back on the reset button when it goes.
 #include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 

@@ -186,16 +186,13 @@ void UIManager::ReportMissingReferences() {
                                 gameObject().name, name);
 }
 
-void UIManager::SetPanels(int control, int menu, int settings, int game, int gameOver, int gameOverExtra, int pause,
-                          int stage) {
-    Show(controlPanel, control);
-    Show(menuPanel, menu);
-    Show(settingsPanel, settings);
-    Show(gamePanel, game);
-    Show(gameOverPanel, gameOver);
-    Show(gameOverExtraLifePanel, gameOverExtra);
-    Show(pausePanel, pause);
-    Show(stagePanel, stage);
+void UIManager::ShowScreen(const engine::ObjectLink& screen) {
+    const engine::ObjectLink* screens[] = {&menuPanel,     &settingsPanel,          &gamePanel,
+                                           &gameOverPanel, &gameOverExtraLifePanel, &stagePanel};
+    // The ones going first, so that a panel coming up is the topmost one when it wakes.
+    for (const engine::ObjectLink* s : screens)
+        if (s->get() != screen.get()) Show(*s, 0);
+    Show(screen, 1);
 }
 
 void UIManager::WriteScores() {
@@ -239,7 +236,8 @@ engine::ShapedText UIManager::LevelLine(int k) {
 
 void UIManager::OnMenu(Map& /*map*/) {
     AttachToVehicle();
-    SetPanels(0, 1, 0, 0, 0, 0, -1, 0);
+    ShowScreen(menuPanel);
+    Show(controlPanel, 0);
     score = 0;
     distance = 0.0f;
     WriteScores();
@@ -249,7 +247,8 @@ void UIManager::OnMenu(Map& /*map*/) {
 
 void UIManager::OnSettings(int /*mode*/) {
     AttachToVehicle();
-    SetPanels(0, 0, 1, 0, 0, 0, -1, 0);
+    ShowScreen(settingsPanel);
+    Show(controlPanel, 0);
     score = 0;
     distance = 0.0f;
     WriteScores();
@@ -262,7 +261,8 @@ void UIManager::OnNewGame(Map& map) {
     if (engine().Get<VehicleManager>())
         if (engine::UIImage* icon = vehicleIcon.get())
             icon->SetSprite(engine().Get<VehicleManager>()->GetVehicleToPlay().icon);
-    SetPanels(1, 0, 0, 1, 0, 0, -1, 0);
+    ShowScreen(gamePanel);
+    Show(controlPanel, 1);
     score = 0;
     distance = 0.0f;
     WriteScores();
@@ -295,7 +295,7 @@ engine::Routine UIManager::CountDown() {
 
 void UIManager::OnNewStage(int /*level*/, int stage) {
     AttachToVehicle();
-    SetPanels(-1, 0, 0, 1, 0, 0, -1, 0);
+    ShowScreen(gamePanel);
     // Remembered only: the bar follows the next distance event.
     distance = static_cast<float>(stage - 1) * 1000.0f;
     WriteLives();
@@ -335,7 +335,7 @@ void UIManager::OnDistanceChanged(float value) {
 
 void UIManager::OnStageEnd() {
     // The summary is shown before it is filled.
-    SetPanels(-1, 0, 0, 0, 0, 0, -1, 1);
+    ShowScreen(stagePanel);
     if (GroundAnimator* g = groundAnimator.get()) {
         StageData data = g->getStageData();
         if (engine::GameObject* panel = stagePanel.get()) {

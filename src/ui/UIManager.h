@@ -129,9 +129,10 @@ private:
     /// Follows the death and gun heat of whichever vehicle is in the scene now, and takes the
     /// heat limit of its gun.
     void AttachToVehicle();
-    /// Shows (1), hides (0) or leaves (-1) each panel, in the order of the fields above.
-    void SetPanels(int control, int menu, int settings, int game, int gameOver, int gameOverExtra, int pause,
-                   int stage);
+    /// Shows SCREEN, one of the top-level screens (the main menu, the settings, the in-game
+    /// display, the stage summary), and hides the others and both game-over panels; the pause
+    /// panel and the on-screen controls are left as they are.
+    void ShowScreen(const engine::ObjectLink& screen);
     void WriteScores();
     /// The shown score becomes the game's own score (the record follows it upwards).
     void ShowGameScore();

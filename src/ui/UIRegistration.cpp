@@ -6,14 +6,20 @@
 #include "ui/AchievementsPanel.h"
 #include "ui/CreditsPanel.h"
 #include "ui/KeyHint.h"
+#include "ui/LanguageChooser.h"
 #include "ui/LeaderboardsPanel.h"
+#include "ui/MapNameScreen.h"
+#include "ui/MapScreen.h"
 #include "ui/MultiTextLetterByLetter.h"
 #include "ui/MutedLabel.h"
 #include "ui/ResetPanel.h"
 #include "ui/SettingsPanel.h"
+#include "ui/SettingsRootScreen.h"
+#include "ui/SoundScreen.h"
 #include "ui/StageBanner.h"
 #include "ui/StagePanel.h"
 #include "ui/UIManager.h"
+#include "ui/VehicleScreen.h"
 
 void RegisterUIComponents(engine::ComponentRegistry& components, engine::OperationRegistry& operations) {
     components.Add<UIManager>("UIManager");
@@ -30,6 +36,7 @@ void RegisterUIComponents(engine::ComponentRegistry& components, engine::Operati
     components.Add<CreditsPanel>("CreditsPanel");
     components.Add<MutedLabel>("MutedLabel");
 
+    // The screens behind the main menu, each with its own component, on the settings' menu stack.
     using Regolith::SettingsPanel;
     operations.Bind<SettingsPanel>("SettingsPanel.ShowMenuPanel", &SettingsPanel::ShowMenuPanel);
     operations.Bind<SettingsPanel>("SettingsPanel.ShowMapPanel", &SettingsPanel::ShowMapPanel);
@@ -37,23 +44,30 @@ void RegisterUIComponents(engine::ComponentRegistry& components, engine::Operati
     operations.Bind<SettingsPanel>("SettingsPanel.ShowVehiclePanel", &SettingsPanel::ShowVehiclePanel);
     operations.Bind<SettingsPanel>("SettingsPanel.ShowAudioPanel", &SettingsPanel::ShowAudioPanel);
     operations.Bind<SettingsPanel>("SettingsPanel.ShowCreatorsPanel", &SettingsPanel::ShowCreatorsPanel);
-    operations.Bind<SettingsPanel>("SettingsPanel.NextMap", &SettingsPanel::NextMap);
-    operations.Bind<SettingsPanel>("SettingsPanel.PreviousMap", &SettingsPanel::PreviousMap);
-    operations.Bind<SettingsPanel>("SettingsPanel.NextDifficulty", &SettingsPanel::NextDifficulty);
-    operations.Bind<SettingsPanel>("SettingsPanel.PrevDifficulty", &SettingsPanel::PrevDifficulty);
-    operations.Bind<SettingsPanel>("SettingsPanel.BuyMap", &SettingsPanel::BuyMap);
-    operations.Bind<SettingsPanel>("SettingsPanel.SelectMap", &SettingsPanel::SelectMap);
-    operations.Bind<SettingsPanel>("SettingsPanel.NextVehicle", &SettingsPanel::NextVehicle);
-    operations.Bind<SettingsPanel>("SettingsPanel.PreviousVehicle", &SettingsPanel::PreviousVehicle);
-    operations.Bind<SettingsPanel>("SettingsPanel.BuyVehicle", &SettingsPanel::BuyVehicle);
-    operations.Bind<SettingsPanel>("SettingsPanel.SelectVehicle", &SettingsPanel::SelectVehicle);
-    operations.Bind<SettingsPanel>("SettingsPanel.StepVolume", &SettingsPanel::StepVolume);
-    operations.Bind<SettingsPanel>("SettingsPanel.NextLanguage", &SettingsPanel::NextLanguage);
-    operations.Bind<SettingsPanel>("SettingsPanel.PrevLanguage", &SettingsPanel::PrevLanguage);
-    operations.Bind<SettingsPanel>("SettingsPanel.ChangeLanguage", &SettingsPanel::ChangeLanguage);
-    operations.Bind<SettingsPanel>("SettingsPanel.SignIn", &SettingsPanel::SignIn);
-    operations.Bind<SettingsPanel>("SettingsPanel.ShowAchievementsUI", &SettingsPanel::ShowAchievementsUI);
-    operations.Bind<SettingsPanel>("SettingsPanel.ShowLeaderboardUI", &SettingsPanel::ShowLeaderboardUI);
+    components.Add<SettingsRootScreen>("SettingsRootScreen");
+    operations.Bind<SettingsRootScreen>("SettingsRootScreen.SignIn", &SettingsRootScreen::SignIn);
+    operations.Bind<SettingsRootScreen>("SettingsRootScreen.ShowAchievementsUI",
+                                        &SettingsRootScreen::ShowAchievementsUI);
+    operations.Bind<SettingsRootScreen>("SettingsRootScreen.ShowLeaderboardUI", &SettingsRootScreen::ShowLeaderboardUI);
+    components.Add<LanguageChooser>("LanguageChooser");
+    operations.Bind<LanguageChooser>("LanguageChooser.NextLanguage", &LanguageChooser::NextLanguage);
+    operations.Bind<LanguageChooser>("LanguageChooser.PrevLanguage", &LanguageChooser::PrevLanguage);
+    operations.Bind<LanguageChooser>("LanguageChooser.ChangeLanguage", &LanguageChooser::ChangeLanguage);
+    components.Add<MapScreen>("MapScreen");
+    operations.Bind<MapScreen>("MapScreen.NextMap", &MapScreen::NextMap);
+    operations.Bind<MapScreen>("MapScreen.PreviousMap", &MapScreen::PreviousMap);
+    operations.Bind<MapScreen>("MapScreen.NextDifficulty", &MapScreen::NextDifficulty);
+    operations.Bind<MapScreen>("MapScreen.PrevDifficulty", &MapScreen::PrevDifficulty);
+    operations.Bind<MapScreen>("MapScreen.BuyMap", &MapScreen::BuyMap);
+    operations.Bind<MapScreen>("MapScreen.SelectMap", &MapScreen::SelectMap);
+    components.Add<MapNameScreen>("MapNameScreen");
+    components.Add<VehicleScreen>("VehicleScreen");
+    operations.Bind<VehicleScreen>("VehicleScreen.NextVehicle", &VehicleScreen::NextVehicle);
+    operations.Bind<VehicleScreen>("VehicleScreen.PreviousVehicle", &VehicleScreen::PreviousVehicle);
+    operations.Bind<VehicleScreen>("VehicleScreen.BuyVehicle", &VehicleScreen::BuyVehicle);
+    operations.Bind<VehicleScreen>("VehicleScreen.SelectVehicle", &VehicleScreen::SelectVehicle);
+    components.Add<SoundScreen>("SoundScreen");
+    operations.Bind<SoundScreen>("SoundScreen.StepVolume", &SoundScreen::StepVolume);
     components.Add<StageBanner>("StageBanner");
     components.Add<KeyHint>("KeyHint");
     operations.Bind<KeyHint>("KeyHint.ShowNow", &KeyHint::ShowNow);

@@ -121,8 +121,14 @@ void VehicleManager::ReadUnlocked() {
 }
 
 bool VehicleManager::SelectStoredVehicle() {
-    const int stored = engine().settings().GetInt("VehicleToPlay", 0);
-    if (stored < 0 || stored >= GetVehicleCount() || !vehicles[static_cast<size_t>(stored)].unlocked) return false;
+    const int stored = engine().settings().GetInt(kVehicleToPlayKey, 0);
+    if (stored < 0 || stored >= GetVehicleCount()) {
+        engine::Log::Warningf(
+            "VehicleManager: the stored {} {} names no vehicle of the {} in the catalogue; vehicle 0 is played",
+            kVehicleToPlayKey, stored, GetVehicleCount());
+        return false;
+    }
+    if (!vehicles[static_cast<size_t>(stored)].unlocked) return false;
     index = stored;
     SetVehicleToPlay();
     return true;
@@ -130,22 +136,20 @@ bool VehicleManager::SelectStoredVehicle() {
 
 void VehicleManager::OnDestroy() { engine().Withdraw<VehicleManager>(this); }
 
-Vehicle& VehicleManager::GetVehicle() { return vehicles[static_cast<size_t>(index)]; }
-
-Vehicle& VehicleManager::GetVehicleToPlay() {
-    if (!REGOLITH_ASSERT(vehicleToPlayIndex >= 0 && vehicleToPlayIndex < static_cast<int>(vehicles.size()),
-                         "the vehicle to play is in the catalogue")) {
-        static Vehicle none;  // no catalogue at all: an empty vehicle, never a stray reference
-        if (vehicles.empty()) return none;
-        vehicleToPlayIndex = 0;
-    }
-    return vehicles[static_cast<size_t>(vehicleToPlayIndex)];
+size_t VehicleManager::Entry(int i) const {
+    REGOLITH_ASSERT(!vehicles.empty(), "the vehicle catalogue is read (a default vehicle stands in for an empty one)");
+    return i >= 0 && i < GetVehicleCount() ? static_cast<size_t>(i) : 0;
 }
+
+const Vehicle& VehicleManager::GetVehicle() const { return vehicles[Entry(index)]; }
+Vehicle& VehicleManager::GetVehicle() { return vehicles[Entry(index)]; }
+const Vehicle& VehicleManager::GetVehicleToPlay() const { return vehicles[Entry(vehicleToPlayIndex)]; }
+Vehicle& VehicleManager::GetVehicleToPlay() { return vehicles[Entry(vehicleToPlayIndex)]; }
 
 void VehicleManager::SetVehicleToPlay() {
     if (!GetVehicle().unlocked) return;
-    vehicleToPlayIndex = index;
-    engine().settings().SetInt("VehicleToPlay", index);
+    vehicleToPlayIndex = static_cast<int>(Entry(index));
+    engine().settings().SetInt(kVehicleToPlayKey, vehicleToPlayIndex);
 }
 
 Vehicle& VehicleManager::NextVehicle() {
@@ -169,7 +173,7 @@ void VehicleManager::BuyVehicle() {
     v.unlocked = engine().Get<CashManager>()->Buy(v.price);
     if (!v.unlocked) return;
     if (GameData* store = engine().Get<GameData>()) {
-        store->SetVehicleUnlocked(index, true);
+        store->SetVehicleUnlocked(static_cast<int>(Entry(index)), true);
         store->Changed(ProgressStore::Now);
     }
     engine::Log::Infof("Analytics ItemAcquired: currency=soft context=\"Buy Vehicle\" amount=1 item={} type=Vehicles",

@@ -22,6 +22,9 @@ class Engine;
 
 class VehicleManager : public engine::Component, public RecordCatalogue {
 public:
+    /// The stored setting of the vehicle selected for play.
+    static constexpr const char* kVehicleToPlayKey = "VehicleToPlay";
+
     VehicleManager() = default;
     VehicleManager(const VehicleManager& other) = default;
     ~VehicleManager() override;
@@ -43,7 +46,13 @@ public:
     /// follow it, and a selected vehicle it no longer unlocks gives way to the first one (stored so).
     void OnProgressReplaced();
 
+    /// The browsed vehicle. Reads only: an index outside the catalogue (set by code) reads the
+    /// first vehicle and stays as it is. The catalogue is never empty once the manager woke.
+    const Vehicle& GetVehicle() const;
     Vehicle& GetVehicle();
+    /// The vehicle selected for play; reads only, like GetVehicle. A stored selection outside the
+    /// catalogue is repaired once, when it is read from the settings (Start).
+    const Vehicle& GetVehicleToPlay() const;
     Vehicle& GetVehicleToPlay();
     int GetVehicleToPlayIndex() const { return vehicleToPlayIndex; }
     /// Selects the browsed vehicle if it is unlocked, and stores the choice; otherwise nothing.
@@ -73,8 +82,11 @@ public:
 private:
     /// Copies the unlock flags from the progress store; the first vehicle is always unlocked.
     void ReadUnlocked();
-    /// Selects the stored vehicle when it is unlocked; false otherwise.
+    /// Selects the stored vehicle when it is unlocked; false otherwise. A stored index that names
+    /// no vehicle at all is told in the log.
     bool SelectStoredVehicle();
+    /// The entry INDEX names, or the first one when it names none.
+    size_t Entry(int index) const;
 
     bool duplicate_ = false;
 };

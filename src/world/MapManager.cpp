@@ -188,11 +188,21 @@ void MapManager::Start() {
 
 bool MapManager::SelectStoredMap() {
     engine::Settings& settings = engine().settings();
-    const int mapIndex = settings.GetInt("MapToPlay", 0);
-    const int level = settings.GetInt("MapLevelToPlay", 0);
-    if (mapIndex < 0 || mapIndex >= GetMapCount() || level < 0 || level >= Map::kOwnedSlots ||
-        !maps[static_cast<size_t>(mapIndex)].owned[static_cast<size_t>(level)])
+    const int mapIndex = settings.GetInt(kMapToPlayKey, 0);
+    const int level = settings.GetInt(kMapLevelToPlayKey, 0);
+    // A selection the catalogue cannot hold (the content changed since it was stored) is a fault
+    // told once here; a level that is not owned (any more) is refused without a word.
+    if (mapIndex < 0 || mapIndex >= GetMapCount()) {
+        engine::Log::Warningf("MapManager: the stored {} {} names no map of the {} in the catalogue; map 0 is played",
+                              kMapToPlayKey, mapIndex, GetMapCount());
         return false;
+    }
+    if (level < 0 || level >= Map::kOwnedSlots) {
+        engine::Log::Warningf("MapManager: the stored {} {} is no level (0 to {}); map 0 is played", kMapLevelToPlayKey,
+                              level, Map::kOwnedSlots - 1);
+        return false;
+    }
+    if (!maps[static_cast<size_t>(mapIndex)].owned[static_cast<size_t>(level)]) return false;
     mapToPlayIndex = mapIndex;
     maps[static_cast<size_t>(mapIndex)].levelToPlay = level;
     return true;
@@ -208,25 +218,23 @@ void MapManager::OnProgressReplaced() {
     index = 0;
     maps[0].levelToPlay = 0;
     maps[0].difficulty = 0;
-    engine().settings().SetInt("MapToPlay", 0);
-    engine().settings().SetInt("MapLevelToPlay", 0);
+    engine().settings().SetInt(kMapToPlayKey, 0);
+    engine().settings().SetInt(kMapLevelToPlayKey, 0);
 }
 
 void MapManager::OnDestroy() { engine().Withdraw<MapManager>(this); }
 
 // ---------------------------------------------------------------- browsing and selection
 
-Map& MapManager::GetMap() { return maps[static_cast<size_t>(index)]; }
-
-Map& MapManager::GetMapToPlay() {
-    if (!REGOLITH_ASSERT(mapToPlayIndex >= 0 && mapToPlayIndex < GetMapCount(),
-                         "the map to play is in the catalogue")) {
-        static Map none;  // no catalogue at all: an empty map, never a stray reference
-        if (maps.empty()) return none;
-        mapToPlayIndex = 0;
-    }
-    return maps[static_cast<size_t>(mapToPlayIndex)];
+size_t MapManager::Entry(int i) const {
+    REGOLITH_ASSERT(!maps.empty(), "the map catalogue is read (a default map stands in for an empty one)");
+    return i >= 0 && i < GetMapCount() ? static_cast<size_t>(i) : 0;
 }
+
+const Map& MapManager::GetMap() const { return maps[Entry(index)]; }
+Map& MapManager::GetMap() { return maps[Entry(index)]; }
+const Map& MapManager::GetMapToPlay() const { return maps[Entry(mapToPlayIndex)]; }
+Map& MapManager::GetMapToPlay() { return maps[Entry(mapToPlayIndex)]; }
 
 Map& MapManager::NextMap() {
     index = index + 1 >= GetMapCount() ? 0 : index + 1;
@@ -251,10 +259,10 @@ void MapManager::PrevDifficulty() {
 void MapManager::SetMapToPlay() {
     Map& m = GetMap();
     if (m.difficulty < 0 || m.difficulty >= Map::kOwnedSlots || !m.owned[static_cast<size_t>(m.difficulty)]) return;
-    mapToPlayIndex = index;
+    mapToPlayIndex = static_cast<int>(Entry(index));
     m.levelToPlay = m.difficulty;
-    engine().settings().SetInt("MapToPlay", index);
-    engine().settings().SetInt("MapLevelToPlay", m.levelToPlay);
+    engine().settings().SetInt(kMapToPlayKey, mapToPlayIndex);
+    engine().settings().SetInt(kMapLevelToPlayKey, m.levelToPlay);
 }
 
 void MapManager::BuyMap() {
@@ -277,7 +285,7 @@ void MapManager::BuyMap() {
     m.owned[level] = engine().Get<CashManager>()->Buy(m.prices[level]);
     // Saved at the end of the frame whether the payment went through or not.
     if (GameData* store = engine().Get<GameData>()) {
-        store->SetLevelUnlocked(index, d, m.owned[level]);
+        store->SetLevelUnlocked(static_cast<int>(Entry(index)), d, m.owned[level]);
         store->Changed(ProgressStore::Now);
     }
     SetMapToPlay();

@@ -26,6 +26,9 @@ class MapManager : public engine::Component, public RecordCatalogue {
 public:
     /// Levels that can be bought, selected or unlocked by play: 0 to 4.
     static constexpr int kLastLevel = 4;
+    /// The stored settings of the selection: the map's index and its level.
+    static constexpr const char* kMapToPlayKey = "MapToPlay";
+    static constexpr const char* kMapLevelToPlayKey = "MapLevelToPlay";
 
     MapManager() = default;
     MapManager(const MapManager& other) = default;
@@ -46,7 +49,13 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    /// The browsed map. Reads only: an index outside the catalogue (set by code) reads the first
+    /// map and stays as it is. The catalogue is never empty once the manager woke.
+    const Map& GetMap() const;
     Map& GetMap();
+    /// The map selected for play; reads only, like GetMap. A stored selection outside the
+    /// catalogue is repaired once, when it is read from the settings (Start).
+    const Map& GetMapToPlay() const;
     Map& GetMapToPlay();
     int GetMapToPlayIndex() const { return mapToPlayIndex; }
     int GetMapCount() const { return static_cast<int>(maps.size()); }
@@ -103,8 +112,11 @@ public:
     static void CheckMap(const Map& map, const std::string& file, std::vector<std::string>& errors);
 
 private:
-    /// Selects the stored map and level when the progress owns them; false otherwise.
+    /// Selects the stored map and level when the progress owns them; false otherwise. A stored
+    /// map or level that is no map or level at all is told in the log.
     bool SelectStoredMap();
+    /// The entry INDEX names, or the first one when it names none.
+    size_t Entry(int index) const;
 
     bool duplicate_ = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
+#include "platform/io/Settings.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,41 @@ TEST(AudioMixerTest, OnlyTheThreeParametersExist) {
     EXPECT_EQ(v, 7.0f);
     EXPECT_TRUE(m.GetFloat("SFXVolume", v));
     EXPECT_EQ(v, 0.0f);
+}
+
+// The engine's mixer keeps its own levels: a level set is stored under the group's parameter name,
+// read back by the next mixer, and a level at or below the mute floor is silence, stored so.
+TEST(AudioMixerTest, TheMixerStoresItsLevelsUnderItsParametersAndRestoresThem) {
+    engine::Settings settings;
+    {
+        AudioMixer m(&settings);
+        ASSERT_TRUE(m.SetVolume(AudioGroup::Music, -20));
+        ASSERT_TRUE(m.SetVolume(AudioGroup::SFX, -7.5f));
+        EXPECT_FALSE(m.SetVolume(AudioGroup::Master, std::nanf("")));
+        EXPECT_EQ(m.Volume(AudioGroup::Master), 0.0f) << "a level that is not a number changes nothing";
+        m.SetMuteFloor(-40);
+        ASSERT_TRUE(m.SetVolume(AudioGroup::Master, -40));
+        EXPECT_TRUE(m.IsMuted(AudioGroup::Master));
+    }
+    EXPECT_EQ(settings.GetFloat(AudioMixer::kMusicVolume, 99), -20.0f);
+    EXPECT_EQ(settings.GetFloat(AudioMixer::kSFXVolume, 99), -7.5f);
+    EXPECT_EQ(settings.GetFloat(AudioMixer::kMasterVolume, 99), AudioMixer::kSilenceDb) << "muted is stored as such";
+    EXPECT_STREQ(AudioMixer::ParameterName(AudioGroup::Music), AudioMixer::kMusicVolume);
+
+    // A later mixer, with a level stored at the old lowest stop: it reads as muted once the floor is set.
+    settings.SetFloat(AudioMixer::kSFXVolume, -40);
+    AudioMixer later(&settings);
+    later.RestoreVolumes();
+    EXPECT_EQ(later.Volume(AudioGroup::Music), -20.0f);
+    EXPECT_EQ(later.Volume(AudioGroup::SFX), -40.0f) << "no floor yet: used as given";
+    later.SetMuteFloor(-40);
+    EXPECT_TRUE(later.IsMuted(AudioGroup::SFX));
+    EXPECT_EQ(later.Volume(AudioGroup::Music), -20.0f);
+
+    AudioMixer bare;  // keeps nothing
+    bare.SetVolume(AudioGroup::Music, -3);
+    bare.RestoreVolumes();
+    EXPECT_EQ(bare.Volume(AudioGroup::Music), -3.0f);
 }
 
 TEST_F(AudioManagerTest, EveryEntryGetsOneVoiceRoutedToItsGroup) {

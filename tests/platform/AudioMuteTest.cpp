@@ -85,3 +85,67 @@ TEST(AudioMuteTest, AGroupAtSilenceIsSilentOnTheDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The device hears of a level when it changes: one gain for each voice the change reaches, at the
+// end of the frame it was made in, and nothing on the frames in between.
+TEST(AudioMuteTest, ALevelReachesTheDeviceOnceWhenItChangesAndNothingIsPushedOtherwise) {
+    testing_support::TempDir dir;
+    WriteWav(dir.File("hum.wav"), 1.0);
+    testing_support::TestEngineOptions o;
+    o.systems = false;
+    auto e = testing_support::MakeEngine(o);
+    auto* audio = e->AddSystem(std::make_unique<AudioSystem>(*e, false));
+    ASSERT_TRUE(audio->HasDevice());
+    engine::GameObject* voices = e->CreateObject("Voices");
+    auto* hum = voices->AddComponent<AudioSource>();
+    hum->clip = dir.File("hum.wav");
+    hum->loop = true;
+    hum->outputAudioMixerGroup = AudioGroup::SFX;
+    auto* theme = voices->AddComponent<AudioSource>();
+    theme->clip = "Theme1";  // streamed
+    theme->loop = true;
+    theme->outputAudioMixerGroup = AudioGroup::Music;
+    hum->Play();
+    theme->Play();
+    e->RunFrames(1);
+    auto humVolume = [&] {
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+            if (Mix_Playing(channel)) return Mix_Volume(channel, -1);
+        return -1;
+    };
+    ASSERT_EQ(humVolume(), MIX_MAX_VOLUME);
+    engine::AudioMixer& mixer = audio->mixer();
+    const long long start = audio->DeviceGainSets();
+
+    e->RunFrames(60);
+    EXPECT_EQ(audio->DeviceGainSets(), start) << "a second without a change pushes nothing";
+
+    ASSERT_TRUE(mixer.SetVolume(AudioGroup::SFX, -20));
+    e->RunFrames(1);
+    EXPECT_EQ(audio->DeviceGainSets(), start + 1) << "the effect's channel, and not the music";
+    EXPECT_EQ(humVolume(), 13) << "-20 dB: a tenth of 128";
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    e->RunFrames(60);
+    EXPECT_EQ(audio->DeviceGainSets(), start + 1);
+
+    // Two changes in one frame, one of them Master's: each voice once.
+    ASSERT_TRUE(mixer.SetVolume(AudioGroup::Music, -6.0206f));
+    ASSERT_TRUE(mixer.SetVolume(AudioGroup::Master, -6.0206f));
+    e->RunFrames(1);
+    EXPECT_EQ(audio->DeviceGainSets(), start + 3);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32) << "a half of a half";
+    EXPECT_EQ(humVolume(), 6) << "a tenth of a half";
+
+    ASSERT_TRUE(mixer.SetVolume(AudioGroup::Master, -6.0206f));  // the level it has
+    e->RunFrames(5);
+    EXPECT_EQ(audio->DeviceGainSets(), start + 3) << "the same level again is no change";
+
+    // A voice's own volume reaches its channel at once.
+    hum->SetVolume(0.0f);
+    EXPECT_EQ(humVolume(), 0);
+    EXPECT_EQ(audio->DeviceGainSets(), start + 4);
+}
+
+}  // namespace

@@ -14,13 +14,21 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextLabel.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/MenuStack.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIImage.h"
 #include "support/TestEngine.h"
 #include "ui/CreditsPanel.h"
+#include "ui/LanguageChooser.h"
+#include "ui/MapNameScreen.h"
+#include "ui/MapScreen.h"
 #include "ui/SettingsPanel.h"
+#include "ui/SettingsRootScreen.h"
+#include "ui/SoundScreen.h"
+#include "ui/VehicleScreen.h"
 #include "vehicle/VehicleManager.h"
 #include "world/MapManager.h"
+#include "world/MapNamePanel.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +104,15 @@ protected:
         }
     }
 
+    SettingsRootScreen* root() const { return panel->Root(); }
+    LanguageChooser* chooser() const { return panel->settingsMenuPanel.get()->GetComponent<LanguageChooser>(); }
+    MapScreen* mapScreen() const { return panel->Maps(); }
+    MapNameScreen* mapNameScreen() const { return panel->mapNamePanel.get()->GetComponent<MapNameScreen>(); }
+    MapNamePanel* typing() const { return panel->mapNamePanel.get()->GetComponent<MapNamePanel>(); }
+    VehicleScreen* vehicleScreen() const { return panel->Vehicles(); }
+    SoundScreen* sound() const { return panel->Sound(); }
+    engine::MenuStack* stack() const { return panel->Stack(); }
+
     static bool Inside(const engine::UIRect& a, const engine::UIRect& b) {
         const float e = 0.5f;
         return a.x >= b.x - e && a.y >= b.y - e && a.x + a.width <= b.x + b.width + e &&
@@ -121,25 +138,25 @@ TEST_P(MenuScreensLayoutTest, EveryScreenFitsItsTexts) {
     for (int m = 0; m < maps.GetMapCount(); ++m) {
         for (int level = 0; level <= 4; ++level) {
             maps.GetMap().difficulty = level;
-            panel->ShowMapData();
-            panel->cashInMapPanel.get()->SetText("9999999");
+            mapScreen()->ShowMapData();
+            mapScreen()->cashInMapPanel.get()->SetText("9999999");
             Check("maps_" + maps.GetMap().name + "_" + std::to_string(level), m == 0 && level == 1);
         }
         maps.GetMap().difficulty = 0;
-        panel->NextMap();
+        mapScreen()->NextMap();
     }
     maps.index = 0;
     maps.GetMap().difficulty = 2;
-    panel->ShowMapData();
+    mapScreen()->ShowMapData();
     Check("maps_locked", true);
 
     // Every vehicle.
     VehicleManager& vehicles = *e->Get<VehicleManager>();
     gm->Settings(2);
     for (int v = 0; v < vehicles.GetVehicleCount(); ++v) {
-        panel->cashInVehiclePanel.get()->SetText("9999999");
+        vehicleScreen()->cashInVehiclePanel.get()->SetText("9999999");
         Check("vehicles_" + std::to_string(v), v == 1);
-        panel->NextVehicle();
+        vehicleScreen()->NextVehicle();
     }
 
     gm->Settings(0);
@@ -148,7 +165,7 @@ TEST_P(MenuScreensLayoutTest, EveryScreenFitsItsTexts) {
 
     // The map-name screen with the widest name it takes.
     panel->ShowMapNamePanel();
-    panel->mapNameSEED.get()->SetText(std::string(16, 'W'));
+    typing()->mapNameSEED.get()->SetText(std::string(16, 'W'));
     Check("map_name", true);
 
     // Every line of the credits.

@@ -17,6 +17,7 @@
 #include "support/TestEngine.h"
 #include "ui/ResetPanel.h"
 #include "ui/SettingsPanel.h"
+#include "ui/SettingsRootScreen.h"
 #include "vehicle/VehicleManager.h"
 #include "world/MapManager.h"
 
@@ -102,7 +103,7 @@ protected:
     }
     std::string CoinsShown() const {
         auto* panel = e->FindObjectOfType<Regolith::SettingsPanel>();
-        return panel ? panel->cashInMenuPanel.get()->text : "";
+        return panel && panel->Root() ? panel->Root()->cashInMenuPanel.get()->text : "";
     }
 
     testing_support::TempDir data;

@@ -16,20 +16,30 @@
 #include "platform/io/Settings.h"
 #include "platform/render/TextLabel.h"
 #include "platform/text/ArabicShaper.h"
+#include "platform/ui/MenuStack.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UISlider.h"
+#include "platform/ui/UISystem.h"
 #include "progress/CashManager.h"
 #include "progress/PlayGamesScript.h"
 #include "support/TestEngine.h"
+#include "ui/LanguageChooser.h"
+#include "ui/MapNameScreen.h"
+#include "ui/MapScreen.h"
 #include "ui/MutedLabel.h"
 #include "ui/SettingsPanel.h"
+#include "ui/SettingsRootScreen.h"
+#include "ui/SoundScreen.h"
 #include "ui/UIManager.h"
 #include "ui/VehicleBars.h"
+#include "ui/VehicleScreen.h"
 #include "vehicle/PlayerController.h"
 #include "vehicle/Vehicle.h"
 #include "vehicle/VehicleManager.h"
 #include "world/MapManager.h"
+#include "world/MapNamePanel.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +112,14 @@ protected:
         ASSERT_EQ(cash.GetCash(), coins);
     }
 
+    SettingsRootScreen* root() const { return panel->Root(); }
+    LanguageChooser* chooser() const { return panel->settingsMenuPanel.get()->GetComponent<LanguageChooser>(); }
+    MapScreen* mapScreen() const { return panel->Maps(); }
+    MapNameScreen* mapNameScreen() const { return panel->mapNamePanel.get()->GetComponent<MapNameScreen>(); }
+    MapNamePanel* typing() const { return panel->mapNamePanel.get()->GetComponent<MapNamePanel>(); }
+    VehicleScreen* vehicleScreen() const { return panel->Vehicles(); }
+    SoundScreen* sound() const { return panel->Sound(); }
+    engine::MenuStack* stack() const { return panel->Stack(); }
     static bool Shown(const engine::ObjectLink& o) { return o.get() && o.get()->activeSelf(); }
     static std::string Text(const engine::ComponentLink<engine::TextLabel>& l) {
         return l.get() ? l.get()->DrawnText() : "<no label>";
@@ -116,7 +134,7 @@ protected:
     /// sound, credits, main menu; '1' shown, '0' hidden.
     std::string Screens() const {
         std::string row;
-        for (const auto* p : {&panel->background, &panel->settingsMenuPanel, &panel->mapPanel, &panel->mapNamePanel,
+        for (const auto* p : {&stack()->backdrop, &panel->settingsMenuPanel, &panel->mapPanel, &panel->mapNamePanel,
                               &panel->vehiclePanel, &panel->audioPanel, &panel->creditsPanel, &panel->menuPanel})
             row += Shown(*p) ? '1' : '0';
         return row;
@@ -137,40 +155,42 @@ protected:
 TEST_F(SettingsPanelTest, EveryReferenceOfTheSceneIsSet) {
     // The outer ones (main menu, control captions) are taken from the canvas on the first frame.
     for (const auto* link :
-         {&panel->menuPanel, &panel->background, &panel->settingsMenuPanel, &panel->mapPanel, &panel->mapBuyButton,
-          &panel->mapSelectButton, &panel->mapNamePanel, &panel->vehiclePanel, &panel->vehicleBuyButton,
-          &panel->vehicleSelectButton, &panel->rtl, &panel->ltr, &panel->audioPanel, &panel->creditsPanel})
+         {&panel->menuPanel, &stack()->backdrop, &panel->settingsMenuPanel, &panel->mapPanel,
+          &mapScreen()->mapBuyButton, &mapScreen()->mapSelectButton, &panel->mapNamePanel, &panel->vehiclePanel,
+          &vehicleScreen()->vehicleBuyButton, &vehicleScreen()->vehicleSelectButton, &vehicleScreen()->rtl,
+          &vehicleScreen()->ltr, &panel->audioPanel, &panel->creditsPanel})
         EXPECT_TRUE(link->get()) << link->path;
-    for (const auto* link : {&panel->currentMap,
-                             &panel->currentVehicle,
-                             &panel->cashInMenuPanel,
+    for (const auto* link : {&root()->currentMap,
+                             &root()->currentVehicle,
+                             &root()->cashInMenuPanel,
                              &panel->fireButton,
                              &panel->jumpButton,
                              &panel->pauseButton,
-                             &panel->mapName,
-                             &panel->mapDifficulty,
-                             &panel->mapPrice,
-                             &panel->cashInMapPanel,
-                             &panel->mapBuyText,
-                             &panel->mapLockedText,
-                             &panel->mapSelectText,
-                             &panel->mapNameSEED,
-                             &panel->mapNameInMap,
-                             &panel->vehicleName,
-                             &panel->vehiclePrice,
-                             &panel->cashInVehiclePanel,
-                             &panel->achievementsButtonText,
-                             &panel->leaderboardButtonText,
-                             &panel->signInButtonText,
-                             &panel->audioButtonText,
-                             &panel->creditsText,
-                             &panel->backText})
+                             &mapScreen()->mapName,
+                             &mapScreen()->mapDifficulty,
+                             &mapScreen()->mapPrice,
+                             &mapScreen()->cashInMapPanel,
+                             &mapScreen()->mapBuyText,
+                             &mapScreen()->mapLockedText,
+                             &mapScreen()->mapSelectText,
+                             &typing()->mapNameSEED,
+                             &mapNameScreen()->mapNameInMap,
+                             &vehicleScreen()->vehicleName,
+                             &vehicleScreen()->vehiclePrice,
+                             &vehicleScreen()->cashInVehiclePanel,
+                             &root()->achievementsButtonText,
+                             &root()->leaderboardButtonText,
+                             &root()->signInButtonText,
+                             &root()->audioButtonText,
+                             &root()->creditsText,
+                             &root()->backText})
         EXPECT_TRUE(link->get()) << link->link.path;
     for (const auto* link :
-         {&panel->mapImage, &panel->mapLockedIcon, &panel->mapNameImage, &panel->vehicleImage, &panel->vehicleSpeed,
-          &panel->vehicleJump, &panel->vehicleFireRange, &panel->vehicleFireRate})
+         {&mapScreen()->mapImage, &mapScreen()->mapLockedIcon, &mapNameScreen()->mapNameImage,
+          &vehicleScreen()->vehicleImage, &vehicleScreen()->vehicleSpeed, &vehicleScreen()->vehicleJump,
+          &vehicleScreen()->vehicleFireRange, &vehicleScreen()->vehicleFireRate})
         EXPECT_TRUE(link->get()) << link->link.path;
-    for (const auto* link : {&panel->masterVolume, &panel->musicVolume, &panel->sfxVolume})
+    for (const auto* link : {&sound()->masterVolume, &sound()->musicVolume, &sound()->sfxVolume})
         EXPECT_TRUE(link->get()) << link->link.path;
 }
 
@@ -209,28 +229,104 @@ TEST_F(SettingsPanelTest, TheMainMenusThreeButtonsOpenTheirScreensAndOtherModesN
     EXPECT_EQ(Screens(), "11000000");
 }
 
+// The screens are a stack walked with the keys alone, from the main menu: a back (Escape) leaves
+// the screen on top, with the focus on the button that opened it; the last one goes back to the
+// main menu.
+TEST_F(SettingsPanelTest, TheKeysWalkTheScreensAndEachBackFocusesTheButtonThatOpenedTheScreen) {
+    auto key = [&](engine::Key k) {
+        e->input().SetKey(k, true);
+        e->RunFrames(1);
+        e->input().SetKey(k, false);
+        e->RunFrames(20);  // past the input delay of a screen that came up
+    };
+    auto focus = [&] {
+        engine::UIButton* b = e->GetSystem<engine::UISystem>()->Focused();
+        return b ? b->gameObject().name : std::string("(none)");
+    };
+    using engine::Key;
+    ASSERT_EQ(gm->StateName(), "menu");
+    ASSERT_EQ(focus(), "PlayButton");
+    key(Key::Down);
+    key(Key::Right);
+    ASSERT_EQ(focus(), "SettingsButton");
+    key(Key::Return);
+    EXPECT_EQ(Screens(), "11000000");
+    EXPECT_EQ(focus(), "SoundButton");
+    key(Key::Return);
+    EXPECT_EQ(Screens(), "10000100") << "the sound screen";
+    key(Key::Escape);
+    EXPECT_EQ(Screens(), "11000000");
+    EXPECT_EQ(focus(), "SoundButton");
+
+    const struct {
+        const char* what;
+        std::vector<Key> to;  ///< from the button before
+        const char* button;
+        const char* row;  ///< with the screen open (the questions are not in the row)
+    } opened[] = {
+        {"credits", {Key::Down, Key::Left}, "CreditsButton", "00000010"},
+        {"the reset question", {Key::Right, Key::Down}, "ResetProgressButton", "11000000"},
+        {"the consent panel", {Key::Up, Key::Left, Key::Down}, "PrivacyButton", "11000000"},
+    };
+    for (const auto& o : opened) {
+        for (Key k : o.to) key(k);
+        ASSERT_EQ(focus(), o.button) << o.what;
+        key(Key::Return);
+        EXPECT_EQ(Screens(), o.row) << o.what;
+        EXPECT_NE(focus(), o.button) << o.what << " has the keys";
+        key(Key::Escape);
+        EXPECT_EQ(Screens(), "11000000") << o.what;
+        EXPECT_EQ(focus(), o.button) << "back from " << o.what;
+        EXPECT_EQ(stack()->Depth(), 1) << o.what;
+    }
+    EXPECT_EQ(e->settings().GetInt("GDPR", 1), 0) << "Escape kept the answer given";
+
+    key(Key::Escape);
+    EXPECT_EQ(gm->StateName(), "menu");
+    EXPECT_EQ(Screens(), "00000001");
+    EXPECT_EQ(stack()->Depth(), 0);
+
+    // The main menu's Maps and Vehicles open their browsers alone; back is the main menu.
+    const struct {
+        std::vector<Key> to;  ///< from the main menu's Play button
+        const char* button;
+        const char* row;
+    } browsers[] = {{{Key::Down, Key::Left}, "MapsButton", "10100000"}, {{Key::Down}, "VehiclesButton", "10001000"}};
+    for (const auto& b : browsers) {
+        ASSERT_EQ(focus(), "PlayButton");
+        for (Key k : b.to) key(k);
+        ASSERT_EQ(focus(), b.button);
+        key(Key::Return);
+        EXPECT_EQ(Screens(), b.row) << b.button;
+        EXPECT_EQ(gm->StateName(), "settings") << b.button;
+        key(Key::Escape);
+        EXPECT_EQ(gm->StateName(), "menu") << b.button;
+        EXPECT_EQ(Screens(), "00000001") << b.button;
+    }
+}
+
 // ---------------------------------------------------------------- map browser
 
 TEST_F(SettingsPanelTest, MapsWrapAroundBothWays) {
     UseMaps(3);
     Open(1);
-    EXPECT_EQ(Text(panel->mapName), "Classic");
-    panel->PreviousMap();
-    EXPECT_EQ(Text(panel->mapName), "Volcano");
-    panel->NextMap();
-    panel->NextMap();
-    EXPECT_EQ(Text(panel->mapName), "City");
-    panel->NextMap();
-    panel->NextMap();
-    EXPECT_EQ(Text(panel->mapName), "Classic");
+    EXPECT_EQ(Text(mapScreen()->mapName), "Classic");
+    mapScreen()->PreviousMap();
+    EXPECT_EQ(Text(mapScreen()->mapName), "Volcano");
+    mapScreen()->NextMap();
+    mapScreen()->NextMap();
+    EXPECT_EQ(Text(mapScreen()->mapName), "City");
+    mapScreen()->NextMap();
+    mapScreen()->NextMap();
+    EXPECT_EQ(Text(mapScreen()->mapName), "Classic");
 }
 
 TEST_F(SettingsPanelTest, LevelsStopAtBeginnerAndExpert) {
     Open(1);
-    panel->PrevDifficulty();
-    EXPECT_EQ(Text(panel->mapDifficulty), "Beginner");
-    for (int i = 0; i < 6; ++i) panel->NextDifficulty();
-    EXPECT_EQ(Text(panel->mapDifficulty), "Expert");
+    mapScreen()->PrevDifficulty();
+    EXPECT_EQ(Text(mapScreen()->mapDifficulty), "Beginner");
+    for (int i = 0; i < 6; ++i) mapScreen()->NextDifficulty();
+    EXPECT_EQ(Text(mapScreen()->mapDifficulty), "Expert");
     EXPECT_EQ(maps->GetMap().difficulty, 4);
 }
 
@@ -253,16 +349,16 @@ TEST_F(SettingsPanelTest, BuyLockAndSelectFollowTheOwnedLevels) {
     for (const auto& c : cases) {
         maps->index = c.map;
         maps->GetMap().difficulty = c.level;
-        panel->ShowMapData();
-        EXPECT_EQ(Shown(panel->mapBuyButton), c.buy) << c.what;
-        EXPECT_EQ(Shown(panel->mapSelectButton), c.select) << c.what;
+        mapScreen()->ShowMapData();
+        EXPECT_EQ(Shown(mapScreen()->mapBuyButton), c.buy) << c.what;
+        EXPECT_EQ(Shown(mapScreen()->mapSelectButton), c.select) << c.what;
         if (c.buy) {
-            EXPECT_EQ(Enabled(panel->mapBuyText), c.caption) << c.what;
-            EXPECT_EQ(Enabled(panel->mapLockedIcon), c.lock) << c.what;
-            EXPECT_EQ(Enabled(panel->mapLockedText), c.lock) << c.what;
+            EXPECT_EQ(Enabled(mapScreen()->mapBuyText), c.caption) << c.what;
+            EXPECT_EQ(Enabled(mapScreen()->mapLockedIcon), c.lock) << c.what;
+            EXPECT_EQ(Enabled(mapScreen()->mapLockedText), c.lock) << c.what;
         }
-        EXPECT_EQ(Text(panel->mapPrice), c.price) << c.what;
-        EXPECT_EQ(Text(panel->cashInMapPanel), "5000") << c.what;
+        EXPECT_EQ(Text(mapScreen()->mapPrice), c.price) << c.what;
+        EXPECT_EQ(Text(mapScreen()->cashInMapPanel), "5000") << c.what;
     }
 }
 
@@ -270,14 +366,14 @@ TEST_F(SettingsPanelTest, ABalanceEqualToThePriceBuysAndSelectsTheLevel) {
     UseMaps(1);
     SetCoins(100);
     Open(1);
-    panel->NextDifficulty();
-    panel->BuyMap();
+    mapScreen()->NextDifficulty();
+    mapScreen()->BuyMap();
     EXPECT_TRUE(maps->GetMap().owned[1]);
     EXPECT_EQ(e->Get<CashManager>()->GetCash(), 0);
-    EXPECT_EQ(Text(panel->cashInMapPanel), "0");
-    EXPECT_EQ(Text(panel->mapPrice), "");
-    EXPECT_FALSE(Shown(panel->mapBuyButton));
-    EXPECT_TRUE(Shown(panel->mapSelectButton));
+    EXPECT_EQ(Text(mapScreen()->cashInMapPanel), "0");
+    EXPECT_EQ(Text(mapScreen()->mapPrice), "");
+    EXPECT_FALSE(Shown(mapScreen()->mapBuyButton));
+    EXPECT_TRUE(Shown(mapScreen()->mapSelectButton));
     EXPECT_EQ(maps->GetMapToPlay().levelToPlay, 1) << "a bought level becomes the one to play";
 }
 
@@ -285,26 +381,26 @@ TEST_F(SettingsPanelTest, APurchaseTheBalanceCannotPayChangesNothingAndFlashesTh
     UseMaps(1);
     SetCoins(99);
     Open(1);
-    panel->NextDifficulty();
-    engine::TextLabel* balance = panel->cashInMapPanel.get();
+    mapScreen()->NextDifficulty();
+    engine::TextLabel* balance = mapScreen()->cashInMapPanel.get();
     const engine::Color own = balance->color;
     engine::LogCapture log;
-    panel->BuyMap();
+    mapScreen()->BuyMap();
     EXPECT_FALSE(maps->GetMap().owned[1]);
     EXPECT_EQ(e->Get<CashManager>()->GetCash(), 99);
-    EXPECT_TRUE(Shown(panel->mapBuyButton));
-    EXPECT_EQ(balance->color, panel->refusedColor) << "the balance flashes at once";
+    EXPECT_TRUE(Shown(mapScreen()->mapBuyButton));
+    EXPECT_EQ(balance->color, mapScreen()->refusedColor) << "the balance flashes at once";
     e->RunFrames(60);
     EXPECT_EQ(balance->color, own) << "and is back in its own colour within a second";
     for (const auto& line : log.Lines()) EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
 
     // The vehicle browser refuses the same way.
     Open(2);
-    panel->NextVehicle();
+    vehicleScreen()->NextVehicle();
     ASSERT_GT(vehicles->GetVehicle().price, 99);
-    panel->BuyVehicle();
+    vehicleScreen()->BuyVehicle();
     EXPECT_FALSE(vehicles->GetVehicle().unlocked);
-    EXPECT_EQ(panel->cashInVehiclePanel.get()->color, panel->refusedColor);
+    EXPECT_EQ(vehicleScreen()->cashInVehiclePanel.get()->color, vehicleScreen()->refusedColor);
     EXPECT_EQ(e->Get<CashManager>()->GetCash(), 99);
 }
 
@@ -313,16 +409,16 @@ TEST_F(SettingsPanelTest, SelectingAMapGoesBackToTheMainMenuAndTheGeneratedMapTo
     maps->maps[1].random = true;
     maps->maps[1].owned[0] = true;
     Open(1);
-    panel->SelectMap();
+    mapScreen()->SelectMap();
     e->RunFrames(1);
     EXPECT_EQ(gm->StateName(), "menu");
-    EXPECT_EQ(Text(panel->currentMap), "Classic");
+    EXPECT_EQ(Text(root()->currentMap), "Classic");
 
     Open(1);
-    panel->NextMap();
-    panel->SelectMap();
+    mapScreen()->NextMap();
+    mapScreen()->SelectMap();
     EXPECT_EQ(Screens(), "10010000");
-    EXPECT_EQ(Text(panel->mapNameInMap), "City");
+    EXPECT_EQ(Text(mapNameScreen()->mapNameInMap), "City");
     EXPECT_EQ(maps->GetMapToPlayIndex(), 1);
 }
 
@@ -332,13 +428,13 @@ TEST_F(SettingsPanelTest, VehiclesWrapAroundBothWays) {
     const int count = vehicles->GetVehicleCount();
     ASSERT_GE(count, 2);
     Open(2);
-    const std::string first = Text(panel->vehicleName);
-    panel->PreviousVehicle();
+    const std::string first = Text(vehicleScreen()->vehicleName);
+    vehicleScreen()->PreviousVehicle();
     EXPECT_EQ(vehicles->index, count - 1);
-    panel->NextVehicle();
+    vehicleScreen()->NextVehicle();
     EXPECT_EQ(vehicles->index, 0);
-    EXPECT_EQ(Text(panel->vehicleName), first);
-    for (int i = 0; i < count; ++i) panel->NextVehicle();
+    EXPECT_EQ(Text(vehicleScreen()->vehicleName), first);
+    for (int i = 0; i < count; ++i) vehicleScreen()->NextVehicle();
     EXPECT_EQ(vehicles->index, 0);
 }
 
@@ -352,29 +448,30 @@ TEST_F(SettingsPanelTest, AnArabicVehicleNameIsDrawnShapedOnceWhateverTheLabelsF
     const std::string drawn = engine::ArabicShaper::Shape(sleigh, true, false).Display();
     ASSERT_NE(drawn.find("\uFEFB"), std::string::npos) << "the lam-alef ligature, under a shadda";
     for (bool rightToLeft : {false, true}) {
-        panel->vehicleName.get()->rtl = rightToLeft;
-        gm->Settings(2);
-        for (int i = 0; i < vehicles->GetVehicleCount() && Text(panel->vehicleName) != drawn; ++i) panel->NextVehicle();
+        vehicleScreen()->vehicleName.get()->rtl = rightToLeft;
+        Open(2);
+        for (int i = 0; i < vehicles->GetVehicleCount() && Text(vehicleScreen()->vehicleName) != drawn; ++i)
+            vehicleScreen()->NextVehicle();
         EXPECT_EQ(vehicles->GetVehicle().vehicleName, "Vehicles.Name.SantaClaus") << "right to left: " << rightToLeft;
-        EXPECT_EQ(panel->vehicleName.get()->text, sleigh);
+        EXPECT_EQ(vehicleScreen()->vehicleName.get()->text, sleigh);
     }
 }
 
 TEST_F(SettingsPanelTest, ABoughtVehicleStaysUnselectedUntilChosen) {
     Open(2);
-    panel->NextVehicle();
+    vehicleScreen()->NextVehicle();
     const int price = vehicles->GetVehicle().price;
     SetCoins(price);
-    EXPECT_TRUE(Shown(panel->vehicleBuyButton));
-    EXPECT_EQ(Text(panel->vehiclePrice), std::to_string(price));
-    panel->BuyVehicle();
+    EXPECT_TRUE(Shown(vehicleScreen()->vehicleBuyButton));
+    EXPECT_EQ(Text(vehicleScreen()->vehiclePrice), std::to_string(price));
+    vehicleScreen()->BuyVehicle();
     EXPECT_TRUE(vehicles->GetVehicle().unlocked);
     EXPECT_EQ(e->Get<CashManager>()->GetCash(), 0);
-    EXPECT_FALSE(Shown(panel->vehicleBuyButton));
-    EXPECT_TRUE(Shown(panel->vehicleSelectButton));
-    EXPECT_EQ(Text(panel->vehiclePrice), "");
+    EXPECT_FALSE(Shown(vehicleScreen()->vehicleBuyButton));
+    EXPECT_TRUE(Shown(vehicleScreen()->vehicleSelectButton));
+    EXPECT_EQ(Text(vehicleScreen()->vehiclePrice), "");
     EXPECT_EQ(vehicles->GetVehicleToPlayIndex(), 0);
-    panel->SelectVehicle();
+    vehicleScreen()->SelectVehicle();
     e->RunFrames(1);
     EXPECT_EQ(vehicles->GetVehicleToPlayIndex(), 1);
     EXPECT_EQ(gm->StateName(), "menu");
@@ -408,22 +505,23 @@ TEST_F(SettingsPanelTest, TheStatisticsBarsStopAtTheCataloguesEndsAndGrowFromThe
     const Vehicle shown = vehicles->GetVehicle();
     for (const auto& c : cases) {
         Localization::Table(*e).SetLanguage(c.rightToLeft ? "Arabic" : "French");
-        ASSERT_EQ(Shown(panel->rtl), c.rightToLeft) << c.what;
+        ASSERT_EQ(Shown(vehicleScreen()->rtl), c.rightToLeft) << c.what;
         engine::TemplateRef prefab;
         prefab.name = c.prefab;
         prefab.library = &e->templates();
         vehicles->GetVehicle().playerPrefab = prefab;
-        const float heightBefore = Rect(panel->vehicleSpeed).size().y;
-        const float yBefore = Rect(panel->vehicleJump).anchoredPosition.y;
-        panel->ShowVehicleData();
-        const engine::ComponentLink<engine::UIImage>* bars[] = {&panel->vehicleSpeed, &panel->vehicleJump,
-                                                                &panel->vehicleFireRange, &panel->vehicleFireRate};
+        const float heightBefore = Rect(vehicleScreen()->vehicleSpeed).size().y;
+        const float yBefore = Rect(vehicleScreen()->vehicleJump).anchoredPosition.y;
+        vehicleScreen()->ShowVehicleData();
+        const engine::ComponentLink<engine::UIImage>* bars[] = {
+            &vehicleScreen()->vehicleSpeed, &vehicleScreen()->vehicleJump, &vehicleScreen()->vehicleFireRange,
+            &vehicleScreen()->vehicleFireRate};
         for (int i = 0; i < 4; ++i) {
             EXPECT_FLOAT_EQ(Rect(*bars[i]).size().x, c.width) << c.what << ", bar " << i;
             EXPECT_FLOAT_EQ(Rect(*bars[i]).anchoredPosition.x, c.x) << c.what << ", bar " << i;
         }
-        EXPECT_FLOAT_EQ(Rect(panel->vehicleSpeed).size().y, heightBefore) << "the height stays";
-        EXPECT_FLOAT_EQ(Rect(panel->vehicleJump).anchoredPosition.y, yBefore) << "y stays";
+        EXPECT_FLOAT_EQ(Rect(vehicleScreen()->vehicleSpeed).size().y, heightBefore) << "the height stays";
+        EXPECT_FLOAT_EQ(Rect(vehicleScreen()->vehicleJump).anchoredPosition.y, yBefore) << "y stays";
     }
     vehicles->GetVehicle() = shown;
 }
@@ -443,7 +541,7 @@ TEST_F(SettingsPanelTest, EachCardBarOrdersTheCatalogueByTheFigureThatDrivesPlay
     std::vector<Card> cards;
     for (int i = 0; i < vehicles->GetVehicleCount(); ++i) {
         vehicles->index = i;
-        panel->ShowVehicleData();
+        vehicleScreen()->ShowVehicleData();
         const Vehicle& v = vehicles->GetVehicle();
         engine::GameObject* driven = e->Spawn(v.playerPrefab.get());
         ASSERT_NE(driven, nullptr) << v.vehicleName;
@@ -456,10 +554,11 @@ TEST_F(SettingsPanelTest, EachCardBarOrdersTheCatalogueByTheFigureThatDrivesPlay
         EXPECT_EQ(shown->jump, c->m_JumpForce) << v.vehicleName;
         EXPECT_EQ(shown->firePower, c->m_ProjectileForce) << v.vehicleName;
         EXPECT_EQ(shown->fireRate, c->fireRate) << v.vehicleName;
-        cards.push_back({v.vehicleName,
-                         {c->m_MaxSpeed, c->m_JumpForce, c->m_ProjectileForce, c->fireRate},
-                         {Rect(panel->vehicleSpeed).size().x, Rect(panel->vehicleJump).size().x,
-                          Rect(panel->vehicleFireRange).size().x, Rect(panel->vehicleFireRate).size().x}});
+        cards.push_back(
+            {v.vehicleName,
+             {c->m_MaxSpeed, c->m_JumpForce, c->m_ProjectileForce, c->fireRate},
+             {Rect(vehicleScreen()->vehicleSpeed).size().x, Rect(vehicleScreen()->vehicleJump).size().x,
+              Rect(vehicleScreen()->vehicleFireRange).size().x, Rect(vehicleScreen()->vehicleFireRate).size().x}});
         e->Destroy(driven);
     }
     const char* barNames[] = {"speed", "jump", "fire range", "fire rate"};
@@ -495,12 +594,12 @@ TEST_F(SettingsPanelTest, TheSlidersShowEachChannelsStoredVolumeAndMovingOneSets
     audio.SetSFXVolume(-35);
     Open(0);
     panel->ShowAudioPanel();
-    EXPECT_FLOAT_EQ(panel->masterVolume.get()->value, -3);
-    EXPECT_FLOAT_EQ(panel->musicVolume.get()->value, -20);
-    EXPECT_FLOAT_EQ(panel->sfxVolume.get()->value, -35);
+    EXPECT_FLOAT_EQ(sound()->masterVolume.get()->value, -3);
+    EXPECT_FLOAT_EQ(sound()->musicVolume.get()->value, -20);
+    EXPECT_FLOAT_EQ(sound()->sfxVolume.get()->value, -35);
     EXPECT_FLOAT_EQ(audio.GetMusicVolume(), -20) << "showing the screen changes no volume";
 
-    panel->musicVolume.get()->SetValue(-12);
+    sound()->musicVolume.get()->SetValue(-12);
     EXPECT_FLOAT_EQ(audio.GetMusicVolume(), -12);
     EXPECT_FLOAT_EQ(e->settings().GetFloat("MusicVolume", 0), -12);
     EXPECT_FLOAT_EQ(audio.GetMasterVolume(), -3);
@@ -514,18 +613,18 @@ TEST_F(SettingsPanelTest, EachSlidersLowestStopMutesItsChannelAndSaysSo) {
     const struct {
         const char* what;
         int channel;
-        engine::ComponentLink<engine::UISlider> SettingsPanel::*slider;
+        engine::ComponentLink<engine::UISlider> SoundScreen::*slider;
         engine::AudioGroup group;
         const char* parameter;
     } channels[] = {
-        {"master", AudioManager::MASTER, &SettingsPanel::masterVolume, engine::AudioGroup::Master, "MasterVolume"},
-        {"music", AudioManager::MUSIC, &SettingsPanel::musicVolume, engine::AudioGroup::Music, "MusicVolume"},
-        {"effects", AudioManager::SFX, &SettingsPanel::sfxVolume, engine::AudioGroup::SFX, "SFXVolume"},
+        {"master", AudioManager::MASTER, &SoundScreen::masterVolume, engine::AudioGroup::Master, "MasterVolume"},
+        {"music", AudioManager::MUSIC, &SoundScreen::musicVolume, engine::AudioGroup::Music, "MusicVolume"},
+        {"effects", AudioManager::SFX, &SoundScreen::sfxVolume, engine::AudioGroup::SFX, "SFXVolume"},
     };
     Open(0);
     panel->ShowAudioPanel();
     for (const auto& c : channels) {
-        engine::UISlider& slider = *(panel->*c.slider).get();
+        engine::UISlider& slider = *(sound()->*c.slider).get();
         std::vector<MutedLabel*> labels;
         for (MutedLabel* l : slider.gameObject().GetComponentsInChildren<MutedLabel>(true))
             if (l->channel == c.channel) labels.push_back(l);
@@ -533,13 +632,13 @@ TEST_F(SettingsPanelTest, EachSlidersLowestStopMutesItsChannelAndSaysSo) {
         const engine::TextLabel& word = *labels[0]->GetComponent<engine::TextLabel>();
         auto level = [&] { return e->settings().GetFloat(c.parameter, 99); };
 
-        for (int i = 0; i < 7; ++i) panel->StepVolume(c.channel, -5);  // 0 dB down to -35 dB
+        for (int i = 0; i < 7; ++i) sound()->StepVolume(c.channel, -5);  // 0 dB down to -35 dB
         e->RunFrames(1);
         EXPECT_EQ(level(), -35.0f) << c.what;
         EXPECT_NEAR(mixer.GroupGain(c.group), std::pow(10.0f, -35.0f / 20.0f), 1e-6f) << c.what;
         EXPECT_FALSE(word.enabled()) << c.what << " plays: no muted word";
 
-        panel->StepVolume(c.channel, -5);  // the lowest stop
+        sound()->StepVolume(c.channel, -5);  // the lowest stop
         e->RunFrames(1);
         EXPECT_EQ(slider.normalizedValue(), 0.0f) << c.what << ": the handle at the left end";
         EXPECT_EQ(level(), engine::AudioMixer::kSilenceDb) << c.what;
@@ -547,9 +646,9 @@ TEST_F(SettingsPanelTest, EachSlidersLowestStopMutesItsChannelAndSaysSo) {
         EXPECT_TRUE(word.enabled()) << c.what;
         EXPECT_EQ(word.text, "Muted") << c.what;
 
-        panel->StepVolume(c.channel, -5);  // no further
+        sound()->StepVolume(c.channel, -5);  // no further
         EXPECT_EQ(mixer.GroupGain(c.group), 0.0f) << c.what;
-        panel->StepVolume(c.channel, 5);  // the next stop, as before
+        sound()->StepVolume(c.channel, 5);  // the next stop, as before
         e->RunFrames(1);
         EXPECT_EQ(level(), -35.0f) << c.what;
         EXPECT_NEAR(mixer.GroupGain(c.group), std::pow(10.0f, -35.0f / 20.0f), 1e-6f) << c.what;
@@ -574,7 +673,7 @@ TEST_F(SettingsPanelTest, TheSoundScreenShowsAStoredMutedLevelAsMutedInTheCurren
     Open(0);
     panel->ShowAudioPanel();
     e->RunFrames(1);
-    EXPECT_EQ(panel->musicVolume.get()->normalizedValue(), 0.0f) << "the lowest stop";
+    EXPECT_EQ(sound()->musicVolume.get()->normalizedValue(), 0.0f) << "the lowest stop";
     std::map<int, const engine::TextLabel*> words;
     for (MutedLabel* l : panel->audioPanel.get()->GetComponentsInChildren<MutedLabel>(true))
         words[l->channel] = l->GetComponent<engine::TextLabel>();
@@ -583,7 +682,7 @@ TEST_F(SettingsPanelTest, TheSoundScreenShowsAStoredMutedLevelAsMutedInTheCurren
     EXPECT_EQ(words[AudioManager::MUSIC]->text, "Stumm");
     EXPECT_FALSE(words[AudioManager::SFX]->enabled());
     EXPECT_FALSE(words[AudioManager::MASTER]->enabled());
-    EXPECT_FLOAT_EQ(panel->sfxVolume.get()->value, -25);
+    EXPECT_FLOAT_EQ(sound()->sfxVolume.get()->value, -25);
 }
 
 // ---------------------------------------------------------------- language and sign-in
@@ -592,17 +691,17 @@ TEST_F(SettingsPanelTest, ArabicThenFrenchSwitchesTheLayoutAndTheFontOfTheShownL
     Open(2);  // the vehicle browser is shown, the sound screen hidden
     LocalizationTable& table = Localization::Table(*e);
     table.SetLanguage("Arabic");
-    EXPECT_TRUE(Shown(panel->rtl));
-    EXPECT_FALSE(Shown(panel->ltr));
-    EXPECT_EQ(panel->vehicleName.get()->font.path, "Arabic");
+    EXPECT_TRUE(Shown(vehicleScreen()->rtl));
+    EXPECT_FALSE(Shown(vehicleScreen()->ltr));
+    EXPECT_EQ(vehicleScreen()->vehicleName.get()->font.path, "Arabic");
     EXPECT_EQ(panel->fireButton.get()->font.path, "Arabic");
-    EXPECT_EQ(panel->audioButtonText.get()->font.path, "European") << "a hidden screen's label keeps its font";
+    EXPECT_EQ(root()->audioButtonText.get()->font.path, "European") << "a hidden screen's label keeps its font";
     EXPECT_EQ(panel->language, "Arabic");
 
     table.SetLanguage("French");
-    EXPECT_FALSE(Shown(panel->rtl));
-    EXPECT_TRUE(Shown(panel->ltr));
-    EXPECT_EQ(panel->vehicleName.get()->font.path, "European");
+    EXPECT_FALSE(Shown(vehicleScreen()->rtl));
+    EXPECT_TRUE(Shown(vehicleScreen()->ltr));
+    EXPECT_EQ(vehicleScreen()->vehicleName.get()->font.path, "European");
     EXPECT_EQ(panel->fireButton.get()->font.path, "European");
     EXPECT_EQ(panel->language, "French");
 }
@@ -616,25 +715,25 @@ TEST_F(SettingsPanelTest, MovingTheLanguageCursorChangesNoLanguageOnlyApplyingDo
     for (size_t i = 0; i < languages->languages.size(); ++i)
         if (languages->languages[i].language == "Arabic") arabic = static_cast<int>(i);
     ASSERT_GE(arabic, 1);
-    for (int i = 0; i < arabic; ++i) panel->NextLanguage();
+    for (int i = 0; i < arabic; ++i) chooser()->NextLanguage();
     EXPECT_EQ(table.language(), "English");
-    EXPECT_EQ(Text(panel->languageText),
+    EXPECT_EQ(Text(chooser()->languageText),
               engine::ArabicShaper::Shape(languages->languages[static_cast<size_t>(arabic)].name).Display())
         << "a right-to-left name is shaped";
-    EXPECT_EQ(panel->languageText.get()->font.path, "Arabic") << "each language's name in its own font";
-    EXPECT_EQ(panel->languageFlag.get()->sprite.path, languages->languages[static_cast<size_t>(arabic)].flag.path);
-    EXPECT_FALSE(Shown(panel->rtl));
+    EXPECT_EQ(chooser()->languageText.get()->font.path, "Arabic") << "each language's name in its own font";
+    EXPECT_EQ(chooser()->languageFlag.get()->sprite.path, languages->languages[static_cast<size_t>(arabic)].flag.path);
+    EXPECT_FALSE(Shown(vehicleScreen()->rtl));
 
-    panel->ChangeLanguage();
+    chooser()->ChangeLanguage();
     EXPECT_EQ(table.language(), "Arabic");
-    EXPECT_TRUE(Shown(panel->rtl));
-    panel->PrevLanguage();
+    EXPECT_TRUE(Shown(vehicleScreen()->rtl));
+    chooser()->PrevLanguage();
     EXPECT_EQ(table.language(), "Arabic");
-    EXPECT_EQ(panel->languageText.get()->font.path, "European");
+    EXPECT_EQ(chooser()->languageText.get()->font.path, "European");
 }
 
 TEST_F(SettingsPanelTest, AnEmptyTranslationShowsTheEnglishTextLeftToRight) {
-    engine::TextLabel* label = panel->currentMap.get();
+    engine::TextLabel* label = root()->currentMap.get();
     label->rtl = true;
     Localization::Table(*e).ReadSheet("Key,English,Arabic\nTest.Empty,Plain,\nTest.Full,Full,\xd9\x86\xd8\xb5\n",
                                       "test.csv");
@@ -647,12 +746,12 @@ TEST_F(SettingsPanelTest, AnEmptyTranslationShowsTheEnglishTextLeftToRight) {
 TEST_F(SettingsPanelTest, SignedInTheServicesCaptionsAreRed) {
     ASSERT_TRUE(PlayGamesScript::IsAuthenticated(*e));
     Open(0);
-    EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedInColor);
-    EXPECT_EQ(panel->leaderboardButtonText.get()->color, SettingsPanel::kSignedInColor);
+    EXPECT_EQ(root()->achievementsButtonText.get()->color, SettingsRootScreen::kSignedInColor);
+    EXPECT_EQ(root()->leaderboardButtonText.get()->color, SettingsRootScreen::kSignedInColor);
     // The sign-in event recolours them whenever an attempt succeeds.
-    panel->achievementsButtonText.get()->color = SettingsPanel::kSignedOutColor;
+    root()->achievementsButtonText.get()->color = SettingsRootScreen::kSignedOutColor;
     e->Get<PlayGamesScript>()->signInEvent.Raise();
-    EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedInColor);
+    EXPECT_EQ(root()->achievementsButtonText.get()->color, SettingsRootScreen::kSignedInColor);
 }
 
 class OfflineSettingsPanelTest : public SettingsPanelTest {
@@ -666,20 +765,20 @@ public:
 TEST_F(OfflineSettingsPanelTest, AFailedSignInLeavesTheServicesCaptionsGrey) {
     ASSERT_FALSE(PlayGamesScript::IsAuthenticated(*e));
     Open(0);
-    EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedOutColor);
-    EXPECT_EQ(panel->leaderboardButtonText.get()->color, SettingsPanel::kSignedOutColor);
-    panel->SignIn();
+    EXPECT_EQ(root()->achievementsButtonText.get()->color, SettingsRootScreen::kSignedOutColor);
+    EXPECT_EQ(root()->leaderboardButtonText.get()->color, SettingsRootScreen::kSignedOutColor);
+    root()->SignIn();
     e->RunFrames(30);  // the answer comes in a later frame
-    EXPECT_EQ(panel->achievementsButtonText.get()->color, SettingsPanel::kSignedOutColor);
-    EXPECT_EQ(panel->leaderboardButtonText.get()->color, SettingsPanel::kSignedOutColor);
+    EXPECT_EQ(root()->achievementsButtonText.get()->color, SettingsRootScreen::kSignedOutColor);
+    EXPECT_EQ(root()->leaderboardButtonText.get()->color, SettingsRootScreen::kSignedOutColor);
 }
 
 TEST_F(SettingsPanelTest, TheSettingsRootShowsTheChoicesAndTheBalance) {
     SetCoins(1234);
     Open(0);
-    EXPECT_EQ(Text(panel->cashInMenuPanel), "1234");
-    EXPECT_EQ(Text(panel->currentMap), "Classic");
-    EXPECT_EQ(Text(panel->currentVehicle), "Regolith");
+    EXPECT_EQ(Text(root()->cashInMenuPanel), "1234");
+    EXPECT_EQ(Text(root()->currentMap), "Classic");
+    EXPECT_EQ(Text(root()->currentVehicle), "Regolith");
 }
 
 // ---------------------------------------------------------------- map-name screen
@@ -689,8 +788,8 @@ TEST_F(SettingsPanelTest, TheKeyboardTypesTheNameAndItsSpaceBarTypesRatherThanPr
     maps->maps[1].random = true;
     maps->maps[1].owned[0] = true;
     Open(1);
-    panel->NextMap();
-    panel->SelectMap();
+    mapScreen()->NextMap();
+    mapScreen()->SelectMap();
     e->RunFrames(30);  // past the panel's input delay
     auto key = [&](engine::Key k) {
         e->input().SetKey(k, true);
@@ -705,7 +804,7 @@ TEST_F(SettingsPanelTest, TheKeyboardTypesTheNameAndItsSpaceBarTypesRatherThanPr
     key(engine::Key::X);
     key(engine::Key::Backspace);
     EXPECT_EQ(maps->maps[1].seed, "RO K");
-    EXPECT_EQ(Text(panel->mapNameSEED), "RO K");
+    EXPECT_EQ(Text(typing()->mapNameSEED), "RO K");
     EXPECT_EQ(gm->StateName(), "settings") << "the space bar did not press the focused Play button";
     key(engine::Key::Return);
     EXPECT_EQ(gm->StateName(), "countdown") << "Return presses it";

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -137,6 +138,35 @@ TEST(VehicleManagerTest, AStoredSelectionOutsideTheCatalogueOrOfALockedVehicleIs
         GameRun run("", [&](GameRun& r) { r.engine->settings().SetInt("VehicleToPlay", stored); });
         EXPECT_EQ(run.manager->vehicleToPlayIndex, 0) << stored;
         EXPECT_EQ(run.manager->index, 0) << stored;
+    }
+}
+
+// A stored vehicle outside the catalogue is repaired once, when the settings are read (and said in
+// the log); the getters then change nothing even on indexes that code set outside the catalogue.
+TEST(VehicleManagerTest, TheGettersReadAndChangeNothingEvenOnABadIndex) {
+    TempDir dir;
+    LogCapture log;
+    GameRun run(dir.path(), [](GameRun& r) { r.engine->settings().SetInt("VehicleToPlay", 7); });
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "the stored VehicleToPlay 7 names no vehicle of the 3 in the catalogue"));
+    EXPECT_EQ(run.engine->settings().GetInt("VehicleToPlay", -1), 7) << "the stored value is not overwritten";
+    ASSERT_TRUE(run.engine->settings().Save());
+    VehicleManager& m = *run.manager;
+    for (int bad : {-2, 3, 99}) {
+        m.index = bad;
+        m.vehicleToPlayIndex = bad;
+        const std::vector<bool> unlockedBefore = {m.vehicles[0].unlocked, m.vehicles[1].unlocked,
+                                                  m.vehicles[2].unlocked};
+        const VehicleManager& reader = m;
+        EXPECT_EQ(&m.GetVehicleToPlay(), &m.vehicles[0]) << bad;
+        EXPECT_EQ(&reader.GetVehicleToPlay(), &m.vehicles[0]) << bad;
+        EXPECT_EQ(&m.GetVehicle(), &m.vehicles[0]) << bad;
+        EXPECT_EQ(&reader.GetVehicle(), &m.vehicles[0]) << bad;
+        EXPECT_EQ(m.index, bad);
+        EXPECT_EQ(m.vehicleToPlayIndex, bad);
+        EXPECT_EQ((std::vector<bool>{m.vehicles[0].unlocked, m.vehicles[1].unlocked, m.vehicles[2].unlocked}),
+                  unlockedBefore);
+        EXPECT_FALSE(run.engine->settings().Dirty()) << bad;
     }
 }
 

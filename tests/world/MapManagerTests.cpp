@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
+#include <vector>
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -95,6 +98,47 @@ TEST_F(MapManagerTest, TheStoredSelectionIsRestoredOnlyWhenThatLevelIsOwned) {
         Begin();
         EXPECT_EQ(manager->mapToPlayIndex, c.expectedMap) << c.map << "," << c.level << "," << c.owned;
         EXPECT_EQ(manager->maps[1].levelToPlay, c.expectedMap == 1 ? c.level : 1) << c.map << "," << c.level;
+    }
+}
+
+// A stored selection that names no map is repaired once, when the settings are read (and said in
+// the log), without writing over what was stored; the getters then read and change nothing, even
+// on indexes that code set outside the catalogue: they read the first map and leave the indexes,
+// the maps and the settings as they were.
+TEST_F(MapManagerTest, TheGettersReadAndChangeNothingEvenOnABadIndex) {
+    engine->settings().SetInt("MapToPlay", 9);
+    engine->settings().SetInt("MapLevelToPlay", 1);
+    LogCapture log;
+    Begin();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the stored MapToPlay 9 names no map of the 3 in the catalogue"));
+    EXPECT_EQ(manager->mapToPlayIndex, 0);
+    EXPECT_EQ(engine->settings().GetInt("MapToPlay", -1), 9) << "the stored value is not overwritten";
+    ASSERT_TRUE(engine->settings().Save());
+
+    struct Snapshot {
+        int index, toPlay;
+        std::vector<std::tuple<int, int, std::array<bool, Map::kOwnedSlots>>> maps;
+        bool operator==(const Snapshot&) const = default;
+    };
+    auto snapshot = [&] {
+        Snapshot s{manager->index, manager->mapToPlayIndex, {}};
+        for (const Map& m : manager->maps) s.maps.emplace_back(m.difficulty, m.levelToPlay, m.owned);
+        return s;
+    };
+    for (int bad : {-1, 3, 1000}) {
+        manager->index = bad;
+        manager->mapToPlayIndex = bad;
+        const Snapshot before = snapshot();
+        const std::string stored = engine::ReadFile(engine->settings().File()).value_or("");
+        const MapManager& reader = *manager;
+        EXPECT_EQ(&manager->GetMapToPlay(), &manager->maps[0]) << bad;
+        EXPECT_EQ(&reader.GetMapToPlay(), &manager->maps[0]) << bad;
+        EXPECT_EQ(&manager->GetMap(), &manager->maps[0]) << bad;
+        EXPECT_EQ(&reader.GetMap(), &manager->maps[0]) << bad;
+        EXPECT_TRUE(snapshot() == before) << bad << ": the indexes and the maps are as they were";
+        EXPECT_FALSE(engine->settings().Dirty()) << bad;
+        engine->RunFrames(2);
+        EXPECT_EQ(engine::ReadFile(engine->settings().File()).value_or(""), stored) << bad;
     }
 }
 
@@ -303,6 +347,24 @@ TEST(MapCatalogueTest, NoCatalogueAtAllGivesOneDefaultMap) {
     EXPECT_EQ(manager->GetMapCount(), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "the map catalogue cannot be read"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no map in the catalogue; a default map stands in"));
+    c.engine->Clear();
+}
+
+// An empty catalogue is a fault of the content, told by the check and at load; the game goes on
+// with one default map, which the getters read.
+TEST(MapCatalogueTest, AnEmptyCatalogueIsAFaultAndADefaultMapIsRead) {
+    Content c;
+    c.Write("maps/maps.json", R"({"version": 1, "maps": []})");
+    std::vector<Map> maps;
+    std::vector<std::string> errors;
+    MapManager::ReadCatalogue(*c.engine, "maps/maps.json", maps, errors);
+    EXPECT_TRUE(Mentions(errors, "maps.json: maps: the catalogue lists no map"));
+    LogCapture log;
+    auto* manager = c.engine->CreateObject("MapManager")->AddComponent<MapManager>();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no map in the catalogue; a default map stands in"));
+    ASSERT_EQ(manager->GetMapCount(), 1);
+    EXPECT_EQ(&manager->GetMapToPlay(), &manager->maps[0]);
+    EXPECT_EQ(&manager->GetMap(), &manager->maps[0]);
     c.engine->Clear();
 }
 

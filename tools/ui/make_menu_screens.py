@@ -6,7 +6,9 @@
 The settings panel (SettingsPanel.json) holds the settings root and a copy of each other screen:
 MapPanel.json, MapNamePanel.json, VehiclePanel.json, AudioPanel.json, CreditsPanel.json and the
 question before a reset of the progress, ResetPanel.json; the consent panel (GdprPanel.json), which
-the settings' privacy button shows again, shares the look of that question. The
+the settings' privacy button shows again, shares the look of that question. Every screen is a panel
+of its own on the settings panel's menu stack (MenuStack, MenuScreen), with its own component
+(SettingsRootScreen, MapScreen, ...); its back button pops it. The
 screens share one look with the main menu: a dimmed backdrop, a dark plate under the framed box,
 orange buttons with an icon and a caption. Writing them from code keeps the buttons, the sizes and
 the two mirrored layouts of the vehicle statistics (left to right and right to left) in step.
@@ -65,12 +67,14 @@ def image(sprite=None, color=None, slice_border=None, aspect=False, raycast=Fals
     return c
 
 
-def label(size, color=WHITE, align="Center", text=None, wrap=None):
+def label(size, color=WHITE, align="Center", text=None, wrap=None, enabled=None):
     c = {"type": "TextLabel", "fontSize": size, "color": color, "alignment": align}
     if text is not None:
         c["text"] = text
     if wrap is not None:
         c["wordWrap"] = wrap
+    if enabled is not None:
+        c["enabled"] = enabled
     return c
 
 
@@ -126,6 +130,19 @@ def arrow_button(name, pos, side, on_click, size=112):
                [obj(name + "Icon", [rect((0, lift), (s, s)), image(f"ui/arrow_{side}.svg", aspect=True)])])
 
 
+def screen(overlay=False, backdrop=True):
+    """A screen of the settings' menu stack: an overlay leaves the screen beneath in sight."""
+    c = {"type": "MenuScreen"}
+    if overlay:
+        c["overlay"] = True
+    if not backdrop:
+        c["backdrop"] = False
+    return c
+
+
+POP = ["MenuStack.Pop"]
+
+
 def focus(default, cancel, types_text=False):
     """Keyboard and gamepad reach the screen's buttons; Escape and gamepad B press CANCEL."""
     c = {"type": "UIPanel", "defaultButton": default, "cancelButton": cancel}
@@ -172,11 +189,11 @@ ROOT_BOX = (1400, 1000)
 def settings_root():
     cols, rows, size = (-310, 310), (60, -56, -172, -288, -404), (560, 104)
     buttons = [
-        button("SignInButton", (cols[0], rows[0]), size, ["SettingsPanel.SignIn"], "ui/icon_play.svg",
+        button("SignInButton", (cols[0], rows[0]), size, ["SettingsRootScreen.SignIn"], "ui/icon_play.svg",
                "Settings.SignIn", 40),
-        button("AchievementsButton", (cols[1], rows[0]), size, ["SettingsPanel.ShowAchievementsUI"],
+        button("AchievementsButton", (cols[1], rows[0]), size, ["SettingsRootScreen.ShowAchievementsUI"],
                "ui/icon_trophy.svg", "Settings.Achievements", 40),
-        button("LeaderboardsButton", (cols[0], rows[1]), size, ["SettingsPanel.ShowLeaderboardUI"],
+        button("LeaderboardsButton", (cols[0], rows[1]), size, ["SettingsRootScreen.ShowLeaderboardUI"],
                "ui/icon_trophy.svg", "Settings.Leaderboards", 40),
         button("SoundButton", (cols[1], rows[1]), size, ["SettingsPanel.ShowAudioPanel"],
                "ui/icon_settings.svg", "Settings.Sound", 40),
@@ -191,7 +208,7 @@ def settings_root():
         # Asks first (ResetPanel.json).
         button("ResetProgressButton", (cols[1], rows[3]), size, ["ResetPanel.Show"], "ui/icon_restart.svg",
                "Settings.ResetProgress", 36),
-        button("SettingsBackButton", (0, rows[4]), size, ["GameManager.Menu"], "ui/icon_menu.svg",
+        button("SettingsBackButton", (0, rows[4]), size, POP, "ui/icon_menu.svg",
                "Settings.MainMenu", 40),
     ]
     info = []
@@ -209,21 +226,30 @@ def settings_root():
     ly = 175
     language = [
         text("LanguageCaption", (-450, ly), (360, 60), 36, "Settings.Language", CYAN, "Right"),
-        arrow_button("LanguagePreviousButton", (-200, ly), "left", ["SettingsPanel.PrevLanguage"], 96),
+        arrow_button("LanguagePreviousButton", (-200, ly), "left", ["LanguageChooser.PrevLanguage"], 96),
         obj("LanguageFlag", [rect((-85, ly), (100, 68)), image("ui/flags/english.svg", aspect=True)]),
         text("LanguageText", (70, ly), (200, 60), 36, None, WHITE, value="English", wrap=False),
-        arrow_button("LanguageNextButton", (230, ly), "right", ["SettingsPanel.NextLanguage"], 96),
-        button("LanguageApplyButton", (470, ly), (320, 110), ["SettingsPanel.ChangeLanguage"], None,
+        arrow_button("LanguageNextButton", (230, ly), "right", ["LanguageChooser.NextLanguage"], 96),
+        button("LanguageApplyButton", (470, ly), (320, 110), ["LanguageChooser.ChangeLanguage"], None,
                "Settings.ApplyLanguage", 40),
     ]
-    return obj("SettingsMenu", [rect(stretch=True, size=(0, 0)),
-                                focus("Screens/SettingsMenu/SettingsMenuBox/SoundButton",
-                                      "Screens/SettingsMenu/SettingsMenuBox/SettingsBackButton")], [
+    s = "Screens/SettingsMenu/SettingsMenuBox/"
+    root = {"type": "SettingsRootScreen", "currentMap": s + "CurrentMap", "currentVehicle": s + "CurrentVehicle",
+            "cashInMenuPanel": s + "SettingsCoins/SettingsCash",
+            "achievementsButtonText": s + "AchievementsButton/AchievementsButtonText",
+            "leaderboardButtonText": s + "LeaderboardsButton/LeaderboardsButtonText",
+            "signInButtonText": s + "SignInButton/SignInButtonText",
+            "audioButtonText": s + "SoundButton/SoundButtonText",
+            "creditsText": s + "CreditsButton/CreditsButtonText",
+            "backText": s + "SettingsBackButton/SettingsBackButtonText"}
+    chooser = {"type": "LanguageChooser", "languageText": s + "LanguageText", "languageFlag": s + "LanguageFlag"}
+    return obj("SettingsMenu", [rect(stretch=True, size=(0, 0)), screen(), root, chooser,
+                                focus(s + "SoundButton", s + "SettingsBackButton")], [
         obj("SettingsMenuPlate", [rect((0, 0), (ROOT_BOX[0] - 28, ROOT_BOX[1] - 28)), image(color=PLATE)]),
         obj("SettingsMenuBox", [rect((0, 0), ROOT_BOX), image("ui/panel.svg", slice_border=30)],
             [text("SettingsTitle", (0, ROOT_BOX[1] / 2 - 80), (840, 100), 68, "Settings.Title")] + info + language
             + buttons),
-    ])
+    ], active=False)
 
 
 def map_panel():
@@ -232,28 +258,35 @@ def map_panel():
         obj("MapPriceIcon", [rect((-190, 13), (64, 64), (1, 0.5), (1, 0.5)), image("ui/icon_coin.svg", aspect=True)]),
         obj("MapPrice", [rect((-26, 13), (156, 80), (1, 0.5), (1, 0.5)), label(42, INK, "Left", "", False)]),
     ]
-    buy = button("MapBuyButton", ACTION_POS, BUTTON, ["SettingsPanel.BuyMap"], None, None, 44, buy_extra)
+    buy = button("MapBuyButton", ACTION_POS, BUTTON, ["MapScreen.BuyMap"], None, None, 44, buy_extra)
     buy["children"].insert(0, obj("MapBuyText", [rect((26, 13), (250, 90), (0, 0.5), (0, 0.5)),
                                                  label(44, INK, "Center"), localized("Maps.Buy"), SHAPER]))
-    select = button("MapSelectButton", ACTION_POS, BUTTON, ["SettingsPanel.SelectMap"], "ui/icon_play.svg",
+    select = button("MapSelectButton", ACTION_POS, BUTTON, ["MapScreen.SelectMap"], "ui/icon_play.svg",
                     "Maps.Select", 44)
     children = [
         coins("MapCoins", (520, 360), "MapCash"),
-        arrow_button("MapPreviousButton", (-560, 140), "left", ["SettingsPanel.PreviousMap"], 120),
+        arrow_button("MapPreviousButton", (-560, 140), "left", ["MapScreen.PreviousMap"], 120),
         obj("MapImageFrame", [rect((0, 140), (560, 300)), image(color=FIELD)], [
             obj("MapImage", [rect((0, 0), (540, 280)), image("ui/map_icon_classic.svg", aspect=True)])]),
-        arrow_button("MapNextButton", (560, 140), "right", ["SettingsPanel.NextMap"], 120),
+        arrow_button("MapNextButton", (560, 140), "right", ["MapScreen.NextMap"], 120),
         text("MapName", (0, -50), (900, 80), 56, None, WHITE, value="", wrap=False),
-        arrow_button("MapPrevDifficultyButton", (-330, -140), "left", ["SettingsPanel.PrevDifficulty"], 96),
+        arrow_button("MapPrevDifficultyButton", (-330, -140), "left", ["MapScreen.PrevDifficulty"], 96),
         text("MapDifficulty", (0, -140), (480, 80), 50, None, GOLD, value="", wrap=False),
-        arrow_button("MapNextDifficultyButton", (330, -140), "right", ["SettingsPanel.NextDifficulty"], 96),
+        arrow_button("MapNextDifficultyButton", (330, -140), "right", ["MapScreen.NextDifficulty"], 96),
         text("MapLockedText", (0, -225), (1200, 50), 30, "Maps.Locked", CYAN),
         buy,
         select,
-        back_button("MapBackButton", ["GameManager.Menu"]),
+        back_button("MapBackButton", POP),
     ]
+    m = "MapPanelBox/"
+    maps = {"type": "MapScreen", "mapName": m + "MapName", "mapImage": m + "MapImageFrame/MapImage",
+            "mapDifficulty": m + "MapDifficulty", "mapPrice": m + "MapBuyButton/MapPrice",
+            "cashInMapPanel": m + "MapCoins/MapCash", "mapBuyButton": m + "MapBuyButton",
+            "mapBuyText": m + "MapBuyButton/MapBuyText", "mapLockedText": m + "MapLockedText",
+            "mapLockedIcon": m + "MapBuyButton/MapBuyLock", "mapSelectButton": m + "MapSelectButton",
+            "mapSelectText": m + "MapSelectButton/MapSelectButtonText"}
     return boxed_screen("MapPanel", BOX, children, "Maps.Title", active=False,
-                        components=[focus("MapPanelBox/MapSelectButton", "MapPanelBox/MapBackButton")])
+                        components=[screen(), maps, focus(m + "MapSelectButton", m + "MapBackButton")])
 
 
 KEY_ROWS = ["QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"]
@@ -280,13 +313,16 @@ def map_name_panel():
         obj("MapNameField", [rect((0, 180), (900, 110)), image(color=FIELD)], [
             text("MapNameSEED", (0, 0), (860, 100), 48, None, WHITE, value="________", wrap=False)]),
     ] + keys + [
-        button("MapNameBackButton", (-340, -395), (420, 110), ["SettingsPanel.ShowMapPanel"], "ui/icon_menu.svg",
+        button("MapNameBackButton", (-340, -395), (420, 110), POP, "ui/icon_menu.svg",
                "Settings.Back", 40),
         button("MapNamePlayButton", (340, -395), (420, 110), ["GameManager.NewGame"], "ui/icon_play.svg",
                "Menu.Play", 44),
     ]
     return boxed_screen("MapNamePanel", (1400, 1000), children, "MapName.Title", active=False,
-                        components=[{"type": "MapNamePanel", "mapNameSEED": "MapNamePanelBox/MapNameField/MapNameSEED",
+                        components=[screen(),
+                                    {"type": "MapNameScreen", "mapNameInMap": "MapNamePanelBox/MapNameInMap",
+                                     "mapNameImage": "MapNamePanelBox/MapNameImage"},
+                                    {"type": "MapNamePanel", "mapNameSEED": "MapNamePanelBox/MapNameField/MapNameSEED",
                                      "maxSize": 16},
                                     focus("MapNamePanelBox/MapNamePlayButton", "MapNamePanelBox/MapNameBackButton",
                                           types_text=True)])
@@ -320,41 +356,50 @@ def vehicle_panel():
         obj("VehiclePriceIcon", [rect((-190, 13), (64, 64), (1, 0.5), (1, 0.5)), image("ui/icon_coin.svg", aspect=True)]),
         obj("VehiclePrice", [rect((-26, 13), (156, 80), (1, 0.5), (1, 0.5)), label(42, INK, "Left", "", False)]),
     ]
-    buy = button("VehicleBuyButton", ACTION_POS, BUTTON, ["SettingsPanel.BuyVehicle"], None, None, 44, buy_extra)
+    buy = button("VehicleBuyButton", ACTION_POS, BUTTON, ["VehicleScreen.BuyVehicle"], None, None, 44, buy_extra)
     buy["children"].insert(0, obj("VehicleBuyText", [rect((26, 13), (250, 90), (0, 0.5), (0, 0.5)),
                                                      label(44, INK, "Center"), localized("Vehicles.Buy"), SHAPER]))
     children = [
         coins("VehicleCoins", (VEHICLE_BOX[0] / 2 - 180, 360), "VehicleCash"),
-        arrow_button("VehiclePreviousButton", (-690, 110), "left", ["SettingsPanel.PreviousVehicle"], 104),
+        arrow_button("VehiclePreviousButton", (-690, 110), "left", ["VehicleScreen.PreviousVehicle"], 104),
         obj("VehicleImageFrame", [rect((-430, 140), (380, 280)), image(color=FIELD)], [
             obj("VehicleImage", [rect((0, 0), (350, 250)), image("vehicle/icon_vehicle_1.svg", aspect=True)])]),
-        arrow_button("VehicleNextButton", (-170, 110), "right", ["SettingsPanel.NextVehicle"], 104),
+        arrow_button("VehicleNextButton", (-170, 110), "right", ["VehicleScreen.NextVehicle"], 104),
         text("VehicleName", (-430, -70), (600, 76), 50, None, WHITE, value="", wrap=False),
         captions("ltr"),
         captions("rtl"),
     ] + tracks + [
         buy,
-        button("VehicleSelectButton", ACTION_POS, BUTTON, ["SettingsPanel.SelectVehicle"], "ui/icon_play.svg",
+        button("VehicleSelectButton", ACTION_POS, BUTTON, ["VehicleScreen.SelectVehicle"], "ui/icon_play.svg",
                "Vehicles.Select", 44),
-        back_button("VehicleBackButton", ["GameManager.Menu"]),
+        back_button("VehicleBackButton", POP),
     ]
+    v = "VehiclePanelBox/"
+    vehicles = {"type": "VehicleScreen", "vehicleName": v + "VehicleName",
+                "vehicleImage": v + "VehicleImageFrame/VehicleImage",
+                "vehicleSpeed": v + "VehicleSpeedTrack/VehicleSpeed", "vehicleJump": v + "VehicleJumpTrack/VehicleJump",
+                "vehicleFireRange": v + "VehicleFireRangeTrack/VehicleFireRange",
+                "vehicleFireRate": v + "VehicleFireRateTrack/VehicleFireRate",
+                "vehiclePrice": v + "VehicleBuyButton/VehiclePrice", "cashInVehiclePanel": v + "VehicleCoins/VehicleCash",
+                "vehicleBuyButton": v + "VehicleBuyButton", "vehicleSelectButton": v + "VehicleSelectButton",
+                "rtl": v + "RightToLeft", "ltr": v + "LeftToRight"}
     return boxed_screen("VehiclePanel", VEHICLE_BOX, children, "Vehicles.Title", active=False,
-                        components=[focus("VehiclePanelBox/VehicleSelectButton", "VehiclePanelBox/VehicleBackButton")])
+                        components=[screen(), vehicles, focus(v + "VehicleSelectButton", v + "VehicleBackButton")])
 
 
-SLIDERS = [("Master", "Sound.Master", "AudioManager.SetMasterVolume"),
-           ("Music", "Sound.Music", "AudioManager.SetMusicVolume"),
-           ("Effects", "Sound.Effects", "AudioManager.SetSFXVolume")]
+SLIDERS = [("Master", "Sound.Master", "AudioManager.SetMasterVolume", "MASTER"),
+           ("Music", "Sound.Music", "AudioManager.SetMusicVolume", "MUSIC"),
+           ("Effects", "Sound.Effects", "AudioManager.SetSFXVolume", "SFX")]
 
 
 def audio_panel():
     rows = []
-    for i, (name, key, setter) in enumerate(SLIDERS):
+    for i, (name, key, setter, channel) in enumerate(SLIDERS):
         y = 180 - i * 150
         rows.append(text(f"{name}VolumeCaption", (-420, y), (320, 80), 42, key, CYAN, "Right"))
-        rows.append(button(f"{name}VolumeDown", (-190, y), (96, 96), [f"SettingsPanel.StepVolume({i}, -5)"], None,
+        rows.append(button(f"{name}VolumeDown", (-190, y), (96, 96), [f"SoundScreen.StepVolume({i}, -5)"], None,
                            None, 52, caption="\u2212"))
-        rows.append(button(f"{name}VolumeUp", (450, y), (96, 96), [f"SettingsPanel.StepVolume({i}, 5)"], None, None,
+        rows.append(button(f"{name}VolumeUp", (450, y), (96, 96), [f"SoundScreen.StepVolume({i}, 5)"], None, None,
                            52, caption="+"))
         rows.append(obj(f"{name}Volume", [rect((130, y), (460, 64)),
                                            {"type": "UISlider", "minValue": -40, "maxValue": 0, "value": 0,
@@ -365,16 +410,21 @@ def audio_panel():
             obj(f"{name}VolumeFill", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                        "pivot": [0, 0.5], "anchoredPosition": [6, 0], "sizeDelta": [-12, -16]},
                                       image("ui/bar_fill.svg", slice_border=12)]),
+            # The word that the channel is off, inside the empty track (MutedLabel).
+            obj(f"{name}VolumeMuted", [rect(stretch=True, size=(-120, -8)), label(34, CYAN, "Center", enabled=False),
+                                       localized("Sound.Muted"), SHAPER, {"type": "MutedLabel", "channel": channel}]),
             obj(f"{name}VolumeHandle", [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
                                          "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [56, 96]},
                                         image("ui/button.svg", slice_border=20)]),
         ]))
     children = rows + [
-        button("AudioBackButton", (0, -290), BUTTON, ["SettingsPanel.ShowMenuPanel"], "ui/icon_menu.svg",
-               "Settings.Back", 44),
+        button("AudioBackButton", (0, -290), BUTTON, POP, "ui/icon_menu.svg", "Settings.Back", 44),
     ]
+    a = "AudioPanelBox/"
+    sound = {"type": "SoundScreen", "masterVolume": a + "MasterVolume", "musicVolume": a + "MusicVolume",
+             "sfxVolume": a + "EffectsVolume"}
     return boxed_screen("AudioPanel", (1300, 820), children, "Sound.Title", active=False,
-                        components=[focus("AudioPanelBox/MusicVolumeUp", "AudioPanelBox/AudioBackButton")])
+                        components=[screen(), sound, focus(a + "MusicVolumeUp", a + "AudioBackButton")])
 
 
 CREDITS = [
@@ -405,10 +455,9 @@ def credits_panel():
     children = [
         text("CreditsRollTitle", (0, 120), (1300, 90), 56, None, GOLD, value="", wrap=False),
         text("CreditsRollName", (0, -10), (1300, 110), 52, None, WHITE, value="", wrap=False),
-        button("CreditsBackButton", (0, -220), BUTTON, ["SettingsPanel.ShowMenuPanel"], "ui/icon_menu.svg",
-               "Settings.Back", 44),
+        button("CreditsBackButton", (0, -220), BUTTON, POP, "ui/icon_menu.svg", "Settings.Back", 44),
     ]
-    comps = [{"type": "CreditsPanel", "items": items, "title": "CreditsPanelBox/CreditsRollTitle",
+    comps = [screen(backdrop=False), {"type": "CreditsPanel", "items": items, "title": "CreditsPanelBox/CreditsRollTitle",
               "name": "CreditsPanelBox/CreditsRollName"},
              focus("CreditsPanelBox/CreditsBackButton", "CreditsPanelBox/CreditsBackButton")]
     return boxed_screen("CreditsPanel", (1400, 640), children, "Credits.Title", active=False, components=comps)
@@ -419,7 +468,7 @@ def question(name, size, title, body, buttons, default, cancel=None, components=
     an icon, a title and a text above a row of buttons. The box mirrors in right-to-left languages."""
     w, h = size
     base = f"{name}Window/{name}Box/"
-    window_comps = [rect(stretch=True, size=(0, 0)), {"type": "ModalPanel"},
+    window_comps = [rect(stretch=True, size=(0, 0)), screen(overlay=True), {"type": "ModalPanel"},
                     {"type": "UIPanel", "defaultButton": base + default, **({"cancelButton": base + cancel} if cancel else {})}]
     box = obj(name + "Box", [rect((0, 0), size), image("ui/panel.svg", slice_border=30),
                              {"type": "RightToLeftLayout"}], title + body + buttons)
@@ -490,42 +539,13 @@ def settings_panel():
         {"name": "CreditsPanel", "template": "ui/CreditsPanel", "active": False},
         {"name": "ResetPanel", "template": "ui/ResetPanel"},
     ], active=False)
-    m, v, s = "Screens/MapPanel/MapPanelBox/", "Screens/VehiclePanel/VehiclePanelBox/", "Screens/SettingsMenu/SettingsMenuBox/"
-    n = "Screens/MapNamePanel/MapNamePanelBox/"
-    panel = {"type": "SettingsPanel",
-             "background": "Screens/SettingsBackground", "settingsMenuPanel": "Screens/SettingsMenu",
-             "currentMap": s + "CurrentMap", "currentVehicle": s + "CurrentVehicle",
-             "cashInMenuPanel": s + "SettingsCoins/SettingsCash",
-             "mapPanel": "Screens/MapPanel", "mapName": m + "MapName", "mapImage": m + "MapImageFrame/MapImage",
-             "mapDifficulty": m + "MapDifficulty", "mapPrice": m + "MapBuyButton/MapPrice",
-             "cashInMapPanel": m + "MapCoins/MapCash", "mapBuyButton": m + "MapBuyButton",
-             "mapBuyText": m + "MapBuyButton/MapBuyText", "mapLockedText": m + "MapLockedText",
-             "mapLockedIcon": m + "MapBuyButton/MapBuyLock", "mapSelectButton": m + "MapSelectButton",
-             "mapSelectText": m + "MapSelectButton/MapSelectButtonText",
-             "mapNamePanel": "Screens/MapNamePanel", "mapNameSEED": n + "MapNameField/MapNameSEED",
-             "mapNameInMap": n + "MapNameInMap", "mapNameImage": n + "MapNameImage",
-             "vehiclePanel": "Screens/VehiclePanel", "vehicleName": v + "VehicleName",
-             "vehicleImage": v + "VehicleImageFrame/VehicleImage",
-             "vehicleSpeed": v + "VehicleSpeedTrack/VehicleSpeed", "vehicleJump": v + "VehicleJumpTrack/VehicleJump",
-             "vehicleFireRange": v + "VehicleFireRangeTrack/VehicleFireRange",
-             "vehicleFireRate": v + "VehicleFireRateTrack/VehicleFireRate",
-             "vehiclePrice": v + "VehicleBuyButton/VehiclePrice", "cashInVehiclePanel": v + "VehicleCoins/VehicleCash",
-             "vehicleBuyButton": v + "VehicleBuyButton", "vehicleSelectButton": v + "VehicleSelectButton",
-             "rtl": v + "RightToLeft", "ltr": v + "LeftToRight",
-             "audioPanel": "Screens/AudioPanel",
-             "masterVolume": "Screens/AudioPanel/AudioPanelBox/MasterVolume",
-             "musicVolume": "Screens/AudioPanel/AudioPanelBox/MusicVolume",
-             "sfxVolume": "Screens/AudioPanel/AudioPanelBox/EffectsVolume",
-             "achievementsButtonText": s + "AchievementsButton/AchievementsButtonText",
-             "leaderboardButtonText": s + "LeaderboardsButton/LeaderboardsButtonText",
-             "signInButtonText": s + "SignInButton/SignInButtonText",
-             "audioButtonText": s + "SoundButton/SoundButtonText",
-             "creditsText": s + "CreditsButton/CreditsButtonText",
-             "backText": s + "SettingsBackButton/SettingsBackButtonText",
-             "languageText": s + "LanguageText", "languageFlag": s + "LanguageFlag",
-             "creditsPanel": "Screens/CreditsPanel",
+    panel = {"type": "SettingsPanel", "settingsMenuPanel": "Screens/SettingsMenu", "mapPanel": "Screens/MapPanel",
+             "mapNamePanel": "Screens/MapNamePanel", "vehiclePanel": "Screens/VehiclePanel",
+             "audioPanel": "Screens/AudioPanel", "creditsPanel": "Screens/CreditsPanel",
              "fontAssetEuropean": "European", "fontAssetArabic": "Arabic"}
-    return obj("SettingsPanel", [rect(stretch=True, size=(0, 0)), panel, SHAPER], [screens])
+    # One screen shown at a time (and a question over it), the backdrop behind them.
+    stack = {"type": "MenuStack", "backdrop": "Screens/SettingsBackground"}
+    return obj("SettingsPanel", [rect(stretch=True, size=(0, 0)), stack, panel, SHAPER], [screens])
 
 
 # ---------------------------------------------------------------- writing

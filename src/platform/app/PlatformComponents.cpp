@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Operations.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -10,6 +11,7 @@
 #include "platform/render/TextLabel.h"
 #include "platform/services/VideoOverlay.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/MenuStack.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIButton.h"
@@ -36,7 +38,10 @@ void RegisterPlatformComponents(ComponentRegistry& components, OperationRegistry
     components.Add<TextLabel>("TextLabel");
     components.Add<ModalPanel>("ModalPanel");
     components.Add<VideoOverlay>("VideoOverlay");
-    (void)operations;
+    components.Add<MenuScreen>("MenuScreen");
+    components.Add<MenuStack>("MenuStack");
+    // The back buttons of the menu screens (and Escape, through their panels' cancel buttons).
+    operations.Bind<MenuStack>("MenuStack.Pop", &MenuStack::Pop);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
+#include "platform/io/Settings.h"
 
 #include <SDL.h>
 
@@ -17,7 +18,8 @@ namespace engine {
 
 namespace {
 constexpr std::array<const char*, 3> kGroupNames{"Master", "Music", "SFX"};
-constexpr std::array<const char*, 3> kParameterNames{"MasterVolume", "MusicVolume", "SFXVolume"};
+constexpr std::array<const char*, 3> kParameterNames{AudioMixer::kMasterVolume, AudioMixer::kMusicVolume,
+                                                     AudioMixer::kSFXVolume};
 
 AudioSystem* SystemOf(Engine& engine) { return engine.GetSystem<AudioSystem>(); }
 }  // namespace
@@ -42,6 +44,30 @@ bool AudioMixer::GetFloat(std::string_view name, float& value) const {
             return true;
         }
     return false;
+}
+
+bool AudioMixer::SetVolume(AudioGroup group, float db) {
+    if (!std::isfinite(db)) {
+        Log::Warningf("Audio: {} cannot be set to {}", ParameterName(group), db);
+        return false;
+    }
+    db = Floored(db);
+    db_[static_cast<size_t>(group)] = db;
+    if (settings_) settings_->SetFloat(ParameterName(group), db);
+    return true;
+}
+
+void AudioMixer::RestoreVolumes() {
+    if (!settings_) return;
+    for (size_t i = 0; i < db_.size(); ++i) {
+        const float db = settings_->GetFloat(kParameterNames[i], 0.0f);
+        db_[i] = std::isfinite(db) ? Floored(db) : 0.0f;
+    }
+}
+
+void AudioMixer::SetMuteFloor(float db) {
+    muteFloor_ = std::isfinite(db) ? std::max(db, kSilenceDb) : kSilenceDb;
+    for (float& level : db_) level = Floored(level);
 }
 
 float AudioMixer::DecibelsToGain(float db) {
@@ -113,6 +139,12 @@ void AudioSource::Stop() {
     position_ = 0.0;
 }
 
+void AudioSource::SetVolume(float value) {
+    volume = value;
+    if (!playing_) return;
+    if (auto* audio = SystemOf(engine())) audio->ApplyGain(*this);
+}
+
 float AudioSource::EffectiveGain() const {
     auto* audio = SystemOf(engine());
     float group = audio ? audio->mixer().GroupGain(outputAudioMixerGroup) : 1.0f;
@@ -130,8 +162,12 @@ struct AudioSystem::Opening {
     std::thread thread;
 };
 
-AudioSystem::AudioSystem(Engine& engine, bool headless) : engine_(engine), headless_(headless) {
+AudioSystem::AudioSystem(Engine& engine, bool headless)
+    : engine_(engine), mixer_(&engine.settings()), headless_(headless) {
     deviceSettled_ = headless;
+    // The levels a player left are there before any sound plays.
+    mixer_.RestoreVolumes();
+    for (size_t i = 0; i < pushedDb_.size(); ++i) pushedDb_[i] = mixer_.Volume(static_cast<AudioGroup>(i));
     // SDL picks its sample converters the first time it builds one; building one here means the
     // threads that decode clips or open the device never race to pick them.
     SDL_AudioCVT warmUp;
@@ -205,12 +241,12 @@ void AudioSystem::TakeIn() {
         if (!s || !s->playing_ || !s->data_) continue;
         if (s->data_->streamed) {
             if (streamOwner_.get() != s) continue;
-            device_->SetMusicGain(s->EffectiveGain());
+            PushGain(*s);
             device_->PlayMusic(s->data_->music, s->loop, s->position_);
             continue;
         }
         AssignChannel(*s);
-        device_->SetGain(s->channel_, s->EffectiveGain());
+        PushGain(*s);
         if (s->loop || s->position_ <= 0.0) {
             // A chunk loops only whole: a looping effect starts again from its beginning.
             s->position_ = 0.0;
@@ -365,7 +401,7 @@ void AudioSystem::StartVoice(AudioSource& source) {
         }
         streamOwner_ = &source;
         if (device) {
-            device->SetMusicGain(source.EffectiveGain());
+            PushGain(source);
             device->PlayMusic(source.data_->music, source.loop);
         }
         return;
@@ -373,7 +409,7 @@ void AudioSystem::StartVoice(AudioSource& source) {
     if (device) {
         AssignChannel(source);
         DropTail(source.channel_);
-        device->SetGain(source.channel_, source.EffectiveGain());
+        PushGain(source);
         device->Play(source.channel_, source.data_->chunk, source.loop);
     }
 }
@@ -417,12 +453,34 @@ void AudioSystem::Forget(AudioSource& source) {
 }
 
 void AudioSystem::ApplyGain(AudioSource& source) {
-    detail::AudioDevice* device = device_.get();
-    if (!device) return;
+    if (device_ && (streamOwner_.get() == &source || source.channel_ >= 0)) PushGain(source);
+}
+
+void AudioSystem::PushGain(AudioSource& source) {
+    ++deviceGainSets_;
     if (streamOwner_.get() == &source)
-        device->SetMusicGain(source.EffectiveGain());
-    else if (source.channel_ >= 0)
-        device->SetGain(source.channel_, source.EffectiveGain());
+        device_->SetMusicGain(source.EffectiveGain());
+    else
+        device_->SetGain(source.channel_, source.EffectiveGain());
+}
+
+void AudioSystem::PushChangedGains() {
+    std::array<bool, 3> moved{};
+    bool any = false;
+    for (size_t i = 0; i < moved.size(); ++i) {
+        const float db = mixer_.Volume(static_cast<AudioGroup>(i));
+        moved[i] = !(db == pushedDb_[i]);
+        any = any || moved[i];
+        pushedDb_[i] = db;
+    }
+    if (!any || !device_) return;
+    // Master's gain reaches every voice; another group's only its own.
+    const bool master = moved[static_cast<size_t>(AudioGroup::Master)];
+    for (auto& r : voices_) {
+        AudioSource* s = r.get();
+        if (!s || !s->playing_) continue;
+        if (master || moved[static_cast<size_t>(s->outputAudioMixerGroup)]) ApplyGain(*s);
+    }
 }
 
 void AudioSystem::LateUpdate() {
@@ -441,9 +499,9 @@ void AudioSystem::LateUpdate() {
                 s->position_ = 0.0;
             }
         }
-        ApplyGain(*s);
     }
     std::erase_if(voices_, [](const Ref<AudioSource>& r) { return !r; });
+    PushChangedGains();
     // After the voices moved on: those still playing start on the device where they are now.
     Settle(false);
 }

@@ -2,8 +2,8 @@
 // Layer rule — audio/: clips, voices and the mixer; over core/ and io/.
 // Audio: clips, playback voices (AudioSource) and the sound mixer with the groups Master, Music
 // and SFX. A voice's gain is its volume × the gain of its group × the gain of Master, each group's
-// gain being 10^(dB/20) of its exposed decibel parameter ("MasterVolume", "MusicVolume",
-// "SFXVolume"); −80 dB and below is silence.
+// gain being 10^(dB/20) of its exposed decibel parameter (see AudioMixer); −80 dB and below is
+// silence. A change of a level reaches the device once, at the end of the frame it was made in.
 //
 // Clips stored as Ogg Vorbis are streamed when they play through the Music group: decoded from
 // their file while they play, through the device's one music stream, so starting one streamed
@@ -33,6 +33,7 @@
 namespace engine {
 
 struct EngineConfig;
+class Settings;
 
 namespace detail {
 struct AudioClipData;
@@ -48,30 +49,60 @@ enum class AudioGroup : int {
 };
 std::span<const char* const> EnumNames(AudioGroup);
 
-/// The sound mixer: three groups, each with an exposed decibel parameter.
+/// The sound mixer: three groups, each with an exposed decibel parameter. The engine's mixer
+/// keeps the three levels in the stored settings, under the parameters' own names: it writes a
+/// level set through SetVolume and reads them back with RestoreVolumes. Each name is spelled
+/// here once; code that means a level names its group.
 class AudioMixer {
 public:
     static constexpr float kSilenceDb = -80.0f;  ///< this and below is silence
 
+    /// The exposed parameters, which are also the stored settings' keys of the levels.
+    static constexpr const char* kMasterVolume = "MasterVolume";
+    static constexpr const char* kMusicVolume = "MusicVolume";
+    static constexpr const char* kSFXVolume = "SFXVolume";
+
+    /// A mixer that stores nothing (a bare one, in tests).
+    AudioMixer() = default;
+    /// A mixer that keeps its levels in SETTINGS (which must outlive it).
+    explicit AudioMixer(Settings* settings) : settings_(settings) {}
+
     /// Sets the exposed parameter NAME ("MasterVolume", "MusicVolume", "SFXVolume") to DB
-    /// decibels; false (nothing changes) for another name.
+    /// decibels as given, without storing it; false (nothing changes) for another name.
     bool SetFloat(std::string_view name, float db);
     /// The value of parameter NAME; false when there is no such parameter (VALUE is untouched).
     bool GetFloat(std::string_view name, float& value) const;
 
-    /// The decibel level of a group's own parameter.
-    float GroupDb(AudioGroup group) const { return db_[static_cast<int>(group)]; }
+    /// Sets GROUP's level to DB decibels and stores it: a level at or below MuteFloor() mutes the
+    /// group (kSilenceDb, stored so). A DB that is not a finite number changes nothing (false).
+    bool SetVolume(AudioGroup group, float db);
+    /// GROUP's level in decibels.
+    float Volume(AudioGroup group) const { return db_[static_cast<size_t>(group)]; }
+    /// GROUP's own level is silence (a silent Master also silences the other groups' voices).
+    bool IsMuted(AudioGroup group) const { return !(Volume(group) > kSilenceDb); }
+    /// Reads the three stored levels (absent: 0 dB, full level), each at or below MuteFloor()
+    /// muted. Nothing without stored settings.
+    void RestoreVolumes();
+    /// Levels at or below DB mute their group from now on (the lowest stop of the game's volume
+    /// sliders); levels already at or below it mute now. kSilenceDb until set.
+    void SetMuteFloor(float db);
+    float MuteFloor() const { return muteFloor_; }
+
     /// The linear gain a voice in GROUP gets from the mixer: the group's × Master's (Master's
     /// once for a Master voice).
     float GroupGain(AudioGroup group) const;
     /// 10^(dB/20), and 0 at −80 dB and below.
     static float DecibelsToGain(float db);
 
-    /// The parameter name of a group ("MasterVolume", ...).
+    /// The parameter name of a group ("MasterVolume", ...), which is also its stored key.
     static const char* ParameterName(AudioGroup group);
 
 private:
+    float Floored(float db) const { return db <= muteFloor_ ? kSilenceDb : db; }
+
     std::array<float, 3> db_{0.0f, 0.0f, 0.0f};
+    float muteFloor_ = kSilenceDb;
+    Settings* settings_ = nullptr;
 };
 
 /// A playback voice: one clip, its own volume, pitch, loop flag and output group. Playing it
@@ -86,9 +117,11 @@ public:
     /// or a path ending in ".wav" or ".ogg" under content/ (see AudioSystem::ClipPath). Changing
     /// it takes effect at the next Play.
     std::string clip;
-    float volume = 1.0f;  ///< 0 to 1
-    float pitch = 1.0f;   ///< 0.1 to 3: the clip is resampled once for this factor
-    bool loop = false;    ///< repeats until stopped
+    /// 0 to 1. Read when the voice starts; a change while it plays reaches the device through
+    /// SetVolume.
+    float volume = 1.0f;
+    float pitch = 1.0f;  ///< 0.1 to 3: the clip is resampled once for this factor
+    bool loop = false;   ///< repeats until stopped
     AudioGroup outputAudioMixerGroup = AudioGroup::Master;
     bool playOnAwake = false;  ///< starts when the component wakes
 
@@ -103,6 +136,8 @@ public:
     void Preload();
     /// Stops the voice; nothing happens when it is not playing.
     void Stop();
+    /// Sets `volume` (0 to 1); a playing voice is heard at it at once.
+    void SetVolume(float value);
     bool isPlaying() const { return playing_; }
     /// Seconds into the clip (for tests and the status of a voice).
     float Position() const { return static_cast<float>(position_); }
@@ -146,9 +181,14 @@ public:
     /// True while the device sounds SOURCE (its channel or the music stream plays it).
     bool IsSounding(const AudioSource& source) const;
 
-    /// Advances the voices: ends those that ran out, applies the mixer's gains; takes in the
-    /// device once its thread has opened it (without waiting for it).
+    /// Advances the voices and ends those that ran out; when a level of the mixer changed since
+    /// the last frame, gives the voices of the groups it reaches their new gains on the device
+    /// (and nothing on a frame without a change); takes in the device once its thread has opened
+    /// it (without waiting for it).
     void LateUpdate() override;
+    /// How many gains were handed to the device so far (a voice started, taken in, or given a
+    /// new level): what a change of the mixer costs.
+    long long DeviceGainSets() const { return deviceGainSets_; }
 
     /// The samples of CLIP resampled for PITCH, loaded once per (clip, pitch), or the open stream
     /// of a streamed clip (which plays at its own pitch); null (logged as an error naming the
@@ -189,6 +229,10 @@ private:
     void AssignChannel(AudioSource& source);
     /// Drops the partial chunk a channel played, if any (the channel stops when it played it).
     void DropTail(int channel);
+    /// Hands the device SOURCE's gain (its channel's, or the music stream's).
+    void PushGain(AudioSource& source);
+    /// The voices of the groups whose gain moved since the last push get their gains.
+    void PushChangedGains();
 
     using ClipKey = std::pair<std::string, float>;
     struct DecodeJob;
@@ -208,6 +252,8 @@ private:
     std::vector<Ref<AudioSource>> channelOwners_;                   // device channel -> its voice
     std::vector<std::unique_ptr<detail::ChunkTail>> channelTails_;  // device channel -> a voice's rest
     Ref<AudioSource> streamOwner_;                                  // the voice the music stream plays
+    std::array<float, 3> pushedDb_{0.0f, 0.0f, 0.0f};               // the mixer's levels the device has
+    long long deviceGainSets_ = 0;
 };
 
 }  // namespace engine

@@ -52,9 +52,18 @@ void UIButton::OnDisable() {
 
 void UIButton::Click() {
     if (!interactable) return;
+    // What the bindings do may ask which button ran them (a menu remembers the button that opened
+    // a screen); a click inside a click gives the outer one back after.
+    UISystem* ui = engine().GetSystem<UISystem>();
+    Ref<UIButton> outer;
+    if (ui) {
+        outer = ui->clicking_;
+        ui->clicking_ = this;
+    }
     for (const Binding& b : onClick)
         if (!b.empty()) engine().operations().Invoke(engine(), b.text);
     clicked.Raise();
+    if (ui) ui->clicking_ = outer;
 }
 
 void UIButton::ApplyLook() {

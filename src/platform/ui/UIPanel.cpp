@@ -18,6 +18,7 @@ void UIPanel::OnEnable() {
 }
 
 void UIPanel::OnDisable() {
+    returnFocus_.reset();
     if (auto* ui = engine().GetSystem<UISystem>()) ui->RemovePanel(*this);
 }
 

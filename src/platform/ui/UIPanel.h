@@ -11,7 +11,10 @@
 //   - the focused button shows its hover look and a frame drawn around it.
 // A focus move the panel takes does not reach the game (the Space that pressed a button does
 // not also jump); an Escape on a panel without a cancel button is left to the game's own keys.
+// A panel that another one covered (a question over it) has its focus back where it was when it
+// is on top again; a menu going back to a screen puts the focus on the button that left it.
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Reflect.h"
 
 namespace engine {
@@ -35,7 +38,18 @@ public:
 
     void Reflect(FieldVisitor& v) override;
     void OnEnable() override;
+    /// Forgets the focus it was to get back: a panel shown anew starts on its default button.
     void OnDisable() override;
+
+    /// The next time this panel is the topmost one, the focus goes to BUTTON (when it is one of
+    /// its focusable buttons) instead of the default; once. Null forgets it.
+    void FocusOnReturn(UIButton* button) { returnFocus_ = button; }
+    /// The button FocusOnReturn named, still to be focused; null when none.
+    UIButton* ReturnFocus() const { return returnFocus_.get(); }
+
+private:
+    friend class UISystem;
+    Ref<UIButton> returnFocus_;
 };
 
 }  // namespace engine

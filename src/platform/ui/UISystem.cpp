@@ -299,6 +299,10 @@ void UISystem::SetFocus(UIButton* button) {
 void UISystem::RefreshFocus() {
     UIPanel* top = TopPanel();
     if (top != focusPanel_.get()) {
+        // A panel still shown beneath the new top one was covered, not closed: it gets its focus
+        // back when it is on top again.
+        if (UIPanel* covered = focusPanel_.get(); covered && covered->isActiveAndEnabled() && focus_)
+            covered->returnFocus_ = focus_;
         focusPanel_ = top;
         panelSince_ = engine_.time().realtime;
         SetFocus(nullptr);
@@ -306,6 +310,10 @@ void UISystem::RefreshFocus() {
     if (!top) return;
     std::vector<UIButton*> buttons = Focusable(*top);
     auto focusable = [&](UIButton* b) { return b && std::find(buttons.begin(), buttons.end(), b) != buttons.end(); };
+    if (UIButton* back = top->returnFocus_.get()) {
+        top->returnFocus_.reset();
+        if (focusable(back)) SetFocus(back);
+    }
     if (focusable(focus_.get())) return;
     UIButton* pick = top->defaultButton.get();
     if (!focusable(pick)) pick = buttons.empty() ? nullptr : buttons.front();

@@ -76,8 +76,12 @@ public:
     UIButton* Focused() const;
     /// Puts the focus on BUTTON (it should be one of the topmost panel's focusable buttons).
     void SetFocus(UIButton* button);
+    /// The button whose click runs now (its bindings and its clicked event), whether a pointer,
+    /// a key or the input script pressed it; null outside a click.
+    UIButton* Clicking() const { return clicking_.get(); }
 
 private:
+    friend class UIButton;
     struct Hit {
         GameObject* object = nullptr;
         UIButton* button = nullptr;
@@ -107,6 +111,7 @@ private:
     Ref<UIPanel> focusPanel_;  // the topmost panel when the focus was last picked
     double panelSince_ = 0.0;  // real time at which it came up
     Ref<UIButton> focus_;
+    Ref<UIButton> clicking_;  // the button whose click runs
     bool mouseInside_ = false;
     Vec2 mouse_;
 };
