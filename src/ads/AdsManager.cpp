@@ -11,11 +11,7 @@ AdsManager::AdsManager(const AdsManager& other)
       engine::IAdsInitializationListener(other),
       engine::IAdsLoadListener(other),
       engine::IAdsShowListener(other),
-      m_ButtonBonus(other.m_ButtonBonus),
-      m_ButtonExtraLife(other.m_ButtonExtraLife),
-      m_QuillfenPromo(other.m_QuillfenPromo),
-      m_DunvaryPromo(other.m_DunvaryPromo),
-      placementId(other.placementId) {}
+      AdsManagerDef(other) {}
 
 void AdsManager::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "m_ButtonBonus", m_ButtonBonus);

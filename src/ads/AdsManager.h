@@ -21,7 +21,17 @@ namespace engine {
 class UIButton;
 }
 
+/// What the scene sets on the advert manager; a spawned copy takes it whole.
+struct AdsManagerDef {
+    engine::ComponentLink<engine::UIButton> m_ButtonBonus;      ///< may be empty: starts a bonus request
+    engine::ComponentLink<engine::UIButton> m_ButtonExtraLife;  ///< may be empty: starts an extra-life request
+    engine::ObjectLink m_QuillfenPromo;                         ///< the first house promotion panel
+    engine::ObjectLink m_DunvaryPromo;                          ///< the second house promotion panel
+    std::string placementId = "Android_Rewarded";               ///< the rewarded placement asked for
+};
+
 class AdsManager : public engine::Component,
+                   public AdsManagerDef,
                    public engine::IAdsInitializationListener,
                    public engine::IAdsLoadListener,
                    public engine::IAdsShowListener {
@@ -33,21 +43,16 @@ private:
     std::string gameId;  ///< the advertising game identifier: "gameId" of content/ads.json
 
 public:
-    engine::ComponentLink<engine::UIButton> m_ButtonBonus;      ///< scene (may be empty): starts a bonus request
-    engine::ComponentLink<engine::UIButton> m_ButtonExtraLife;  ///< scene (may be empty): starts an extra-life request
-    engine::ObjectLink m_QuillfenPromo;                         ///< scene: the first house promotion panel
-    engine::ObjectLink m_DunvaryPromo;                          ///< scene: the second house promotion panel
-    std::string placementId = "Android_Rewarded";               ///< the rewarded placement asked for
-    engine::Event<> bonusVideoCompletedEvent;                   ///< a bonus video was watched to its end
-    engine::Event<> extraLifeVideoCompletedEvent;               ///< an extra-life video was watched to its end
-    bool loaded = false;                                        ///< a video for placementId is loaded
-    bool tarnwickAddShow = false;                               ///< a house promotion was already shown in this run
-    bool bonus = false;                  ///< the current request is for a bonus (true) or an extra life
-    bool registeredAdListener = false;   ///< a show with this component as its listener has started
-    bool dunvaryToShow = true;           ///< the next house promotion is m_DunvaryPromo
-    bool testMode = false;               ///< the service's test mode; false from the first frame
-    bool enablePerPlacementMode = true;  ///< ask the service for per-placement loading
-    bool needReward = false;             ///< a completed video waits to be rewarded on the next frame
+    engine::Event<> bonusVideoCompletedEvent;      ///< a bonus video was watched to its end
+    engine::Event<> extraLifeVideoCompletedEvent;  ///< an extra-life video was watched to its end
+    bool loaded = false;                           ///< a video for placementId is loaded
+    bool tarnwickAddShow = false;                  ///< a house promotion was already shown in this run
+    bool bonus = false;                            ///< the current request is for a bonus (true) or an extra life
+    bool registeredAdListener = false;             ///< a show with this component as its listener has started
+    bool dunvaryToShow = true;                     ///< the next house promotion is m_DunvaryPromo
+    bool testMode = false;                         ///< the service's test mode; false from the first frame
+    bool enablePerPlacementMode = true;            ///< ask the service for per-placement loading
+    bool needReward = false;                       ///< a completed video waits to be rewarded on the next frame
 
     void Reflect(engine::FieldVisitor& v) override;
     void Awake() override;

@@ -41,11 +41,7 @@ const std::string& Sound::ClipFor(const std::string& map) const {
 AudioManager::AudioManager() = default;
 
 // A copy (a spawned prototype) has no voices yet: they are made when it wakes.
-AudioManager::AudioManager(const AudioManager& other)
-    : engine::Component(other),
-      sounds(other.sounds),
-      catalogue(other.catalogue),
-      audioMixerGroups(other.audioMixerGroups) {
+AudioManager::AudioManager(const AudioManager& other) : engine::Component(other), AudioManagerDef(other) {
     for (Sound& s : sounds) s.source.reset();
 }
 

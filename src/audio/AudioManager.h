@@ -33,7 +33,17 @@ class Engine;
 
 struct Sound;
 
-class AudioManager : public engine::Component {
+/// What the scene sets on the sound manager; a spawned copy takes it whole (its voices are made
+/// when it wakes).
+struct AudioManagerDef {
+    std::vector<Sound> sounds;  ///< the catalogue, in lookup order (scene entries, then the file's)
+    std::string catalogue = "sounds/catalogue.json";  ///< content file appended to `sounds`
+    /// The mixer group of each AudioChannel (0 master, 1 music, 2 effects).
+    std::vector<engine::AudioGroup> audioMixerGroups{engine::AudioGroup::Master, engine::AudioGroup::Music,
+                                                     engine::AudioGroup::SFX};
+};
+
+class AudioManager : public engine::Component, public AudioManagerDef {
 public:
     /// The mixer group a sound plays through (an index into audioMixerGroups).
     enum AudioChannel {
@@ -50,11 +60,6 @@ public:
     AudioManager();
     AudioManager(const AudioManager& other);
     ~AudioManager() override;
-
-    /// The live manager, set on creation; null when there is none.
-
-    std::vector<Sound> sounds;  ///< the catalogue, in lookup order (scene entries, then the file's)
-    std::string catalogue = "sounds/catalogue.json";  ///< content file appended to `sounds`
 
     void Reflect(engine::FieldVisitor& v) override;
     /// Becomes the instance (or destroys a second copy), survives scene loads, gives every
@@ -101,10 +106,7 @@ private:
     static engine::AudioGroup GroupOf(AudioChannel channel);
 
     engine::AudioMixer* audioMixer = nullptr;  ///< the engine's mixer (null when it has no audio)
-    /// The mixer group of each AudioChannel (0 master, 1 music, 2 effects).
-    std::vector<engine::AudioGroup> audioMixerGroups{engine::AudioGroup::Master, engine::AudioGroup::Music,
-                                                     engine::AudioGroup::SFX};
-    bool duplicate_ = false;  // a second copy that removes itself
+    bool duplicate_ = false;                   // a second copy that removes itself
     std::string clipSet_;
 };
 

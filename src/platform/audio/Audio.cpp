@@ -85,14 +85,7 @@ const char* AudioMixer::ParameterName(AudioGroup group) { return kParameterNames
 
 // ---------------------------------------------------------------- voices
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      clip(other.clip),
-      volume(other.volume),
-      pitch(other.pitch),
-      loop(other.loop),
-      outputAudioMixerGroup(other.outputAudioMixerGroup),
-      playOnAwake(other.playOnAwake) {}
+AudioSource::AudioSource(const AudioSource& other) : Component(other), AudioSourceDef(other) {}
 
 AudioSource::~AudioSource() = default;
 

@@ -105,14 +105,9 @@ private:
     Settings* settings_ = nullptr;
 };
 
-/// A playback voice: one clip, its own volume, pitch, loop flag and output group. Playing it
-/// again restarts it from the beginning; a voice never overlaps with itself.
-class AudioSource : public Component {
-public:
-    AudioSource() = default;
-    AudioSource(const AudioSource& other);
-    ~AudioSource() override;
-
+/// What a template sets on a voice (its reflected fields); a spawned copy takes it whole and
+/// starts without a playing voice.
+struct AudioSourceDef {
     /// The clip: a name of a generated sound ("Theme1" is generated/sounds/Theme1.ogg, or .wav)
     /// or a path ending in ".wav" or ".ogg" under content/ (see AudioSystem::ClipPath). Changing
     /// it takes effect at the next Play.
@@ -124,6 +119,15 @@ public:
     bool loop = false;   ///< repeats until stopped
     AudioGroup outputAudioMixerGroup = AudioGroup::Master;
     bool playOnAwake = false;  ///< starts when the component wakes
+};
+
+/// A playback voice: one clip, its own volume, pitch, loop flag and output group. Playing it
+/// again restarts it from the beginning; a voice never overlaps with itself.
+class AudioSource : public Component, public AudioSourceDef {
+public:
+    AudioSource() = default;
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
 
     void Reflect(FieldVisitor& v) override;
     void Awake() override;
