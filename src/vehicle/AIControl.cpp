@@ -139,7 +139,8 @@ AIControl::Plan AIControl::Look() {
     std::unordered_set<const engine::GameObject*> done;
     struct Coming {
         Box box;
-        float closing = 0.0f;  // how fast it comes at the vehicle
+        float closing = 0.0f;    // how fast it comes at the vehicle
+        bool shootable = false;  // a target in the forward gun's line
     };
     std::vector<Coming> ahead, behind;
     for (engine::Collider2D* col : physics->OverlapCircleAll(p, kLookRadius, mask)) {
@@ -176,47 +177,72 @@ AIControl::Plan AIControl::Look() {
             if (b.x0 + shift - 0.3f <= topAt.x && b.x1 + shift + 0.3f >= topAt.x) plan.fire = true;
         }
 
+        // A bomb falling onto the vehicle is driven away from.
+        if (thing.layer == enemyShotLayer && b.y0 > self.y1 - 0.2f) {
+            const engine::Rigidbody2D* rb = col->attachedRigidbody();
+            const float vy = rb ? rb->velocity().y : 0.0f;
+            const float fall = rb ? gravity / std::max(body->gravityScale(), 0.01f) * rb->gravityScale() : 0.0f;
+            const float drop = b.y0 - self.y1;
+            // When it reaches the vehicle's roof: drop = -vy t + fall t^2 / 2.
+            float t = -1.0f;
+            if (fall > 0.0f)
+                t = (vy + std::sqrt(std::max(vy * vy + 2.0f * fall * drop, 0.0f))) / fall;
+            else if (vy < -0.1f)
+                t = drop / -vy;
+            if (t >= 0.0f && t < 2.0f) {
+                const float x = 0.5f * (b.x0 + b.x1) + (v - vx) * t;
+                const float centre = 0.5f * (self.x0 + self.x1);
+                if (x > self.x0 - 0.6f && x < self.x1 + 0.6f) plan.steer = x < centre ? 1.0f : -1.0f;
+            }
+        }
+
         // What would run into the vehicle at wheel level is jumped.
         const bool low = b.y0 < self.y1 - 0.1f && b.y1 > self.y0 + 0.02f;
         if (!low) continue;
         // A shell in the gun's line is shot down rather than jumped.
         const bool shotDown = thing.layer == enemyShotLayer && inLine && c->m_Grounded;
         if (b.x0 >= self.x1 - 0.2f && !shotDown)
-            ahead.push_back({b, vx - v});
+            ahead.push_back({b, vx - v, target && inLine});
         else if (b.x1 <= self.x0 + 0.2f && thing.CompareTag("Enemy"))
-            behind.push_back({b, v - vx});
+            behind.push_back({b, v - vx, false});
     }
 
     if (c->m_Grounded) {
-        // Things ahead that come on together, with no room to land between them, are one jump.
+        auto window = [&](const Coming& a, float& lo, float& hi) {
+            const float clearance = a.box.y1 - self.y0 + kJumpClearance;
+            if (clearance + 0.1f >= height || a.closing <= 0.5f) return false;  // too high: it has to be shot
+            JumpWindow(jumpSpeed, gravity, a.closing, length, a.box.x1 - a.box.x0, clearance, lo, hi);
+            return true;
+        };
+        // Things ahead that come on together, with no room to land between them, are one jump
+        // when one jump clears them all.
         std::sort(ahead.begin(), ahead.end(), [](const Coming& a, const Coming& b) { return a.box.x0 < b.box.x0; });
         std::vector<Coming> merged;
         for (const Coming& a : ahead) {
             if (!merged.empty() && std::abs(merged.back().closing - a.closing) < 2.0f &&
                 a.box.x0 - merged.back().box.x1 < length + 0.5f) {
-                Box& m = merged.back().box;
-                m = {m.x0, std::max(m.x1, a.box.x1), std::min(m.y0, a.box.y0), std::max(m.y1, a.box.y1)};
-                merged.back().closing = std::min(merged.back().closing, a.closing);
-            } else {
-                merged.push_back(a);
+                Coming both = merged.back();
+                both.box = {both.box.x0, std::max(both.box.x1, a.box.x1), std::min(both.box.y0, a.box.y0),
+                            std::max(both.box.y1, a.box.y1)};
+                both.closing = std::min(both.closing, a.closing);
+                both.shootable = false;
+                float lo, hi;
+                if (window(both, lo, hi) && lo <= hi) {
+                    merged.back() = both;
+                    continue;
+                }
             }
+            merged.push_back(a);
         }
         auto wants = [&](const Coming& a, float gap) {
-            const float clearance = a.box.y1 - self.y0 + kJumpClearance;
-            if (clearance + 0.1f >= height || a.closing <= 0.5f) return false;  // too high: it has to be shot
             float lo, hi;
-            JumpWindow(jumpSpeed, gravity, a.closing, length, a.box.x1 - a.box.x0, clearance, lo, hi);
-            return gap >= -0.2f && gap <= std::max(0.5f * (lo + hi), lo) + a.closing * dt;
+            if (!window(a, lo, hi)) return false;
+            // A target the gun can reach is jumped as late as is safe: it may be shot first.
+            const float at = lo > hi ? lo : (a.shootable ? lo + 0.25f * (hi - lo) : 0.5f * (lo + hi));
+            return gap >= -0.2f && gap <= at + a.closing * dt;
         };
         // Only the nearest thing ahead counts: the ones after it are jumped after it.
-        if (!merged.empty() && wants(merged.front(), merged.front().box.x0 - self.x1)) {
-            plan.jump = true;
-            if (std::getenv("AI_DEBUG") != nullptr)
-                engine::Log::Infof("AI jump t={} gap={} box=({},{},{},{}) closing={} self=({},{}) n={}", now,
-                                   merged.front().box.x0 - self.x1, merged.front().box.x0, merged.front().box.x1,
-                                   merged.front().box.y0, merged.front().box.y1, merged.front().closing, self.x1,
-                                   self.y0, ahead.size());
-        }
+        if (!merged.empty() && wants(merged.front(), merged.front().box.x0 - self.x1)) plan.jump = true;
         for (const Coming& a : behind)
             if (a.closing > 2.0f && wants(a, self.x0 - a.box.x1)) plan.jump = true;
     }
@@ -233,6 +259,7 @@ void AIControl::FixedUpdate() {
         m_Jump = m_Jump || plan.jump;
         m_Fire = m_Fire || plan.fire;
         if (plan.back) move = -1.0f;
+        if (plan.steer != 0.0f) move = plan.steer;
     }
     character->Move(move, ::engine::Component::input().GetKey(engine::Key::LeftControl), m_Jump);
     m_Jump = false;

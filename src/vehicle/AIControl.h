@@ -66,7 +66,8 @@ public:
     struct Plan {
         bool jump = false;
         bool fire = false;
-        bool back = false;  ///< steer back: a target comes that needs time to be shot
+        bool back = false;    ///< steer back: a target comes that needs time to be shot
+        float steer = 0.0f;   ///< steer this way (out from under a falling bomb); 0: as the waves say
     };
     /// Looks at what lies around the vehicle now and decides (also advances the record of how
     /// the things seen move).
