@@ -27,6 +27,7 @@
 
 namespace engine {
 class Engine;
+class UIButton;
 }
 
 struct Sound;
@@ -53,6 +54,8 @@ public:
 
     std::vector<Sound> sounds;  ///< the catalogue, in lookup order (scene entries, then the file's)
     std::string catalogue = "sounds/catalogue.json";  ///< content file appended to `sounds`
+    /// scene: the sound every button of the interface plays when pressed (empty: none).
+    std::string clickSoundName = "Click";
 
     void Reflect(engine::FieldVisitor& v) override;
     /// Becomes the instance (or destroys a second copy), survives scene loads and gives every
@@ -67,6 +70,11 @@ public:
     void Play(std::string name);
     /// Stops the first sound named NAME; the same warning when there is none.
     void Stop(std::string name);
+    /// Plays the sound named NAME at PITCH (0.1 to 3) from now on: a sound that is playing starts
+    /// again at the new pitch. The same warning when there is none.
+    void SetPitch(const std::string& name, float pitch);
+    /// Whether the sound named NAME plays now (false when there is none).
+    bool IsPlaying(const std::string& name);
 
     /// Plays every sound with the clip the map named MAP (a map record's name, "City") has for
     /// it, or its own clip; a sound that is playing goes on with the new clip from its start.
@@ -93,6 +101,7 @@ public:
                               std::vector<std::string>& errors, bool checkClips);
 
 private:
+    void OnButtonClicked(engine::UIButton& button);
     Sound* Find(const std::string& name);
     void SetVolume(const char* parameter, float volume);
     /// DB as the mixer takes it: kMutedDb at or below the lowest stop, otherwise DB.

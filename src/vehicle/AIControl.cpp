@@ -11,10 +11,7 @@
 #include "vehicle/AISensor.h"
 #include "vehicle/PlayerController.h"
 
-#include "platform/io/Log.h"
-
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <unordered_set>
 
@@ -242,7 +239,9 @@ AIControl::Plan AIControl::Look() {
             return gap >= -0.2f && gap <= at + a.closing * dt;
         };
         // Only the nearest thing ahead counts: the ones after it are jumped after it.
-        if (!merged.empty() && wants(merged.front(), merged.front().box.x0 - self.x1)) plan.jump = true;
+        if (!merged.empty() && wants(merged.front(), merged.front().box.x0 - self.x1)) {
+            plan.jump = true;
+        }
         for (const Coming& a : behind)
             if (a.closing > 2.0f && wants(a, self.x0 - a.box.x1)) plan.jump = true;
     }

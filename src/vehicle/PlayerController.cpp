@@ -10,7 +10,8 @@
 #include <algorithm>
 
 namespace {
-void PlaySound(engine::Engine& engine, const char* name) {
+void PlaySound(engine::Engine& engine, const std::string& name) {
+    if (name.empty()) return;
     if (engine.Get<AudioManager>()) engine.Get<AudioManager>()->Play(name);
 }
 }  // namespace
@@ -30,6 +31,8 @@ void PlayerController::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "m_TopMuzzle", m_TopMuzzle);
     engine::Field(v, "m_ProjectileForce", m_ProjectileForce);
     engine::Field(v, "m_ProjectileRange", m_ProjectileRange);
+    engine::Field(v, "jumpSoundName", jumpSoundName);
+    engine::Field(v, "fireSoundName", fireSoundName);
     engine::Field(v, "wheelAnimators", wheelAnimators);
 }
 
@@ -105,7 +108,7 @@ void PlayerController::Move(float move, bool /*crouch*/, bool jump) {
         if (body) body->AddForce(jumpForce);
         m_Grounded = false;
         lastJumpTime = time().Real();
-        PlaySound(engine(), "Jump");
+        PlaySound(engine(), jumpSoundName);
         jumpPressed = false;
         for (auto& link : wheelAnimators) {
             if (SpriteAnimator* a = link.get()) {
@@ -131,7 +134,7 @@ void PlayerController::Fire() {
     if (time().Real() < lastShootTime + fireRate || gunTemperature >= maxGunTemperature) return;
     FireShot(m_ProjectileHorizontalPrefab, m_FrontMuzzle);
     FireShot(m_ProjectileVerticalPrefab, m_TopMuzzle);
-    PlaySound(engine(), "Fire");
+    PlaySound(engine(), fireSoundName);
     lastShootTime = time().Real();
     gunTemperature += 5.0f;
     gunTemperatureChangeEvent.Raise(gunTemperature);

@@ -14,6 +14,7 @@
 #include "platform/core/Reflect.h"
 #include "vehicle/VehicleStats.h"
 
+#include <string>
 #include <vector>
 
 class SpriteAnimator;
@@ -49,6 +50,8 @@ public:
     engine::ObjectLink m_TopMuzzle;     ///< scene: where the upward shot starts; its forward axis aims it
     float m_ProjectileForce = 4000.0f;  ///< scene: speed given to both shots, world units per second
     float m_ProjectileRange = 20.0f;    ///< scene: how far both shots fly before they vanish, world units
+    std::string jumpSoundName = "Jump";  ///< scene: the catalogue sound of a jump
+    std::string fireSoundName = "Fire";  ///< scene: the catalogue sound of a shot
     /// scene: the animated parts (wheels, dust, reindeer) that follow the driving state.
     std::vector<engine::ComponentLink<SpriteAnimator>> wheelAnimators;
 

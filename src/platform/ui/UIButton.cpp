@@ -55,6 +55,8 @@ void UIButton::Click() {
     for (const Binding& b : onClick)
         if (!b.empty()) engine().operations().Invoke(engine(), b.text);
     clicked.Raise();
+    if (virtualInput.empty())
+        if (auto* ui = engine().GetSystem<UISystem>()) ui->buttonClicked.Raise(*this);
 }
 
 void UIButton::ApplyLook() {
