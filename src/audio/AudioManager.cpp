@@ -147,7 +147,8 @@ void AudioManager::Awake() {
     }
 
     // Every button of the interface answers a press with the click.
-    if (auto* ui = engine().GetSystem<engine::UISystem>()) ui->buttonClicked.Subscribe(this, &AudioManager::OnButtonClicked);
+    if (auto* ui = engine().GetSystem<engine::UISystem>())
+        ui->buttonClicked.Subscribe(this, &AudioManager::OnButtonClicked);
 
     auto* audio = engine().GetSystem<engine::AudioSystem>();
     audioMixer = audio ? &audio->mixer() : nullptr;

@@ -28,7 +28,7 @@
 namespace engine {
 class Engine;
 class UIButton;
-}
+}  // namespace engine
 
 struct Sound;
 

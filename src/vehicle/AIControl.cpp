@@ -75,7 +75,7 @@ void AIControl::JumpWindow(float jumpSpeed, float gravity, float closing, float 
     hi = 0.0f;
     if (!(gravity > 0.0f) || !(closing > 0.0f)) return;
     const float d = jumpSpeed * jumpSpeed - 2.0f * gravity * std::max(clearance, 0.0f);
-    if (d < 0.0f) return;  // the jump does not rise that high
+    if (d < 0.0f) return;                                     // the jump does not rise that high
     const float up = (jumpSpeed - std::sqrt(d)) / gravity;    // the wheels pass the clearance going up
     const float down = (jumpSpeed + std::sqrt(d)) / gravity;  // and coming down
     lo = closing * up;

@@ -66,8 +66,8 @@ public:
     struct Plan {
         bool jump = false;
         bool fire = false;
-        bool back = false;    ///< steer back: a target comes that needs time to be shot
-        float steer = 0.0f;   ///< steer this way (out from under a falling bomb); 0: as the waves say
+        bool back = false;   ///< steer back: a target comes that needs time to be shot
+        float steer = 0.0f;  ///< steer this way (out from under a falling bomb); 0: as the waves say
     };
     /// Looks at what lies around the vehicle now and decides (also advances the record of how
     /// the things seen move).
@@ -78,8 +78,8 @@ public:
     /// comes at it at CLOSING units per second. The thing's near edge must be between the
     /// returned lo and hi from the vehicle's near end at take-off; lo > hi when it cannot be
     /// cleared.
-    static void JumpWindow(float jumpSpeed, float gravity, float closing, float length, float width,
-                           float clearance, float& lo, float& hi);
+    static void JumpWindow(float jumpSpeed, float gravity, float closing, float length, float width, float clearance,
+                           float& lo, float& hi);
 
 private:
     Box OwnBox();

@@ -36,7 +36,8 @@ void EngineSound::Update() {
         const float wanted = c->courseSpeed > 0.0f ? PitchAt(place) : PitchAt(0.0f);
         if (wanted != pitch) {
             pitch = wanted;
-            if (!soundName.empty() && engine().Get<AudioManager>()) engine().Get<AudioManager>()->SetPitch(soundName, pitch);
+            if (!soundName.empty() && engine().Get<AudioManager>())
+                engine().Get<AudioManager>()->SetPitch(soundName, pitch);
         }
     }
     Set(c && c->m_Started);

@@ -17,7 +17,7 @@ public:
     EngineSound() = default;
     EngineSound(const EngineSound&) = default;
 
-    std::string soundName;  ///< scene: the catalogue sound played while the engine runs (empty: none)
+    std::string soundName;     ///< scene: the catalogue sound played while the engine runs (empty: none)
     bool followSpeed = false;  ///< scene: the pitch follows the vehicle's place in its band
     float lowPitch = 0.85f;    ///< scene: the pitch at the band's left edge (and standing)
     float highPitch = 1.25f;   ///< scene: the pitch at the band's right edge

@@ -46,10 +46,10 @@ public:
     float maxGunTemperature = 100.0f;  ///< scene: the gun refuses to fire at this temperature
     engine::TemplateRef m_ProjectileHorizontalPrefab;  ///< scene: the forward shot
     engine::TemplateRef m_ProjectileVerticalPrefab;    ///< scene: the upward shot
-    engine::ObjectLink m_FrontMuzzle;   ///< scene: where the forward shot starts; its forward axis aims it
-    engine::ObjectLink m_TopMuzzle;     ///< scene: where the upward shot starts; its forward axis aims it
-    float m_ProjectileForce = 4000.0f;  ///< scene: speed given to both shots, world units per second
-    float m_ProjectileRange = 20.0f;    ///< scene: how far both shots fly before they vanish, world units
+    engine::ObjectLink m_FrontMuzzle;    ///< scene: where the forward shot starts; its forward axis aims it
+    engine::ObjectLink m_TopMuzzle;      ///< scene: where the upward shot starts; its forward axis aims it
+    float m_ProjectileForce = 4000.0f;   ///< scene: speed given to both shots, world units per second
+    float m_ProjectileRange = 20.0f;     ///< scene: how far both shots fly before they vanish, world units
     std::string jumpSoundName = "Jump";  ///< scene: the catalogue sound of a jump
     std::string fireSoundName = "Fire";  ///< scene: the catalogue sound of a shot
     /// scene: the animated parts (wheels, dust, reindeer) that follow the driving state.

@@ -6,7 +6,6 @@
 #include "Synthesiser.h"
 #include "VorbisWriter.h"
 
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -51,10 +50,9 @@ const char* const k_RequiredSounds[] = {
 
 const std::set<std::string> k_Music = {"Theme1", "Theme2", "Fanfare1", "Fanfare2", "AdVideo"};
 const std::set<std::string> k_Loops = {
-    "Theme1",          "Theme2",           "UFOHum",          "SpeederHum",         "VirusHum",
-    "TankRumble",      "TankEngine",       "AdVideo",         "EngineBuggy",        "EngineMoonWalker",
-    "EngineLunarVehicle", "EngineBubbleCar", "EngineSaloon",  "EngineAmbulance",    "EngineArmyTruck",
-    "EngineBigRig",    "EngineMonsterTruck", "EngineSleigh"};
+    "Theme1",       "Theme2",          "UFOHum",          "SpeederHum",       "VirusHum",           "TankRumble",
+    "TankEngine",   "AdVideo",         "EngineBuggy",     "EngineMoonWalker", "EngineLunarVehicle", "EngineBubbleCar",
+    "EngineSaloon", "EngineAmbulance", "EngineArmyTruck", "EngineBigRig",     "EngineMonsterTruck", "EngineSleigh"};
 
 /// The sound a recipe is played as: its own name, or the catalogue entry that plays it as a
 /// map's own clip (Theme1City is Theme1 on the City map).

@@ -6,9 +6,9 @@
 // the game's input. Installs engine.uiClick (the input script's `click OBJECT`). Keyboard and
 // gamepad move and press a focus on the buttons of the topmost panel (see UIPanel.h), at the
 // start of each frame, before any hook sees the keys.
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Event.h"
 #include "platform/core/System.h"
 #include "platform/ui/Viewport.h"
 
