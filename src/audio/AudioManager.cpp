@@ -5,9 +5,12 @@
 #include "platform/core/RunLongInstance.h"
 #include "platform/io/FileIO.h"
 #include "platform/io/Log.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UISystem.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -50,6 +53,7 @@ AudioManager::~AudioManager() = default;
 void AudioManager::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "sounds", sounds);
     engine::Field(v, "catalogue", catalogue);
+    engine::Field(v, "clickSoundName", clickSoundName);
     engine::Field(v, "audioMixerGroups", audioMixerGroups);
 }
 
@@ -136,6 +140,10 @@ void AudioManager::Awake() {
         for (const auto& e : errors) engine::Log::Error(e);
     }
 
+    // Every button of the interface answers a press with the click.
+    if (auto* ui = engine().GetSystem<engine::UISystem>())
+        ui->buttonClicked.Subscribe(this, &AudioManager::OnButtonClicked);
+
     auto* audio = engine().GetSystem<engine::AudioSystem>();
     audioMixer = audio ? &audio->mixer() : nullptr;
     if (!audio) engine::Log::Warning("AudioManager: the engine has no audio; sounds keep their state only");
@@ -171,7 +179,35 @@ void AudioManager::Start() {
     if (audioMixer) audioMixer->RestoreVolumes();
 }
 
-void AudioManager::OnDestroy() { engine().Withdraw<AudioManager>(this); }
+void AudioManager::OnDestroy() {
+    if (!duplicate_)
+        if (auto* ui = engine().GetSystem<engine::UISystem>())
+            ui->buttonClicked.Unsubscribe(this, &AudioManager::OnButtonClicked);
+    engine().Withdraw<AudioManager>(this);
+}
+
+void AudioManager::OnButtonClicked(engine::UIButton& /*button*/) {
+    if (!clickSoundName.empty()) Play(clickSoundName);
+}
+
+void AudioManager::SetPitch(const std::string& name, float pitch) {
+    Sound* s = Find(name);
+    engine::AudioSource* voice = s ? s->source.get() : nullptr;
+    if (!voice) {
+        engine::Log::Warning("Sound: " + name + " not found!");
+        return;
+    }
+    pitch = std::clamp(pitch, 0.1f, 3.0f);
+    if (voice->pitch == pitch) return;
+    voice->pitch = pitch;
+    if (voice->isPlaying()) voice->Play();
+}
+
+bool AudioManager::IsPlaying(const std::string& name) {
+    Sound* s = Find(name);
+    engine::AudioSource* voice = s ? s->source.get() : nullptr;
+    return voice && voice->isPlaying();
+}
 
 Sound* AudioManager::Find(const std::string& name) {
     for (Sound& s : sounds)

@@ -29,7 +29,8 @@
 
 namespace engine {
 class Engine;
-}
+class UIButton;
+}  // namespace engine
 
 struct Sound;
 
@@ -38,6 +39,8 @@ struct Sound;
 struct AudioManagerDef {
     std::vector<Sound> sounds;  ///< the catalogue, in lookup order (scene entries, then the file's)
     std::string catalogue = "sounds/catalogue.json";  ///< content file appended to `sounds`
+    /// The sound every button of the interface plays when pressed (empty: none).
+    std::string clickSoundName = "Click";
     /// The mixer group of each AudioChannel (0 master, 1 music, 2 effects).
     std::vector<engine::AudioGroup> audioMixerGroups{engine::AudioGroup::Master, engine::AudioGroup::Music,
                                                      engine::AudioGroup::SFX};
@@ -74,6 +77,11 @@ public:
     void Play(std::string name);
     /// Stops the first sound named NAME; the same warning when there is none.
     void Stop(std::string name);
+    /// Plays the sound named NAME at PITCH (0.1 to 3) from now on: a sound that is playing starts
+    /// again at the new pitch. The same warning when there is none.
+    void SetPitch(const std::string& name, float pitch);
+    /// Whether the sound named NAME plays now (false when there is none).
+    bool IsPlaying(const std::string& name);
 
     /// Plays every sound with the clip the map named MAP (a map record's name, "City") has for
     /// it, or its own clip; a sound that is playing goes on with the new clip from its start.
@@ -99,6 +107,7 @@ public:
                               std::vector<std::string>& errors, bool checkClips);
 
 private:
+    void OnButtonClicked(engine::UIButton& button);
     Sound* Find(const std::string& name);
     void SetVolume(AudioChannel channel, float volume);
     float GetVolume(AudioChannel channel) const;

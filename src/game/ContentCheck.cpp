@@ -277,10 +277,10 @@ void ContentCheck::CheckStages(const Map& map, const std::string& file, std::vec
 const std::vector<std::string>& ContentCheck::CodeSoundNames() {
     // Music of the stages, the stage-end fanfares and tally, the count-down, the vehicle's jump
     // and shots, the hidden sequence's default sounds, the bonus pick-up and the shop's bought and
-    // refused purchases.
-    static const std::vector<std::string> names = {"Theme1", "Theme2",      "Fanfare1", "Fanfare2", "BonusTimeSound",
-                                                   "Beep",   "BeepLast",    "Jump",     "Fire",     "KonamiStep",
-                                                   "Konami", "KonamiError", "Bonus",    "Coin",     "NoCoins"};
+    // refused purchases, and the click of every button.
+    static const std::vector<std::string> names = {
+        "Theme1", "Theme2",     "Fanfare1", "Fanfare2",    "BonusTimeSound", "Beep", "BeepLast", "Jump",
+        "Fire",   "KonamiStep", "Konami",   "KonamiError", "Bonus",          "Coin", "NoCoins",  "Click"};
     return names;
 }
 

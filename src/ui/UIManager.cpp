@@ -14,6 +14,7 @@
 #include "ui/StagePanel.h"
 #include "vehicle/Player.h"
 #include "vehicle/PlayerController.h"
+#include "vehicle/Vehicle.h"
 #include "vehicle/VehicleManager.h"
 #include "world/GroundAnimator.h"
 #include "world/Map.h"
@@ -80,6 +81,7 @@ void UIManager::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "distanceIndicator", distanceIndicator);
     engine::Field(v, "gunTemperatureIndicator", gunTemperatureIndicator);
     engine::Field(v, "vehicleIcon", vehicleIcon);
+    engine::Field(v, "lifeIcon", lifeIcon);
     engine::Field(v, "lives", lives);
     engine::Field(v, "menuSettingsText", menuSettingsText);
     engine::Field(v, "menuMapText", menuMapText);
@@ -175,6 +177,7 @@ void UIManager::ReportMissingReferences() {
         {"distanceIndicator", bool(distanceIndicator)},
         {"gunTemperatureIndicator", bool(gunTemperatureIndicator)},
         {"vehicleIcon", bool(vehicleIcon)},
+        {"lifeIcon", bool(lifeIcon)},
         {"lives", bool(lives)},
         {"countDownText", bool(countDownText)},
         {"pressKeyText", bool(pressKeyText)},
@@ -258,9 +261,11 @@ void UIManager::OnSettings(int /*mode*/) {
 
 void UIManager::OnNewGame(Map& map) {
     AttachToVehicle();
-    if (engine().Get<VehicleManager>())
-        if (engine::UIImage* icon = vehicleIcon.get())
-            icon->SetSprite(engine().Get<VehicleManager>()->GetVehicleToPlay().icon);
+    if (VehicleManager* vehicles = engine().Get<VehicleManager>()) {
+        const Vehicle& v = vehicles->GetVehicleToPlay();
+        if (engine::UIImage* icon = vehicleIcon.get()) icon->SetSprite(v.icon);
+        if (engine::UIImage* icon = lifeIcon.get(); icon && !v.lifeIcon.empty()) icon->SetSprite(v.lifeIcon);
+    }
     ShowScreen(gamePanel);
     Show(controlPanel, 1);
     score = 0;

@@ -60,6 +60,7 @@ public:
     engine::ComponentLink<engine::UIImage> distanceIndicator;        ///< distance bar (width set, height kept)
     engine::ComponentLink<engine::UIImage> gunTemperatureIndicator;  ///< gun-heat bar (width set, height kept)
     engine::ComponentLink<engine::UIImage> vehicleIcon;              ///< icon of the vehicle in play
+    engine::ComponentLink<engine::UIImage> lifeIcon;                 ///< beside the lives: the vehicle in play
     engine::ComponentLink<engine::TextLabel> lives;                  ///< number of lives
     engine::ComponentLink<engine::TextLabel> menuSettingsText;       ///< menu captions: only their font changes here
     engine::ComponentLink<engine::TextLabel> menuMapText;

@@ -12,7 +12,7 @@ VehicleBars::Figures VehicleBars::FiguresOf(const VehicleStats& stats) {
     Figures f{};
     f[Speed] = stats.speed;
     f[Jump] = stats.jump;
-    f[FireRange] = stats.firePower;
+    f[FireRange] = stats.fireRange;
     f[FireRate] = 1.0f / std::max(stats.fireRate, kShortestFireRate);
     return f;
 }

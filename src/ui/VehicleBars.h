@@ -19,7 +19,7 @@ public:
     enum Bar {
         Speed = 0,      ///< steering speed in the band, world units per second
         Jump = 1,       ///< the jump's force
-        FireRange = 2,  ///< the shots' speed (so, in their fixed lifetime, their range)
+        FireRange = 2,  ///< how far the shots fly, world units
         FireRate = 3,   ///< shots per second
     };
     static constexpr int kBars = 4;
@@ -32,7 +32,7 @@ public:
     /// shot at most once a physics step.
     static constexpr float kShortestFireRate = 0.02f;
 
-    /// What each bar compares, larger being better: the speed, the jump force, the shots' speed,
+    /// What each bar compares, larger being better: the speed, the jump force, the shots' range,
     /// and shots per second (one over the seconds between shots).
     static Figures FiguresOf(const VehicleStats& stats);
     /// The statistics of V's player template, read from its controller's prototype (nothing is

@@ -10,7 +10,8 @@
 #include <algorithm>
 
 namespace {
-void PlaySound(engine::Engine& engine, const char* name) {
+void PlaySound(engine::Engine& engine, const std::string& name) {
+    if (name.empty()) return;
     if (engine.Get<AudioManager>()) engine.Get<AudioManager>()->Play(name);
 }
 }  // namespace
@@ -29,6 +30,9 @@ void PlayerController::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "m_FrontMuzzle", m_FrontMuzzle);
     engine::Field(v, "m_TopMuzzle", m_TopMuzzle);
     engine::Field(v, "m_ProjectileForce", m_ProjectileForce);
+    engine::Field(v, "m_ProjectileRange", m_ProjectileRange);
+    engine::Field(v, "jumpSoundName", jumpSoundName);
+    engine::Field(v, "fireSoundName", fireSoundName);
     engine::Field(v, "wheelAnimators", wheelAnimators);
 }
 
@@ -104,7 +108,7 @@ void PlayerController::Move(float move, bool /*crouch*/, bool jump) {
         if (body) body->AddForce(jumpForce);
         m_Grounded = false;
         lastJumpTime = time().Real();
-        PlaySound(engine(), "Jump");
+        PlaySound(engine(), jumpSoundName);
         jumpPressed = false;
         for (auto& link : wheelAnimators) {
             if (SpriteAnimator* a = link.get()) {
@@ -122,13 +126,15 @@ void PlayerController::FireShot(const engine::TemplateRef& prefab, const engine:
     shot->transform().SetPosition(at->transform().position());
     engine::Vec2 velocity = at->transform().forward() * m_ProjectileForce;
     if (auto* body = shot->GetComponentInChildren<engine::Rigidbody2D>()) body->SetVelocity(velocity);
+    // The shot vanishes where its range ends (unless it hits something first).
+    if (m_ProjectileForce > 0.0f) engine().Destroy(shot, std::max(m_ProjectileRange, 0.0f) / m_ProjectileForce);
 }
 
 void PlayerController::Fire() {
     if (time().Real() < lastShootTime + fireRate || gunTemperature >= maxGunTemperature) return;
     FireShot(m_ProjectileHorizontalPrefab, m_FrontMuzzle);
     FireShot(m_ProjectileVerticalPrefab, m_TopMuzzle);
-    PlaySound(engine(), "Fire");
+    PlaySound(engine(), fireSoundName);
     lastShootTime = time().Real();
     gunTemperature += 5.0f;
     gunTemperatureChangeEvent.Raise(gunTemperature);
@@ -157,5 +163,29 @@ VehicleStats PlayerController::GetVehicleStats() const {
     stats.jump = m_JumpForce;
     stats.firePower = m_ProjectileForce;
     stats.fireRate = fireRate;
+    stats.fireRange = m_ProjectileRange;
     return stats;
+}
+
+float PlayerController::CourseSpeedScale() const {
+    return std::clamp(1.0f + kCourseSpeedGain * (m_MaxSpeed - kReferenceSpeed), kLeastCourseScale, kMostCourseScale);
+}
+
+float PlayerController::JumpSpeed() const {
+    const engine::Rigidbody2D* body = m_Rigidbody2D.get();
+    const float mass = body && body->mass() > 0.0f ? body->mass() : 1.0f;
+    return m_JumpForce * time().fixedDeltaTime / mass;
+}
+
+float PlayerController::Gravity() const {
+    const engine::Rigidbody2D* body = m_Rigidbody2D.get();
+    const engine::Physics2D* physics = engine::Physics2D::In(engine());
+    const float g = physics ? -physics->gravity().y : 9.81f;
+    return g * (body ? body->gravityScale() : 1.0f);
+}
+
+float PlayerController::JumpHeight() const {
+    const float g = Gravity();
+    const float v = JumpSpeed();
+    return g > 0.0f ? v * v / (2.0f * g) : 0.0f;
 }

@@ -14,6 +14,7 @@
 #include "platform/core/Reflect.h"
 #include "vehicle/VehicleStats.h"
 
+#include <string>
 #include <vector>
 
 class SpriteAnimator;
@@ -45,9 +46,12 @@ public:
     float maxGunTemperature = 100.0f;  ///< scene: the gun refuses to fire at this temperature
     engine::TemplateRef m_ProjectileHorizontalPrefab;  ///< scene: the forward shot
     engine::TemplateRef m_ProjectileVerticalPrefab;    ///< scene: the upward shot
-    engine::ObjectLink m_FrontMuzzle;   ///< scene: where the forward shot starts; its forward axis aims it
-    engine::ObjectLink m_TopMuzzle;     ///< scene: where the upward shot starts; its forward axis aims it
-    float m_ProjectileForce = 4000.0f;  ///< scene: speed given to both shots, world units per second
+    engine::ObjectLink m_FrontMuzzle;    ///< scene: where the forward shot starts; its forward axis aims it
+    engine::ObjectLink m_TopMuzzle;      ///< scene: where the upward shot starts; its forward axis aims it
+    float m_ProjectileForce = 4000.0f;   ///< scene: speed given to both shots, world units per second
+    float m_ProjectileRange = 20.0f;     ///< scene: how far both shots fly before they vanish, world units
+    std::string jumpSoundName = "Jump";  ///< scene: the catalogue sound of a jump
+    std::string fireSoundName = "Fire";  ///< scene: the catalogue sound of a shot
     /// scene: the animated parts (wheels, dust, reindeer) that follow the driving state.
     std::vector<engine::ComponentLink<SpriteAnimator>> wheelAnimators;
 
@@ -64,6 +68,17 @@ public:
     engine::Vec2 speed;                              ///< the velocity last written by Move
     bool jumpPressed = false;                        ///< a jump request is pending
     int jumpTryCounter = 0;                          ///< how many more Move calls the pending request survives
+    /// How fast the course scrolls past the vehicle, world units per second: told by the ground
+    /// scroller on every step it scrolls (0 while it stands).
+    float courseSpeed = 0.0f;
+
+    /// The vehicle's speed also sets how fast the course may scroll: a vehicle of
+    /// kReferenceSpeed scrolls it at the ground's own pace, and each unit of m_MaxSpeed more (or
+    /// less) adds (or takes) kCourseSpeedGain of it, within kLeastCourseScale and kMostCourseScale.
+    static constexpr float kReferenceSpeed = 3.0f;
+    static constexpr float kCourseSpeedGain = 0.1f;
+    static constexpr float kLeastCourseScale = 0.8f;
+    static constexpr float kMostCourseScale = 1.3f;
 
     /// Physics steps a single jump press stays pending.
     static constexpr int kJumpTries = 5;
@@ -96,6 +111,15 @@ public:
     void StopEngine();
     /// The template's own tuning as the vehicle screen shows it.
     VehicleStats GetVehicleStats() const;
+
+    /// The factor the vehicle's speed puts on the course's scrolling speed (see kReferenceSpeed).
+    float CourseSpeedScale() const;
+    /// The upward speed a jump gives the body (its push over one physics step), units per second.
+    float JumpSpeed() const;
+    /// The downward acceleration on the body, units per second per second.
+    float Gravity() const;
+    /// How high a jump lifts the vehicle, in units.
+    float JumpHeight() const;
 
 private:
     void CheckGround();

@@ -313,6 +313,9 @@ void GroundAnimator::CreateNewFarBackgroundChunk(Stage& s) {
 void GroundAnimator::MoveChunks() {
     const float step = time().fixedDeltaTime;
     distanceTraveled += speed * step;
+    // The vehicle is told how fast the course comes at it (its self-driving control plans by it).
+    if (Player* p = followed_.get())
+        if (PlayerController* c = p->GetComponent<PlayerController>()) c->courseSpeed = speed;
     lastDistance_ = distanceTraveled + totalDistanceTraveled + playerPosition + 10.0f;
     distanceChangedEvent.Raise(lastDistance_);
     // Every piece hangs under groundCenter: its chain of parents is walked once for all of them.
@@ -423,7 +426,12 @@ void GroundAnimator::OnSpeedChange(float value) {
     // Left of the band the ground goes no slower than at its left edge: an invincible vehicle that
     // a rock pushed out of the band would otherwise bring the course to a stop, and with it the
     // rock that keeps it there.
-    speed = (0.9f + 0.5f * std::max(value, 0.0f)) * initialSpeed;
+    // The vehicle's own speed scales the course's pace: a quick vehicle is carried faster at
+    // every place in its band.
+    float scale = 1.0f;
+    if (Player* p = followed_.get())
+        if (const PlayerController* c = p->GetComponent<PlayerController>()) scale = c->CourseSpeedScale();
+    speed = (0.9f + 0.5f * std::max(value, 0.0f)) * initialSpeed * scale;
 }
 
 void GroundAnimator::OnPositionChange(float value) { playerPosition = value; }

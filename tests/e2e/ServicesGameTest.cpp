@@ -18,6 +18,8 @@
 #include "ui/AchievementsPanel.h"
 #include "ui/LeaderboardsPanel.h"
 
+#include "vehicle/Player.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -225,6 +227,9 @@ TEST_F(ServicesGameTest, ASignedInSelfDrivingGameEndsWithItsScoreOnBothLeaderboa
     std::optional<long long> finalScore;
     for (int i = 0; i < 120 && !finalScore; ++i) {
         e->RunFrames(500);
+        // The self-driving vehicle rarely dies by itself: it is hit now and then, so the game ends.
+        if (i % 12 == 11)
+            if (Player* p = e->FindObjectOfType<Player>()) p->OnHit();
         for (const auto& l : log.Lines()) {
             std::smatch m;
             if (std::regex_search(l.text, m, reported)) finalScore = std::stoll(m[1]);

@@ -150,8 +150,14 @@ TEST_F(AutoplayTest, TheGamePlaysOnThroughStageEndsDeathsAndGameOvers) {
             if (seen[i].rfind(a, 0) == 0 && seen[i + 1].rfind(b, 0) == 0) return true;
         return false;
     };
+    // The self-driving vehicle finishes whole levels by itself: from the second stage on, each
+    // stage it plays it is hit a few seconds in, as by a shell it did not see.
+    int playFrames = 0;
     for (int frame = 0; frame < 60 * 900; ++frame) {
         engine->RunFrames(1);
+        playFrames = game->StateName() == "play" ? playFrames + 1 : 0;
+        if (playFrames == 60 * 4 && saw("summary 1", "play 2"))
+            if (Player* p = engine->FindObjectOfType<Player>()) p->OnHit();
         std::string s = game->StateName() + " " + std::to_string(game->stage);
         if (seen.empty() || seen.back() != s) seen.push_back(s);
         if (saw("summary", "play") && saw("dead", "play") && saw("gameover", "menu") &&

@@ -29,14 +29,17 @@ json Template(const std::string& name) {
     return text ? json::parse(*text) : json();
 }
 
-const char* const kTuning[] = {"m_MaxSpeed", "m_JumpForce", "fireRate", "m_ProjectileForce", "maxGunTemperature"};
+const char* const kTuning[] = {"m_MaxSpeed",        "m_JumpForce",       "fireRate",
+                               "m_ProjectileForce", "m_ProjectileRange", "maxGunTemperature"};
 
 /// The template without what a bought vehicle changes: its name, its body picture, its tuning.
 json Machine(json t) {
     t["root"].erase("name");
-    for (auto& c : t["root"]["components"])
+    for (auto& c : t["root"]["components"]) {
         if (c["type"] == "PlayerController")
             for (const char* field : kTuning) c.erase(field);
+        if (c["type"] == "EngineSound") c.erase("soundName");  // each has its own engine's voice
+    }
     for (auto& child : t["root"]["children"])
         for (auto& c : child["components"])
             if (c["type"] == "SpriteRenderer" && c["sprite"].get<std::string>().rfind("vehicle/buggy_body_", 0) == 0)
@@ -170,9 +173,15 @@ TEST(VehicleTemplatesTest, EveryVehicleLivesShootsAndIsSteeredAsTheBuggyIs) {
         EXPECT_EQ(component(t, "AIControl"), component(buggy, "AIControl"));
         EXPECT_EQ(component(t, "Player")["soundName"], "PlayerDeath");
         const json c = Controller(t), b = Controller(buggy);
-        for (const char* field : {"m_ProjectileHorizontalPrefab", "m_ProjectileVerticalPrefab", "m_WhatIsGround",
-                                  "m_AirControl", "maxPositionX"})
+        for (const char* field : {"m_WhatIsGround", "m_AirControl", "maxPositionX"})
             EXPECT_EQ(c[field], b[field]) << field;
+        // Each class of machine fires its own shot, a pair of shot templates.
+        for (const char* field : {"m_ProjectileHorizontalPrefab", "m_ProjectileVerticalPrefab"}) {
+            const std::string shot = c[field];
+            EXPECT_EQ(shot.rfind("shots/Player", 0), 0u) << field << " " << shot;
+            EXPECT_TRUE(engine::ReadFile(std::string(REGOLITH_CONTENT_DIR) + "/templates/" + shot + ".json"))
+                << field << " " << shot;
+        }
         EXPECT_LE(c["minPositionX"].get<float>(), -10.0f) << "the band starts at or left of the spawn point";
         for (const auto& child : t["root"]["children"]) EXPECT_EQ(child["layer"], "Player") << child["name"];
     }

@@ -4,11 +4,14 @@
 #include "RecipeError.h"
 #include "RecipeParser.h"
 #include "Synthesiser.h"
+#include "VorbisWriter.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,8 +49,10 @@ const char* const k_RequiredSounds[] = {
 };
 
 const std::set<std::string> k_Music = {"Theme1", "Theme2", "Fanfare1", "Fanfare2", "AdVideo"};
-const std::set<std::string> k_Loops = {"Theme1",   "Theme2",     "UFOHum",     "SpeederHum",
-                                       "VirusHum", "TankRumble", "TankEngine", "AdVideo"};
+const std::set<std::string> k_Loops = {
+    "Theme1",       "Theme2",          "UFOHum",          "SpeederHum",       "VirusHum",           "TankRumble",
+    "TankEngine",   "AdVideo",         "EngineBuggy",     "EngineMoonWalker", "EngineLunarVehicle", "EngineBubbleCar",
+    "EngineSaloon", "EngineAmbulance", "EngineArmyTruck", "EngineBigRig",     "EngineMonsterTruck", "EngineSleigh"};
 
 /// The sound a recipe is played as: its own name, or the catalogue entry that plays it as a
 /// map's own clip (Theme1City is Theme1 on the City map).
@@ -79,6 +84,20 @@ TEST_P(SoundRecipe, BuildsCleanlyToThePeakLevel) {
     if (!sound.loop) {
         EXPECT_EQ(sound.samples.front(), 0) << name << " starts with a click";
     }
+}
+
+// What the game plays is the file the build writes: a WAV holds the rendered samples, an Ogg
+// file their coded form, which overshoots a little. Neither comes near clipping.
+TEST_P(SoundRecipe, ItsFilePeaksBelowOneDecibelUnderFullScale) {
+    const std::string name = GetParam();
+    const Recipe recipe = LoadRecipeFile(k_ContentDir / "recipes" / (name + ".sfx"));
+    const RenderedSound sound = Render(recipe);
+    std::vector<std::int16_t> played = sound.samples;
+    if (recipe.format == Recipe::Format::Ogg) {
+        played = DecodeVorbis(EncodeVorbisBelow(sound.samples, recipe.sampleRate, recipe.quality, kVorbisCeilingDb));
+        ASSERT_FALSE(played.empty()) << name << ": the Ogg file does not decode";
+    }
+    EXPECT_LT(PeakDbfs(played), -1.0) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, SoundRecipe, testing::ValuesIn(RecipeNames()),

@@ -490,10 +490,10 @@ TEST_F(SettingsPanelTest, TheStatisticsBarsStopAtTheCataloguesEndsAndGrowFromThe
     // Figures far beyond the catalogue's best and below its worst, on every bar.
     e->templates().Put("test/Best", testing_support::MakeTemplate(*e, R"({"version": 1, "root": {"name": "Best",
         "components": [{"type": "PlayerController", "m_MaxSpeed": 80, "m_JumpForce": 9000,
-                        "m_ProjectileForce": 1000, "fireRate": 0.001}]}})"));
+                        "m_ProjectileForce": 1000, "m_ProjectileRange": 1000, "fireRate": 0.001}]}})"));
     e->templates().Put("test/Worst", testing_support::MakeTemplate(*e, R"({"version": 1, "root": {"name": "Worst",
         "components": [{"type": "PlayerController", "m_MaxSpeed": 0, "m_JumpForce": 0,
-                        "m_ProjectileForce": 0, "fireRate": 5}]}})"));
+                        "m_ProjectileForce": 0, "m_ProjectileRange": 0, "fireRate": 5}]}})"));
     const float full = Regolith::VehicleBars::kFullWidth, shortest = Regolith::VehicleBars::kShortestWidth;
     const std::vector<BarCase> cases = {
         {"left to right, the best", false, "test/Best", full, -145},
@@ -553,10 +553,11 @@ TEST_F(SettingsPanelTest, EachCardBarOrdersTheCatalogueByTheFigureThatDrivesPlay
         EXPECT_EQ(shown->speed, c->m_MaxSpeed) << v.vehicleName;
         EXPECT_EQ(shown->jump, c->m_JumpForce) << v.vehicleName;
         EXPECT_EQ(shown->firePower, c->m_ProjectileForce) << v.vehicleName;
+        EXPECT_EQ(shown->fireRange, c->m_ProjectileRange) << v.vehicleName;
         EXPECT_EQ(shown->fireRate, c->fireRate) << v.vehicleName;
         cards.push_back(
             {v.vehicleName,
-             {c->m_MaxSpeed, c->m_JumpForce, c->m_ProjectileForce, c->fireRate},
+             {c->m_MaxSpeed, c->m_JumpForce, c->m_ProjectileRange, c->fireRate},
              {Rect(vehicleScreen()->vehicleSpeed).size().x, Rect(vehicleScreen()->vehicleJump).size().x,
               Rect(vehicleScreen()->vehicleFireRange).size().x, Rect(vehicleScreen()->vehicleFireRate).size().x}});
         e->Destroy(driven);

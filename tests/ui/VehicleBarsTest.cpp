@@ -19,11 +19,11 @@ using Regolith::VehicleBars;
 class VehicleBarsTest : public ::testing::Test {
 protected:
     /// A catalogue entry whose player template has a controller with these figures.
-    Vehicle Car(const std::string& name, float speed, float jump, float force, float fireRate) {
+    Vehicle Car(const std::string& name, float speed, float jump, float range, float fireRate) {
         const std::string json = R"({"version": 1, "root": {"name": ")" + name +
                                  R"(", "components": [{"type": "PlayerController", "m_MaxSpeed": )" +
                                  std::to_string(speed) + R"(, "m_JumpForce": )" + std::to_string(jump) +
-                                 R"(, "m_ProjectileForce": )" + std::to_string(force) + R"(, "fireRate": )" +
+                                 R"(, "m_ProjectileRange": )" + std::to_string(range) + R"(, "fireRate": )" +
                                  std::to_string(fireRate) + "}]}}";
         e->templates().Put("test/" + name, testing_support::MakeTemplate(*e, json));
         Vehicle v;

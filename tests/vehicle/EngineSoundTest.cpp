@@ -60,13 +60,31 @@ TEST_F(EngineSoundTest, TheSoundStartsWithTheEngineAndStopsWithIt) {
     }
 }
 
-TEST_F(EngineSoundTest, AVehicleWithoutItsOwnSoundPlaysNone) {
+TEST_F(EngineSoundTest, AVehicleWithoutASoundOfItsOwnPlaysOnlyItsEngine) {
     PlayerController* controller = Drive("vehicles/Buggy");
-    EXPECT_EQ(vehicle->GetComponent<EngineSound>(), nullptr);
+    std::vector<EngineSound*> sounds = vehicle->GetComponents<EngineSound>();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0]->soundName, "EngineBuggy");
+    EXPECT_TRUE(sounds[0]->followSpeed);
     controller->StartEngine();
     engine->RunFrames(5);
+    EXPECT_TRUE(Playing("EngineBuggy"));
     EXPECT_FALSE(Playing("Siren"));
     EXPECT_FALSE(Playing("TankEngine"));
+}
+
+// The engine's pitch rises with the vehicle's place in its band, in whole steps.
+TEST_F(EngineSoundTest, ThePitchFollowsThePlaceInTheBandInSteps) {
+    EngineSound sound;
+    sound.lowPitch = 0.8f;
+    sound.highPitch = 1.2f;
+    sound.pitchStep = 0.1f;
+    EXPECT_FLOAT_EQ(sound.PitchAt(-0.5f), 0.8f);
+    EXPECT_FLOAT_EQ(sound.PitchAt(0.0f), 0.8f);
+    EXPECT_NEAR(sound.PitchAt(0.49f), 1.0f, 1e-5f);
+    EXPECT_NEAR(sound.PitchAt(0.6f), 1.0f, 1e-5f);
+    EXPECT_NEAR(sound.PitchAt(1.0f), 1.2f, 1e-5f);
+    EXPECT_NEAR(sound.PitchAt(3.0f), 1.2f, 1e-5f);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ struct Track {
 struct Recipe {
     std::string fileName;  ///< for messages
     int sampleRate = 44100;
-    double peakDb = -1.0;          ///< the loudest sample is normalised to this level
+    double peakDb = -1.5;          ///< the loudest sample is normalised to this level (clear of -1 dBFS)
     std::optional<double> length;  ///< exact total length in seconds, when given
     bool loop = false;
     double tempo = 0.0;  ///< quarter notes per minute; needed by tracks

@@ -1,5 +1,12 @@
 #include "VorbisWriter.h"
 
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
 #include <vorbis/vorbisenc.h>
 
 #include <cstdio>
@@ -87,9 +94,62 @@ std::vector<std::uint8_t> EncodeVorbis(const std::vector<std::int16_t>& samples,
     return out;
 }
 
+namespace {
+struct Memory {
+    const std::vector<std::uint8_t>* bytes;
+    size_t at = 0;
+};
+
+size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
+    auto* mem = static_cast<Memory*>(source);
+    const size_t n = std::min(size * count, mem->bytes->size() - mem->at);
+    std::memcpy(out, mem->bytes->data() + mem->at, n);
+    mem->at += n;
+    return size ? n / size : 0;
+}
+
+double PeakOf(const std::vector<std::int16_t>& samples) {
+    int peak = 0;
+    for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak > 0 ? 20.0 * std::log10(peak / 32767.0) : -200.0;
+}
+}  // namespace
+
+std::vector<std::int16_t> DecodeVorbis(const std::vector<std::uint8_t>& bytes) {
+    Memory m{&bytes};
+    ov_callbacks io{};
+    io.read_func = ReadMemory;
+    OggVorbis_File file;
+    std::vector<std::int16_t> samples;
+    if (ov_open_callbacks(&m, &file, nullptr, 0, io) != 0) return samples;
+    char buffer[8192];
+    int section = 0;
+    for (long n; (n = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section)) > 0;) {
+        const size_t first = samples.size();
+        samples.resize(first + static_cast<size_t>(n) / 2);
+        std::memcpy(samples.data() + first, buffer, static_cast<size_t>(n) / 2 * 2);
+    }
+    ov_clear(&file);
+    return samples;
+}
+
+std::vector<std::uint8_t> EncodeVorbisBelow(const std::vector<std::int16_t>& samples, int sampleRate, double quality,
+                                            double ceilingDb) {
+    std::vector<std::int16_t> level = samples;
+    std::vector<std::uint8_t> bytes = EncodeVorbis(level, sampleRate, quality);
+    for (int tries = 0; tries < 8; ++tries) {
+        const double peak = PeakOf(DecodeVorbis(bytes));
+        if (peak < ceilingDb) break;
+        const double gain = std::pow(10.0, (ceilingDb - peak - 0.1) / 20.0);
+        for (std::int16_t& s : level) s = static_cast<std::int16_t>(std::lround(s * gain));
+        bytes = EncodeVorbis(level, sampleRate, quality);
+    }
+    return bytes;
+}
+
 void WriteVorbisFile(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, int sampleRate,
                      double quality) {
-    const std::vector<std::uint8_t> bytes = EncodeVorbis(samples, sampleRate, quality);
+    const std::vector<std::uint8_t> bytes = EncodeVorbisBelow(samples, sampleRate, quality, kVorbisCeilingDb);
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     {

@@ -48,33 +48,36 @@ SHOT_HEIGHT = 0.85
 # mounting points; `fire` is seconds between shots.
 VEHICLES = [
     dict(name="Buggy", model="buggy_1", body="vehicle/buggy_body_1.svg",
-         speed=3.0, jump=450, fire=0.5, force=40, heat=100),
+         speed=3.0, jump=450, fire=0.5, force=40, range=8, heat=100, shot="bolt", engine="EngineBuggy"),
     # The red one: quick in its band and quick on the trigger.
     dict(name="MoonWalker", model="buggy_2", body="vehicle/buggy_body_2.svg",
-         speed=4.05, jump=500, fire=0.35, force=48, heat=110),
+         speed=4.05, jump=500, fire=0.35, force=48, range=9.6, heat=110, shot="bolt", engine="EngineMoonWalker"),
     # The green armoured one: a higher jump, a stronger and faster gun.
     dict(name="LunarVehicle", model="buggy_3", body="vehicle/buggy_body_3.svg",
-         speed=3.45, jump=495, fire=0.275, force=56, heat=130),
+         speed=3.45, jump=495, fire=0.275, force=56, range=11.2, heat=130, shot="bolt", engine="EngineLunarVehicle"),
     # Tiny and light: the quickest in its band and a high hop, a pea-shooter of a gun.
-    dict(name="BubbleCar", model="BubbleCar", speed=5.0, jump=525, fire=0.36, force=44, heat=100),
+    dict(name="BubbleCar", model="BubbleCar", speed=5.0, jump=525, fire=0.36, force=44, range=8.8, heat=100, shot="bubble", engine="EngineBubbleCar", jumpSound="JumpHop", fireSound="FireBubble"),
     # The old saloon: steady, with a roof-rack gun that carries.
-    dict(name="Saloon", model="Saloon", speed=3.9, jump=505, fire=0.28, force=64, heat=125),
+    dict(name="Saloon", model="Saloon", speed=3.9, jump=505, fire=0.28, force=64, range=12.8, heat=125, shot="bolt", engine="EngineSaloon"),
     # The ambulance: quick to the scene; its siren sounds when it sets off.
-    dict(name="Ambulance", model="Ambulance", speed=4.5, jump=560, fire=0.27, force=60, heat=140,
+    dict(name="Ambulance", model="Ambulance", speed=4.5, jump=560, fire=0.27, force=60, range=12, heat=140, shot="bolt", engine="EngineAmbulance",
          sound="Siren", beacon=True),
     # The army truck: heavy guns.
-    dict(name="ArmyTruck", model="ArmyTruck", speed=3.6, jump=540, fire=0.24, force=78, heat=150),
+    dict(name="ArmyTruck", model="ArmyTruck", speed=3.6, jump=540, fire=0.24, force=78, range=15.6, heat=150, shot="shell", engine="EngineArmyTruck", jumpSound="JumpHeavy", fireSound="FireCannon"),
     # The big rig: long, so it jumps far; a gun that carries a long way.
-    dict(name="BigRig", model="BigRig", speed=3.3, jump=580, fire=0.22, force=86, heat=160),
+    dict(name="BigRig", model="BigRig", speed=3.3, jump=580, fire=0.22, force=86, range=17.2, heat=160, shot="shell", engine="EngineBigRig", jumpSound="JumpHeavy", fireSound="FireCannon"),
     # The monster truck: the highest jump of all on its springs.
-    dict(name="MonsterTruck", model="MonsterTruck", speed=4.0, jump=600, fire=0.21, force=80, heat=170,
+    dict(name="MonsterTruck", model="MonsterTruck", speed=4.0, jump=600, fire=0.21, force=80, range=16, heat=170, shot="shell", engine="EngineMonsterTruck", jumpSound="JumpSpring", fireSound="FireCannon",
          wheelDrop=-0.45),
     # The sleigh: the fastest of all, its reindeer galloping ahead; they fly off when it is hit.
-    dict(name="Sleigh", model="Sleigh", speed=5.2, jump=590, fire=0.19, force=76, heat=180,
+    dict(name="Sleigh", model="Sleigh", speed=5.2, jump=590, fire=0.19, force=76, range=15.2, heat=180, shot="snowball", engine="EngineSleigh", jumpSound="JumpBells", fireSound="FireSnowball",
          explosion="effects/SleighExplosion"),
     # The tank: the strongest and fastest gun and the coolest barrel, its engine rumbling.
-    dict(name="Tank", model="Tank", speed=3.5, jump=520, fire=0.14, force=100, heat=220, sound="TankEngine"),
+    dict(name="Tank", model="Tank", speed=3.5, jump=520, fire=0.14, force=100, range=20, heat=220, shot="shell", engine="TankEngine", jumpSound="JumpHeavy", fireSound="FireCannon"),
 ]
+
+# Each class of machine fires its own shot: shots/<template>Horizontal and ...Vertical.
+SHOTS = {"bolt": "PlayerShot", "bubble": "PlayerBubble", "shell": "PlayerShell", "snowball": "PlayerSnowball"}
 
 PRICES = [0, 1500, 4000, 6500, 9000, 12000, 15500, 19500, 24000, 29000, 35000]
 
@@ -216,14 +219,18 @@ def player_template(v):
         {"type": "PlayerController", "m_MaxSpeed": tidy(v["speed"]), "m_JumpForce": tidy(v["jump"]),
          "m_AirControl": False, "m_WhatIsGround": ["Ground"], "minPositionX": tidy(band_left(lay)),
          "maxPositionX": -3, "fireRate": tidy(v["fire"]), "maxGunTemperature": tidy(v["heat"]),
-         "m_ProjectileForce": tidy(v["force"]), "m_ProjectileHorizontalPrefab": "shots/PlayerShotHorizontal",
-         "m_ProjectileVerticalPrefab": "shots/PlayerShotVertical", "m_FrontMuzzle": "FrontMuzzle",
-         "m_TopMuzzle": "TopMuzzle", "wheelAnimators": animators},
+         "m_ProjectileForce": tidy(v["force"]), "m_ProjectileRange": tidy(v["range"]),
+         "m_ProjectileHorizontalPrefab": f"shots/{SHOTS[v['shot']]}Horizontal",
+         "m_ProjectileVerticalPrefab": f"shots/{SHOTS[v['shot']]}Vertical", "m_FrontMuzzle": "FrontMuzzle",
+         "m_TopMuzzle": "TopMuzzle", "jumpSoundName": v.get("jumpSound", "Jump"),
+         "fireSoundName": v.get("fireSound", "Fire"), "wheelAnimators": animators},
         {"type": "Player", "soundName": "PlayerDeath",
          "explosionPrefab": v.get("explosion", "effects/VehicleExplosion")},
         {"type": "UserControl"},
-        {"type": "AIControl", "speed": 0.6, "enabled": False},
+        {"type": "AIControl", "speed": 0.6, "planAhead": True, "enabled": False},
     ]
+    # The engine's voice, its pitch following the pace, and a sound of its own on setting off.
+    components.append({"type": "EngineSound", "soundName": v["engine"], "followSpeed": True})
     if v.get("sound"):
         components.append({"type": "EngineSound", "soundName": v["sound"]})
     for p, r, _ in lay.wheels:

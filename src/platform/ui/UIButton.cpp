@@ -63,7 +63,10 @@ void UIButton::Click() {
     for (const Binding& b : onClick)
         if (!b.empty()) engine().operations().Invoke(engine(), b.text);
     clicked.Raise();
-    if (ui) ui->clicking_ = outer;
+    if (ui) {
+        ui->clicking_ = outer;
+        if (virtualInput.empty()) ui->buttonClicked.Raise(*this);
+    }
 }
 
 void UIButton::ApplyLook() {

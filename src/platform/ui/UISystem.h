@@ -6,6 +6,7 @@
 // the game's input. Installs engine.uiClick (the input script's `click OBJECT`). Keyboard and
 // gamepad move and press a focus on the buttons of the topmost panel (see UIPanel.h), at the
 // start of each frame, before any hook sees the keys.
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/System.h"
@@ -34,6 +35,11 @@ public:
 
     explicit UISystem(Engine& engine);
     ~UISystem() override;
+
+    /// Raised by every button's click (after its own bindings and event), so that the game can
+    /// give all its buttons one answer, a sound; the on-screen controls that hold a virtual
+    /// input are not clicked this way.
+    Event<UIButton&> buttonClicked;
 
     /// Pointer events in picture pixels (the window's drawing surface, y down). Each returns
     /// true when the UI took the event (the game must not also see it).

@@ -300,6 +300,43 @@ def shot_vertical():
     return svg
 
 
+def player_shell(vertical=False):
+    """The heavy vehicles' shell: a brass round with a glowing trail, nose forward."""
+    w, h = 56, 24
+    svg = Svg(h if vertical else w, w if vertical else h, prefix="pv" if vertical else "ph")
+
+    def p(x, y):  # drawn lying nose right; turned nose up for the upward gun
+        return (y, w - x) if vertical else (x, y)
+
+    trail = svg.linear(*p(0, 12), *p(30, 12), [(0, "#ff8a00", 0.0), (1, "#ffd45a", 0.8)], name="t")
+    svg.poly([p(0, 12), p(30, 5), p(30, 19)], fill=trail)
+    brass = svg.linear(*p(20, 4), *p(20, 20), [(0, "#fff1b0"), (0.5, "#d9a43a"), (1, "#7a5414")], name="b")
+    svg.poly([p(24, 5), p(42, 5), p(54, 12), p(42, 19), p(24, 19)], fill=brass, stroke=OUTLINE, sw=2)
+    svg.line(*p(30, 5), *p(30, 19), stroke="#7a5414", sw=2)
+    return svg
+
+
+def player_snowball():
+    """The sleigh's snowball."""
+    svg = Svg(36, 36, prefix="sb")
+    g = svg.radial(13, 12, 22, [(0, "#ffffff"), (0.6, "#e3f1ff"), (1, "#9cc3e8")], name="s")
+    svg.circle(18, 18, 15, fill=g, stroke="#6f93b8", sw=2)
+    for x, y, r in ((12, 20, 2.5), (22, 24, 2), (24, 13, 1.8)):
+        svg.circle(x, y, r, fill="#c6ddf2")
+    svg.circle(13, 12, 3.5, fill="#ffffff", opacity=0.9)
+    return svg
+
+
+def player_bubble():
+    """The bubble car's pea-shooter: a shining soap bubble."""
+    svg = Svg(30, 30, prefix="bb")
+    g = svg.radial(15, 15, 15, [(0, "#7ff0ff", 0.15), (0.75, "#7ff0ff", 0.35), (1, "#d08bff", 0.9)], name="b")
+    svg.circle(15, 15, 13, fill=g, stroke="#b7f7ff", sw=2)
+    svg.path("M8,11 C9,7 12,6 15,6", stroke="#ffffff", sw=2.5, fill="none")
+    svg.circle(20, 20, 2, fill="#ffffff", opacity=0.7)
+    return svg
+
+
 def enemy_shot():
     svg = Svg(30, 30, prefix="es")
     g = svg.radial(15, 15, 15, [(0, "#ffffff"), (0.25, "#ffe680"), (0.55, "#ff6a1f"), (0.8, "#e0201a", 0.6),
@@ -338,4 +375,8 @@ def build(out):
     shot_horizontal().save(f"{out}/shots/shot_horizontal.svg")
     shot_vertical().save(f"{out}/shots/shot_vertical.svg")
     enemy_shot().save(f"{out}/shots/enemy_shot.svg")
+    player_shell().save(f"{out}/shots/shell_horizontal.svg")
+    player_shell(vertical=True).save(f"{out}/shots/shell_vertical.svg")
+    player_snowball().save(f"{out}/shots/snowball.svg")
+    player_bubble().save(f"{out}/shots/bubble.svg")
     bomb().save(f"{out}/shots/bomb.svg")
