@@ -29,12 +29,7 @@ constexpr const char* kDefaultWarning = " creating default with id = 0";
 }  // namespace
 
 // A copy (a spawned prototype) takes the scene settings; the course is built when it runs.
-GroundAnimator::GroundAnimator(const GroundAnimator& other)
-    : engine::Component(other),
-      milestonePrefab(other.milestonePrefab),
-      groundCenter(other.groundCenter),
-      initialSpeed(other.initialSpeed),
-      minPositionX(other.minPositionX) {}
+GroundAnimator::GroundAnimator(const GroundAnimator& other) : engine::Component(other), GroundAnimatorDef(other) {}
 
 void GroundAnimator::Reflect(engine::FieldVisitor& v) {
     engine::Field(v, "milestonePrefab", milestonePrefab);

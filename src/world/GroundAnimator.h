@@ -32,7 +32,16 @@ namespace engine {
 class GameObject;
 }
 
-class GroundAnimator : public engine::Component {
+/// What the scene sets on the ground scroller; a spawned copy takes it whole and builds its
+/// course when it runs.
+struct GroundAnimatorDef {
+    engine::TemplateRef milestonePrefab;  ///< the marker post; carries a Milestone
+    engine::ObjectLink groundCenter;      ///< parent of every spawned piece and post
+    float initialSpeed = 10.0f;           ///< base scrolling speed, world units per second
+    float minPositionX = -30.0f;          ///< a piece left of this is replaced; the first pieces start here
+};
+
+class GroundAnimator : public engine::Component, public GroundAnimatorDef {
 public:
     /// The length of stages 1 to 4 and of stage 5, measured as the vehicle's place on the course.
     static constexpr float kStageLength = 1000.0f;
@@ -63,16 +72,12 @@ public:
     std::vector<engine::TemplateRef> prefabs;               ///< ground pieces by piece id (from the map)
     std::vector<engine::TemplateRef> backgroundPrefabs;     ///< background pieces by id (from the map)
     std::vector<engine::TemplateRef> farBackgroundPrefabs;  ///< far-background pieces by id (from the map)
-    engine::TemplateRef milestonePrefab;                    ///< scene: the marker post; carries a Milestone
-    engine::ObjectLink groundCenter;                        ///< scene: parent of every spawned piece and post
     std::vector<Stage>* levels = nullptr;                   ///< the stage records of the map shown (shared with it)
-    float initialSpeed = 10.0f;                             ///< scene: base scrolling speed, world units per second
     float speed = 0.0f;                                     ///< current scrolling speed
     float height = 0.0f;                                    ///< height of the next ground piece above the scroller
     bool ready = false;                                     ///< a course is built
-    bool paused = false;          ///< scrolling is suspended (a pause, or the stage end reached)
-    bool started = false;         ///< scrolling is on (set by the game flow)
-    float minPositionX = -30.0f;  ///< a piece left of this is replaced; the first pieces start here
+    bool paused = false;   ///< scrolling is suspended (a pause, or the stage end reached)
+    bool started = false;  ///< scrolling is on (set by the game flow)
     std::vector<engine::Ref<engine::GameObject>> chunks;               ///< the ground ring
     std::vector<engine::Ref<engine::GameObject>> backgroundChunks;     ///< the background ring
     std::vector<engine::Ref<engine::GameObject>> farBackgroundChunks;  ///< the far-background ring
