@@ -105,6 +105,18 @@ def rising_object(name, sprite, x, low, high, speed, depth=4.4):
             {"type": "JungleTree", "minHeight": [0, low, 0], "maxHeight": [0, high, 0], "animationSpeed": speed}]}]}
 
 
+SPRITES = ROOT / "content" / "sprites"
+
+
+def sky_room(sprite, usual_height):
+    """How much higher a hill or far picture's middle stands because it is drawn taller than
+    USUAL_HEIGHT (in SVG units) with the extra room above its band (smoke over Vulcano's cones):
+    placed this much higher, its band stays where every map's band is."""
+    text = (SPRITES / sprite).read_text()
+    height = float(re.search(r'<svg[^>]*\bheight="([0-9.]+)"', text).group(1))
+    return round((height - usual_height) / 200.0, 4)
+
+
 def background(name, sprite, colour_slot, extra=(), y=-5.5, layer=20):
     slots = {"objectsToBeUpdated": [], "objectsToBeUpdatedColor2": [], "objectsToBeUpdatedColor3": []}
     slots[colour_slot].append("Picture")
@@ -361,8 +373,9 @@ def write_templates(title, plan):
     bg = []
     for i in range(3):
         name = f"Hills{i}"
+        sprite = f"maps/{folder}/hills_{i}.svg"
         write(TEMPLATES / folder / f"{name}.json",
-              background(name, f"maps/{folder}/hills_{i}.svg", "objectsToBeUpdatedColor2"))
+              background(name, sprite, "objectsToBeUpdatedColor2", y=round(-5.5 + sky_room(sprite, 400), 4)))
         bg.append(f"{folder}/{name}")
     far = []
     for i in range(3):
@@ -378,8 +391,10 @@ def write_templates(title, plan):
         if folder == "city" and i == 1:
             extra.append(sprite_object("Earth", f"maps/{folder}/earth.svg", [-3, 0.4], layer=10, pivot=(0.5, 0.5),
                                        order=-1))
+        sprite = f"maps/{folder}/far_{i}.svg"
         write(TEMPLATES / folder / f"{name}.json",
-              background(name, f"maps/{folder}/far_{i}.svg", "objectsToBeUpdatedColor3", extra, y=-5.6, layer=10))
+              background(name, sprite, "objectsToBeUpdatedColor3", extra, y=round(-5.6 + sky_room(sprite, 500), 4),
+                         layer=10))
         far.append(f"{folder}/{name}")
     return ground, bg, far
 

@@ -19,8 +19,9 @@ def ground_detail(svg, kind, rng):
     mc.band_along(svg, kind, 152, 155, "#8fa3c4", 0.35)
     mc.band_along(svg, kind, 330, 346, "#2e384c", 0.8)
     ref = mc.reference(kind)
+    surf = mc.surface_of(svg, kind)
     for x in mc.spots(rng, kind, 6, margin=40, gap=60):
-        svg.circle(x, ref(x) + 15, 3.2, fill="#c7d2e6", opacity=0.8)  # rivets
+        svg.circle(x, surf(x) + 15, 3.2, fill="#c7d2e6", opacity=0.8)  # rivets
     for x in mc.spots(rng, kind, 2, margin=120, gap=200):
         # A hatch in the plating, and a cable hanging from it.
         y = ref(x) + 60
@@ -101,16 +102,19 @@ def earth():
 
 
 def lamp(frame):
-    """A base street lamp, 0.6 x 2.6: frame 0 dim, 1 lit, 2 bright (LampAnimator loops them)."""
-    svg = Svg(60, 260, prefix=f"cl{frame}")
+    """A base street lamp, 1.2 x 2.8, its pole in the middle with room round its light: frame 0
+    dim, 1 lit, 2 bright (LampAnimator loops them)."""
+    svg = Svg(120, 280, prefix=f"cl{frame}")
+    svg.group("translate(30 20)")
     svg.rect(26, 40, 8, 220, fill="#5b6782")
     svg.rect(22, 250, 16, 10, fill="#3a4358")
     svg.path("M30,44 Q30,18 52,16", stroke="#5b6782", sw=6)
     colour = ["#6d5a2c", "#ffd77a", "#fff4c8"][frame]
     if frame:
-        g = svg.radial(50, 24, 40, [(0, colour, 0.7 if frame == 2 else 0.45), (1, colour, 0.0)], name="lg")
-        svg.circle(50, 24, 40, fill=g)
+        g = svg.radial(50, 20, 36, [(0, colour, 0.7 if frame == 2 else 0.45), (1, colour, 0.0)], name="lg")
+        svg.circle(50, 20, 36, fill=g)
     svg.rect(40, 14, 20, 12, fill=colour, rx=4)
+    svg.end()
     return svg
 
 
@@ -133,7 +137,7 @@ def icon():
     svg.embed(far(0), "translate(0 110) scale(0.4)")
     mc.icon_hills(svg, hill)
     svg.embed(mc_ground("ground_flat2"), "translate(0 200) scale(0.52)")
-    svg.embed(lamp(2), "translate(300 150) scale(0.4)")
+    svg.embed(lamp(2), "translate(288 142) scale(0.4)")
     mc.icon_frame(svg, "#ffb627")
     return svg
 

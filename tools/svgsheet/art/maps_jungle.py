@@ -12,20 +12,20 @@ LEAF_DARK = "#1d5a2c"
 
 
 def ground_detail(svg, kind, rng):
-    ref = mc.reference(kind)
+    surf = mc.surface_of(svg, kind)
     # Moss over the crust, with a waving lower edge (flat at the seams), and a root layer.
     mc.band_along(svg, kind, -2, 14, "#3c8c3a", 0.85, wobble=mc.wave(rng, 8))
     mc.band_along(svg, kind, -2, 4, "#8fd86a", 0.6)
     mc.band_along(svg, kind, 200, 214, "#2e1d12", 0.5)
     for x in mc.spots(rng, kind, 9, margin=30, gap=40):
-        y = ref(x)
+        y = surf(x)
         for k in range(3):
             a = -0.5 + k * 0.5
             svg.path(f"M{fmt(x)},{fmt(y)} q {fmt(a * 8)},-10 {fmt(a * 18)},-{fmt(16 + k * 3)}", stroke="#5cc14e",
                      sw=3)
     for x in mc.spots(rng, kind, 3, margin=90, gap=150):
         # Roots running down into the soil.
-        y = ref(x) + 14
+        y = surf(x) + 14
         pts = [(x, y)]
         for _ in range(4):
             x += rng.uniform(-20, 20)
@@ -46,12 +46,13 @@ def hill(index):
     rng = seeded(f"jungle_hill_{index}")
     svg = Svg(mc.HILL_W, mc.HILL_H, prefix="jh")
     base = mc.HILL_BASE
-    xs = {0: [90, 200, 330, 450, 540], 1: [70, 170, 300, 420, 530], 2: [110, 240, 360, 500]}[index]
+    xs = {0: [130, 220, 330, 420, 490], 1: [125, 200, 300, 400, 495], 2: [140, 250, 360, 480]}[index]
     for x in xs:
-        mc.canopy_tree(svg, rng, x, base, rng.uniform(140, 220), LEAF, LEAF_DARK)
+        h = rng.uniform(120, 190)
+        mc.canopy_tree(svg, rng, mc.clear_of_edges(x, mc.canopy_reach(h), mc.HILL_W), base, h, LEAF, LEAF_DARK)
     mc.flat_band(svg, mc.HILL_W, mc.HILL_H, base, "#1f4a2a", "#10281a", lines=[(30, 10, "#2f6a37", 0.6)])
     for i in range(14):
-        x = 20 + i * 42 + rng.uniform(-6, 6)
+        x = 32 + i * 42 + rng.uniform(-6, 6)
         svg.path(f"M{fmt(x)},{fmt(base + 4)} q -8,-26 -22,-34 M{fmt(x)},{fmt(base + 4)} q 8,-26 22,-34",
                  stroke="#3f8f45", sw=4)
     return svg
@@ -67,7 +68,8 @@ def far(index):
         mc.mound(svg, c, half, h, base, "#2f6a58", "#245446", "#173b32", rng, jag=0.5, rim="#5fa88a")
     for x in range(90, 1200, 150):
         h = rng.uniform(170, 290)
-        mc.canopy_tree(svg, rng, x + rng.uniform(-30, 30), base, h, "#1f5a40", "#113626", trunk="#1a2e22")
+        x = mc.clear_of_edges(x + rng.uniform(-30, 30), mc.canopy_reach(h), mc.FAR_W)
+        mc.canopy_tree(svg, rng, x, base, h, "#1f5a40", "#113626", trunk="#1a2e22")
     mc.haze(svg, mc.FAR_W, base, "#5fa88a", 170, 0.55)
     mc.flat_band(svg, mc.FAR_W, mc.FAR_H, base, "#173b32", "#0e241f")
     return svg

@@ -62,7 +62,8 @@ def far(index):
     mc.haze(svg, mc.FAR_W, base, "#6a3ad0", 150, 0.5)
     mc.flat_band(svg, mc.FAR_W, mc.FAR_H, base, "#1e1050", "#120836")
     # A grid running into the distance over the band.
-    for i in range(0, 1281, 80):
+    # (clear of the picture's edges, where the game's drawing would cut a line in half)
+    for i in range(40, 1280, 80):
         svg.line(i, base + 4, i, mc.FAR_H, stroke=NEON, sw=1.5, opacity=0.25)
     return svg
 
@@ -70,7 +71,7 @@ def far(index):
 def obelisk(frame):
     """A humming obelisk whose runes pulse (frames 0 to 2, LampAnimator)."""
     svg = Svg(80, 240, prefix=f"ro{frame}")
-    svg.poly([(15, 240), (28, 20), (40, 0), (52, 20), (65, 240)], fill="#2a1650", stroke="#9a7ad8", sw=3)
+    svg.poly([(15, 240), (28, 24), (40, 5), (52, 24), (65, 240)], fill="#2a1650", stroke="#9a7ad8", sw=3)
     glow = [0.3, 0.65, 1.0][frame]
     for k in range(4):
         y = 60 + k * 42

@@ -13,10 +13,11 @@ SLIME_DARK = "#2f7a2a"
 def ground_detail(svg, kind, rng):
     maps_city.ground_detail(svg, kind, rng)
     ref = mc.reference(kind)
+    surf = mc.surface_of(svg, kind)
     mc.band_along(svg, kind, -3, 9, SLIME, 0.75, wobble=mc.wave(rng, 6))
     for x in mc.spots(rng, kind, 5, margin=50, gap=70):
         # Slime dripping down the plating.
-        y = ref(x) + 8
+        y = surf(x) + 8
         length = rng.uniform(25, 70)
         svg.path(f"M{fmt(x - 5)},{fmt(y)} L{fmt(x - 3)},{fmt(y + length)} A4,4 0 0 0 {fmt(x + 3)},{fmt(y + length)} "
                  f"L{fmt(x + 5)},{fmt(y)} Z", fill=SLIME, opacity=0.85)
@@ -67,16 +68,19 @@ def far(index):
 
 
 def broken_lamp(frame):
-    """The City's lamp, bent and flickering: frames dark, bright, dim."""
-    svg = Svg(60, 260, prefix=f"xl{frame}")
+    """The City's lamp, bent and flickering: frames dark, bright, dim (1.2 x 2.8, its pole in the
+    middle)."""
+    svg = Svg(120, 280, prefix=f"xl{frame}")
+    svg.group("translate(30 20)")
     svg.rect(26, 60, 8, 200, fill="#4b5552")
     svg.path("M30,62 L38,30 Q40,20 54,24", stroke="#4b5552", sw=6)
     colour = ["#3a4a32", "#c8ff9a", "#7aa860"][frame]
     if frame == 1:
-        g = svg.radial(52, 30, 40, [(0, colour, 0.6), (1, colour, 0.0)], name="lg")
-        svg.circle(52, 30, 40, fill=g)
+        g = svg.radial(52, 28, 36, [(0, colour, 0.6), (1, colour, 0.0)], name="lg")
+        svg.circle(52, 28, 36, fill=g)
     svg.rect(42, 22, 18, 12, fill=colour, rx=4)
     svg.path("M30,180 q 8,30 -2,60", stroke=SLIME, sw=6, opacity=0.8)
+    svg.end()
     return svg
 
 

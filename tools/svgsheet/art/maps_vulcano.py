@@ -29,11 +29,12 @@ def ground_detail(svg, kind, rng):
     mc.band_along(svg, kind, 390, 398, LAVA_HOT, 0.7)
     mc.band_along(svg, kind, 0, 10, "#2a0e08", 0.5)
     ref = mc.reference(kind)
+    surf = mc.surface_of(svg, kind)
     for x in mc.spots(rng, kind, 3, margin=110, gap=180):
         lava_vein(svg, rng, x - 70, ref(x) + rng.uniform(90, 250), 140)
     for x in mc.spots(rng, kind, 4, margin=60, gap=80):
         # Embers glowing in cracks of the crust.
-        y = ref(x) + rng.uniform(12, 26)
+        y = surf(x) + rng.uniform(12, 26)
         svg.path(f"M{fmt(x - 14)},{fmt(y)} L{fmt(x - 3)},{fmt(y + 5)} L{fmt(x + 6)},{fmt(y - 2)} L{fmt(x + 15)},{fmt(y + 4)}",
                  stroke=LAVA, sw=3, opacity=0.85)
 
@@ -45,7 +46,7 @@ THEME = {
 }
 
 
-def cone(svg, rng, c, half, height, base, lit, shade, glow=True):
+def cone(svg, rng, c, half, height, base, lit, shade, glow=True, glow_size=0.5):
     top = base - height
     crater_half = half * 0.16
     pts = [(c - half, base + 3)]
@@ -64,8 +65,9 @@ def cone(svg, rng, c, half, height, base, lit, shade, glow=True):
     g = svg.linear(c - half, 0, c + half, 0, [(0, lit), (0.45, mix(lit, shade, 0.5)), (1, shade)], name="cone")
     svg.path(poly_path(pts), fill=g)
     if glow:
-        gl = svg.radial(c, top, half * 0.5, [(0, LAVA_HOT, 0.9), (0.3, LAVA, 0.6), (1, LAVA, 0.0)], name="cglow")
-        svg.circle(c, top, half * 0.5, fill=gl)
+        r = half * glow_size
+        gl = svg.radial(c, top, r, [(0, LAVA_HOT, 0.9), (0.3, LAVA, 0.6), (1, LAVA, 0.0)], name="cglow")
+        svg.circle(c, top, r, fill=gl)
         # A lava stream down the flank.
         s = [(c + crater_half * 0.3, top + 6)]
         x, y = s[0]
@@ -85,9 +87,17 @@ def smoke(svg, rng, x, y, size, colour="#5a4a48"):
                  opacity=0.45 - i * 0.07)
 
 
+# The smoke and the glow of the cones rise above the other maps' pictures: Vulcano's hills and
+# far ranges are drawn this much taller, the room above them (the templates place each picture by
+# its band, whatever its height).
+HILL_SKY = 100
+FAR_SKY = 240
+
+
 def hill(index):
     rng = seeded(f"vulcano_hill_{index}")
-    svg = Svg(mc.HILL_W, mc.HILL_H, prefix="vh")
+    svg = Svg(mc.HILL_W, mc.HILL_H + HILL_SKY, prefix="vh")
+    svg.group(f"translate(0 {HILL_SKY})")
     base = mc.HILL_BASE
     layouts = {0: [(200, 150, 150), (450, 120, 95)], 1: [(310, 200, 190)], 2: [(160, 110, 110), (420, 170, 165)]}
     for c, half, h in layouts[index]:
@@ -96,26 +106,31 @@ def hill(index):
     mc.flat_band(svg, mc.HILL_W, mc.HILL_H, base, "#3a1d16", "#1e0d0a", lines=[(40, 6, LAVA, 0.35)])
     for _ in range(14):
         svg.circle(rng.uniform(15, 605), rng.uniform(base + 60, 390), rng.uniform(2, 4), fill=LAVA, opacity=0.5)
+    svg.end()
     return svg
 
 
 def far(index):
     rng = seeded(f"vulcano_far_{index}")
-    svg = Svg(mc.FAR_W, mc.FAR_H, prefix="vf")
+    svg = Svg(mc.FAR_W, mc.FAR_H + FAR_SKY, prefix="vf")
+    svg.group(f"translate(0 {FAR_SKY})")
     base = mc.FAR_BASE
     layouts = {0: [(330, 300, 300), (900, 260, 230)], 1: [(640, 420, 360), (180, 150, 130), (1110, 150, 120)],
                2: [(260, 220, 200), (760, 330, 320), (1130, 120, 100)]}
     for c, half, h in layouts[index]:
-        smoke(svg, rng, c, base - h - 30, h * 0.25, "#3a2224")
-        cone(svg, rng, c, half, h, base, "#4a2420", "#1d0c0c")
+        smoke(svg, rng, c, base - h - 10, h * 0.18, "#3a2224")
+        cone(svg, rng, c, half, h, base, "#4a2420", "#1d0c0c", glow_size=0.35)
     mc.haze(svg, mc.FAR_W, base, "#7a2412", 150, 0.6)
     mc.flat_band(svg, mc.FAR_W, mc.FAR_H, base, "#2a100c", "#160806")
+    svg.end()
     return svg
 
 
 def vent(frame):
     """A lava vent, 1.2 x 1.0, glowing (frames 0 to 2 for LampAnimator)."""
-    svg = Svg(120, 100, prefix=f"vv{frame}")
+    # Drawn with room above its glow: 1.2 x 1.12, the vent's foot on the bottom edge.
+    svg = Svg(120, 112, prefix=f"vv{frame}")
+    svg.group("translate(0 12)")
     rng = seeded("vulcano_vent")
     svg.path(poly_path([(5, 100), (30, 50), (50, 42), (72, 44), (92, 52), (115, 100)]), fill="#2a1713",
              stroke="#5a3328", sw=3)
@@ -125,15 +140,16 @@ def vent(frame):
     svg.ellipse(60, 46, 18, 6, fill=mix(LAVA, LAVA_HOT, glow))
     for i in range(frame + 1):
         svg.circle(50 + i * 9 + rng.uniform(-3, 3), 30 - i * 8, 3, fill=LAVA_HOT, opacity=0.8)
+    svg.end()
     return svg
 
 
 def spire():
     """An obsidian spire, 1.2 x 2.4 (scenery)."""
     svg = Svg(120, 240, prefix="vs")
-    svg.poly([(20, 240), (48, 30), (60, 0), (70, 40), (100, 240)], fill="#1a1012")
-    svg.poly([(60, 0), (70, 40), (100, 240), (62, 240)], fill="#3b2228")
-    svg.polyline([(48, 30), (60, 0), (70, 40)], stroke="#a45a4a", sw=3)
+    svg.poly([(20, 240), (48, 32), (60, 5), (70, 42), (100, 240)], fill="#1a1012")
+    svg.poly([(60, 5), (70, 42), (100, 240), (62, 240)], fill="#3b2228")
+    svg.polyline([(48, 32), (60, 5), (70, 42)], stroke="#a45a4a", sw=3)
     svg.path("M58,90 L66,140 L60,200", stroke=LAVA, sw=3, opacity=0.7)
     return svg
 
@@ -144,10 +160,11 @@ def ground(name):
 
 def icon():
     svg = mc.icon_sky("vi", "#1a0504", "#6a1a0c")
-    svg.embed(far(1), "translate(0 90) scale(0.4)")
-    mc.icon_hills(svg, hill)
+    svg.embed(far(1), f"translate(0 {90 - FAR_SKY * 0.4:g}) scale(0.4)")
+    for i in range(3):
+        svg.embed(hill(i), f"translate({i * 186} {140 - HILL_SKY * 0.3:g}) scale(0.3)")
     svg.embed(ground("ground_flat2"), "translate(0 200) scale(0.52)")
-    svg.embed(vent(2), "translate(120 205) scale(0.5)")
+    svg.embed(vent(2), "translate(120 199) scale(0.5)")
     mc.icon_frame(svg, "#ff7a1a")
     return svg
 

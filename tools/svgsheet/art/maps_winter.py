@@ -10,8 +10,9 @@ SNOW = "#f4f8ff"
 
 def ground_detail(svg, kind, rng):
     ref = mc.reference(kind)
-    lo, hi = mc.clear_of_hole(kind)
-    # The snow cap over the walking line, its lower edge waving (flat at the seams).
+    surf = mc.surface_of(svg, kind)
+    # The snow cap over the walking line, into pits and hollows too, its lower edge waving (flat
+    # at the seams).
     mc.band_along(svg, kind, -4, 30, SNOW, 0.95, wobble=mc.wave(rng, 8))
     mc.band_along(svg, kind, 30, 34, "#9cc4ec", 0.6)
     # Glassy ice under it: long light streaks that say "slippery".
@@ -23,14 +24,10 @@ def ground_detail(svg, kind, rng):
         svg.line(x - 30, y + 22, x + 30, y + 10, stroke="#ffffff", sw=2.5, opacity=0.3)
     for x in mc.spots(rng, kind, 4, margin=60, gap=90):
         # Icicles under the cap.
-        y = ref(x) + 32
+        y = surf(x) + 32
         for k in range(3):
             svg.poly([(x + k * 12 - 5, y), (x + k * 12 + 5, y), (x + k * 12, y + rng.uniform(14, 30))], fill="#dff1ff",
                      opacity=0.9)
-    if lo > 0:
-        # Snow on the rims of the pit.
-        for x in (lo + 15, hi - 15):
-            svg.ellipse(x, ref(x) - 2, 30, 8, fill=SNOW)
 
 
 THEME = {
@@ -59,7 +56,7 @@ def far(index):
     svg = Svg(mc.FAR_W, mc.FAR_H, prefix="wf")
     base = mc.FAR_BASE
     layouts = {0: [(320, 280, 330), (860, 300, 280), (1120, 130, 150)],
-               1: [(250, 220, 260), (640, 320, 370), (1030, 230, 250)],
+               1: [(250, 220, 260), (640, 320, 340), (1030, 230, 250)],
                2: [(400, 340, 300), (900, 250, 340), (150, 120, 140)]}
     for c, half, h in sorted(layouts[index], key=lambda m: -m[2]):
         mc.mound(svg, c, half, h, base, "#8fa9d6", "#6d88ba", "#4d6596", rng, jag=1.0, cap=SNOW, cap_depth=0.35)
@@ -87,7 +84,7 @@ def snowman():
 
 def ice_crystals():
     svg = Svg(160, 130, prefix="wc")
-    for x, h, w in ((40, 90, 36), (80, 130, 44), (120, 80, 32)):
+    for x, h, w in ((40, 90, 36), (80, 122, 44), (120, 80, 32)):
         mc.crystal(svg, x, 130, h, w, "#e6f6ff", "#8fc4ec", "#ffffff")
     return svg
 
