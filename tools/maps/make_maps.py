@@ -338,6 +338,11 @@ def scenery_pieces(folder, g):
     }, ("Shard", "Obelisk", "Shards")
 
 
+# The generated map's slots of the attackers it leaves out, and what stands in them.
+GENERATED_STAND_INS = {UFO: CRATER, TANK: ROCK, BUNKER: MINE, SPEEDER: VIRUS, BOULDER: ROCK, ROCK_FALL: BONUS,
+                       ROCK_RAIN: FLAT}
+
+
 def write_templates(title, plan):
     """Writes the map's templates; returns its ground, background and far-background lists."""
     folder = plan["folder"]
@@ -365,9 +370,11 @@ def write_templates(title, plan):
         # one at a time with the flat ground the generator leaves after each piece (craters,
         # mines, rocks to shoot or jump, viruses, bonuses) and scenery. Attackers that come from
         # behind or fly over, and rocks that land pieces ahead, could arrive together with the
-        # next piece's hazard.
-        for pid in (UFO, TANK, BUNKER, SPEEDER, BOULDER, ROCK_RAIN, ROCK_FALL):
-            ground[pid] = f"{folder}/{a}" if pid % 2 else g["ground/Flat2"]
+        # next piece's hazard: their slots hold more of those that stand still, so that a
+        # generated stage meets about as many hazards as the other maps' stages of its level
+        # (rock rain's slot is never drawn).
+        for pid, stand_in in GENERATED_STAND_INS.items():
+            ground[pid] = ground[stand_in]
 
     # Backgrounds: three hills and three far ranges, each a piece; a fourth of each with more.
     bg = []
