@@ -12,7 +12,9 @@ tints, and each map's hazards mix and rhythm (how many of which hazard each leve
 apart they stand, how hilly the ground is). Layouts are made by Classic's layout passes.
 
 The pieces of a map are Classic's templates copied with the map's own pictures: a template
-that stands on flat ground gets the map's flat ground, a crater the map's crater, and so on.
+that stands on flat ground gets the map's flat ground, a crater the map's crater, and so on; the
+rocks, boulders and mines they carry or release are the map's own copies of Classic's, with the
+map's pictures of them (the same shapes and colliders on every map).
 """
 
 import copy
@@ -50,11 +52,12 @@ def load(name):
 
 
 def rewrite(node, templates, sprites):
-    """Copies a template tree with template references and sprite paths replaced."""
+    """Copies a template tree with template references (pieces and the obstacles they release)
+    and sprite paths replaced."""
     if isinstance(node, dict):
         out = {}
         for k, v in node.items():
-            if k == "template" and isinstance(v, str):
+            if k in ("template", "obstaclePrefab") and isinstance(v, str):
                 out[k] = templates.get(v, v)
             elif k == "sprite" and isinstance(v, str):
                 out[k] = sprites.get(v, v)
@@ -269,12 +272,22 @@ MAPS["Random"] = dict(
 )
 
 
+# The hazards that lie on the ground, drawn in each map's materials (tools/svgsheet/art/hazards.py):
+# Classic's templates and pictures, and the names of each map's copies.
+HAZARD_TEMPLATES = {"hazards/Rock": "RockObstacle", "hazards/Boulder": "BoulderObstacle", "hazards/Mine": "GroundMine"}
+HAZARD_SPRITES = ["rock", "boulder", "mine"]
+
+
 def ground_names(folder):
-    return {g: f"{folder}/{g.split('/')[1]}" for g in GROUND_TEMPLATES}
+    names = {g: f"{folder}/{g.split('/')[1]}" for g in GROUND_TEMPLATES}
+    names.update({h: f"{folder}/{name}" for h, name in HAZARD_TEMPLATES.items()})
+    return names
 
 
 def sprite_names(folder):
-    return {f"ground/{s}.svg": f"maps/{folder}/{s}.svg" for s in GROUND_SPRITES}
+    names = {f"ground/{s}.svg": f"maps/{folder}/{s}.svg" for s in GROUND_SPRITES}
+    names.update({f"enemies/{s}.svg": f"maps/{folder}/{s}.svg" for s in HAZARD_SPRITES})
+    return names
 
 
 def scenery_pieces(folder, g):
@@ -348,7 +361,7 @@ def write_templates(title, plan):
     folder = plan["folder"]
     g = ground_names(folder)
     sprites = sprite_names(folder)
-    for name in GROUND_TEMPLATES:
+    for name in GROUND_TEMPLATES + list(HAZARD_TEMPLATES):
         t = rewrite(load(name), g, sprites)
         write(TEMPLATES / f"{g[name]}.json", t)
     copied = {}

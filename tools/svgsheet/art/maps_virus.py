@@ -1,6 +1,7 @@
 """VirusCity: the city overrun. The City's plating under green slime, broken towers with viruses
 growing on them, a sick green haze over the skyline, and flickering broken lamps."""
 
+import hazards as hz
 import maps_common as mc
 import maps_city
 from svglib import Svg, seeded, poly_path, smooth_path, blob, fmt, mix
@@ -94,6 +95,38 @@ def pod():
     return svg
 
 
+# ---------------------------------------------------------------------------------------------
+# Hazards: the City's rubble, overgrown with slime
+
+
+def slimy_rock(svg, rng):
+    maps_city.rubble_rock(svg, rng)
+    hz.crust_on_rock(svg, SLIME, "#c8ff9a", depth=9, opacity=0.85)
+    for x in (38, 62, 88):
+        y = hz.rock_top(x) + 8
+        svg.path(f"M{fmt(x - 3)},{fmt(y)} L{fmt(x - 2)},{fmt(y + 14)} A3,3 0 0 0 {fmt(x + 2)},{fmt(y + 14)} "
+                 f"L{fmt(x + 3)},{fmt(y)} Z", fill=SLIME, opacity=0.85)
+
+
+def slimy_boulder(svg, rng):
+    maps_city.rubble_boulder(svg, rng)
+    hz.crust_on_boulder(svg, SLIME, "#c8ff9a", rng, depth=0.22, opacity=0.85)
+    mc.virus_blob(svg, 132, 128, 9, body="#5fbf4a", dark="#1f5a22", spikes=7, rng=rng)
+
+
+def slimy_mine(svg, rng):
+    maps_city.rubble_mine(svg, rng)
+    svg.path("M8,50 C16,45 24,44 32,45 C30,48 22,49 8,52 Z", fill=SLIME, opacity=0.85)
+    svg.ellipse(60, 46, 7, 2.5, fill=SLIME, opacity=0.8)
+
+
+HAZARDS = hz.Material(
+    rock=maps_city.HAZARDS.rock, rock_detail=slimy_rock,
+    boulder=maps_city.HAZARDS.boulder, boulder_detail=slimy_boulder,
+    mound=("#a9b4ac", "#4f5d58"), mound_rim="#d8ffd0", mound_pebble="#2a3336", mine_detail=slimy_mine,
+)
+
+
 def ground(name):
     return mc.themed_ground(NAME, name, THEME["ground_ramp"], ground_detail)
 
@@ -117,4 +150,5 @@ def build(out):
     for f in range(3):
         mc.simplify(broken_lamp(f)).save(f"{out}/maps/{NAME}/lamp_{f}.svg")
     mc.simplify(pod()).save(f"{out}/maps/{NAME}/pod.svg")
+    maps_city.build_hazards(out, NAME, HAZARDS)
     mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")

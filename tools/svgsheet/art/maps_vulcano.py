@@ -3,6 +3,7 @@ behind it, great volcanoes far off, and vents that glow and dim."""
 
 import math
 
+import hazards as hz
 import maps_common as mc
 from svglib import Svg, seeded, poly_path, smooth_path, blob, fmt, mix
 
@@ -154,6 +155,46 @@ def spire():
     return svg
 
 
+# ---------------------------------------------------------------------------------------------
+# Hazards: lava rock, a lava bomb and a mine in the cinders
+
+
+def lava_rock(svg, rng):
+    hz.glowing_crack(svg, [(22, 64), (36, 56), (46, 66), (60, 60), (66, 70)], LAVA, LAVA_HOT, 2.4)
+    hz.glowing_crack(svg, [(66, 36), (76, 52), (92, 58), (100, 72)], LAVA, LAVA_HOT, 2.0)
+    hz.glowing_crack(svg, [(40, 44), (50, 38)], LAVA, LAVA_HOT, 1.6)
+    for _ in range(5):
+        x = rng.uniform(24, 100)
+        svg.circle(x, rng.uniform(hz.rock_top(x) + 10, 82), rng.uniform(1.2, 2.2), fill=LAVA_HOT, opacity=0.9)
+    glow = svg.linear(0, 70, 0, 90, [(0, LAVA, 0.0), (1, LAVA, 0.45)], name="foot")
+    svg.path(poly_path([(10, 72), (112, 72), (112, 88), (8, 88)]), fill=glow)
+
+
+def lava_bomb(svg, rng):
+    core = svg.radial(104, 104, 70, [(0, LAVA, 0.55), (0.6, LAVA, 0.15), (1, LAVA, 0.0)], name="core")
+    svg.circle(104, 104, 70, fill=core)
+    nodes = [(100, 100), (60, 70), (140, 66), (130, 140), (62, 136), (100, 36), (166, 104), (34, 104), (100, 166)]
+    for a, b in ((0, 1), (0, 2), (0, 3), (0, 4), (1, 5), (2, 5), (2, 6), (3, 6), (4, 7), (1, 7), (3, 8), (4, 8)):
+        (x0, y0), (x1, y1) = nodes[a], nodes[b]
+        mid = ((x0 + x1) / 2 + rng.uniform(-8, 8), (y0 + y1) / 2 + rng.uniform(-8, 8))
+        hz.glowing_crack(svg, [(x0, y0), mid, (x1, y1)], LAVA, LAVA_HOT, 2.6)
+    svg.path("M36,76 C44,50 62,32 88,24", stroke="#c08070", sw=4, opacity=0.45)
+
+
+def cinder_mine(svg, rng):
+    for _ in range(7):
+        x = rng.uniform(10, 70)
+        svg.circle(x, rng.uniform(48, 57), rng.uniform(0.9, 1.7), fill=rng.choice([LAVA, LAVA_HOT]), opacity=0.9)
+
+
+HAZARDS = hz.Material(
+    rock=("#7a5648", "#3e2822", "#160b09"), rock_outline="#0a0504", rock_detail=lava_rock,
+    boulder=("#5a3a30", "#2e1a16", "#150a08", "#0a0504"), boulder_outline="#0a0504", boulder_detail=lava_bomb,
+    mound=("#4a3028", "#150b08"), mound_rim="#8a5242", mound_pebble="#0d0706", mine_detail=cinder_mine,
+    shadow="#000000",
+)
+
+
 def ground(name):
     return mc.themed_ground(NAME, name, THEME["ground_ramp"], ground_detail)
 
@@ -177,4 +218,7 @@ def build(out):
     for f in range(3):
         mc.simplify(vent(f)).save(f"{out}/maps/{NAME}/vent_{f}.svg")
     mc.simplify(spire()).save(f"{out}/maps/{NAME}/spire.svg")
+    mc.simplify(hz.rock(f"{NAME}_r", HAZARDS)).save(f"{out}/maps/{NAME}/rock.svg")
+    mc.simplify(hz.boulder(f"{NAME}_b", HAZARDS)).save(f"{out}/maps/{NAME}/boulder.svg")
+    mc.simplify(hz.mine(f"{NAME}_m", HAZARDS)).save(f"{out}/maps/{NAME}/mine.svg")
     mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")

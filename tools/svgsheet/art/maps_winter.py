@@ -1,8 +1,11 @@
 """Winter: ice and snow. A snow cap over blue ice with a glassy shine (the ground looks as
 slippery as it is cold), snowy hills with pines, white peaks far off, and snow falling over them."""
 
+import math
+
+import hazards as hz
 import maps_common as mc
-from svglib import Svg, seeded, poly_path, fmt, mix
+from svglib import Svg, seeded, poly_path, blob, fmt, mix
 
 NAME = "winter"
 SNOW = "#f4f8ff"
@@ -89,6 +92,44 @@ def ice_crystals():
     return svg
 
 
+# ---------------------------------------------------------------------------------------------
+# Hazards: ice under a crust of snow, a ball of packed snow, a mine in a drift
+
+
+def icy_rock(svg, rng):
+    svg.line(34, 70, 58, 52, stroke="#ffffff", sw=3, opacity=0.55)
+    svg.line(70, 74, 92, 58, stroke="#ffffff", sw=2, opacity=0.45)
+    hz.crust_on_rock(svg, SNOW, "#ffffff", depth=13)
+    for x in (44, 66, 90):
+        y = hz.rock_top(x) + 11
+        svg.poly([(x - 3, y), (x + 3, y), (x, y + rng.uniform(8, 13))], fill="#dff1ff", opacity=0.95)
+
+
+def snowball(svg, rng):
+    for _ in range(22):
+        a, d = rng.uniform(0, math.tau), rng.uniform(10, 80)
+        svg.circle(100 + math.cos(a) * d, 100 + math.sin(a) * d, rng.uniform(2, 4.5), fill="#9ab8d8", opacity=0.45)
+    svg.path(blob(128, 128, 24, 16, rng, wobble=0.2), fill="#8fc4ec", opacity=0.7)
+    svg.line(118, 132, 136, 120, stroke="#ffffff", sw=3, opacity=0.8)
+    hz.crust_on_boulder(svg, "#ffffff", "#ffffff", rng, depth=0.2, wave=5, opacity=0.9)
+    svg.path("M36,76 C44,50 62,32 88,24", stroke="#ffffff", sw=6, opacity=0.7)
+
+
+def snowy_mine(svg, rng):
+    svg.path("M18,33 C22,24 30,20 40,20 C50,20 58,24 62,33 C54,29 46,28 40,28 C32,28 24,30 18,33 Z",
+             fill=SNOW, opacity=0.95)
+    for x, y in ((14, 52), (36, 47), (62, 50), (50, 56)):
+        svg.circle(x, y, 1.2, fill="#ffffff")
+
+
+HAZARDS = hz.Material(
+    rock=("#f2fbff", "#a8cdea", "#4a78a8"), rock_outline="#1b2a44", rock_detail=icy_rock,
+    boulder=("#ffffff", "#e4f0fb", "#a8c4e2", "#6a8cb4"), boulder_outline="#1b2a44", boulder_detail=snowball,
+    mound=(SNOW, "#b8d4ee"), mound_rim="#ffffff", mound_pebble="#9cc4ec", mine_detail=snowy_mine,
+    shadow="#1b2a44",
+)
+
+
 def ground(name):
     return mc.themed_ground(NAME, name, THEME["ground_ramp"], ground_detail)
 
@@ -113,4 +154,7 @@ def build(out):
         mc.simplify(s).save(f"{out}/maps/{NAME}/snow_{k}.svg")
     mc.simplify(snowman()).save(f"{out}/maps/{NAME}/snowman.svg")
     mc.simplify(ice_crystals()).save(f"{out}/maps/{NAME}/ice_crystals.svg")
+    mc.simplify(hz.rock(f"{NAME}_r", HAZARDS)).save(f"{out}/maps/{NAME}/rock.svg")
+    mc.simplify(hz.boulder(f"{NAME}_b", HAZARDS)).save(f"{out}/maps/{NAME}/boulder.svg")
+    mc.simplify(hz.mine(f"{NAME}_m", HAZARDS)).save(f"{out}/maps/{NAME}/mine.svg")
     mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")
