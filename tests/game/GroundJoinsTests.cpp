@@ -174,4 +174,10 @@ TEST(GroundJoinsTest, AContentFolderWithoutMapsIsAFault) {
     EXPECT_NE(r.out.find("maps/maps.json"), std::string::npos) << r.out;
 }
 
+TEST(GroundJoinsTest, AMapNotInTheCatalogueIsAFault) {
+    const ToolRun r = RunJoins(REGOLITH_CONTENT_DIR, "--map Nowhere");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("no map \"Nowhere\" in the catalogue"), std::string::npos) << r.out;
+}
+
 }  // namespace

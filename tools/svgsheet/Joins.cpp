@@ -446,6 +446,8 @@ int RunJoins(const fs::path& contentDir, const std::string& out, const JoinOptio
     std::vector<std::string> maps;
     if (auto catalogue = content.ReadJson(contentDir / "maps" / "maps.json")) maps = StringList(*catalogue, "maps");
     if (maps.empty()) content.Errors().push_back("maps/maps.json: no maps listed");
+    if (!options.onlyMap.empty() && std::find(maps.begin(), maps.end(), options.onlyMap) == maps.end())
+        content.Errors().push_back("maps/maps.json: no map \"" + options.onlyMap + "\" in the catalogue");
 
     for (const std::string& name : maps) {
         if (!options.onlyMap.empty() && name != options.onlyMap) continue;
