@@ -76,20 +76,25 @@ std::int32_t StageGenerator::ConvertMapNameToSeed(std::string_view name) {
 void StageGenerator::GenerateStage(std::int32_t seed, int maxPrefab, const std::vector<std::vector<int>*>& layouts) {
     engine::RandomGenerator random(static_cast<std::uint32_t>(seed));
     int n = 3;  // the height budget: rises spend it upwards, falls bring it back
-    for (std::vector<int>* layout : layouts) {
+    for (size_t position = 0; position < layouts.size(); ++position) {
+        std::vector<int>* layout = layouts[position];
         if (!layout) continue;
+        const int flatChance = FlatChance(position);
         int rest = 0;  // flat pieces still owed to the piece placed last
         for (size_t k = 6; k < layout->size(); ++k) {
             int piece = 0;
             if (rest > 0) {
                 // The vehicle lands a jump about a piece further on and needs a moment to aim:
-                // every piece is followed by flat ground, so that no two pieces ever have to be
-                // met at once, whatever the name.
+                // every piece to meet is followed by flat ground, so that no two pieces ever have
+                // to be met at once, whatever the name.
                 --rest;
-            } else if (random.Next(100) >= 71) {
-                int b = random.Next(maxPrefab);
-                if (b == 4 || b == 8) {
-                    if (n > 5) {
+            } else if (random.Next(100) >= flatChance) {
+                const int b = random.Next(maxPrefab);
+                const bool early = static_cast<int>(k) < kFirstSlopedPiece;
+                if (IsRising(b)) {
+                    if (early) {
+                        piece = 0;  // a slope among the first pieces would not match its picture
+                    } else if (n > 5) {
                         piece = 5;
                         n -= 1;
                     } else {
@@ -97,7 +102,9 @@ void StageGenerator::GenerateStage(std::int32_t seed, int maxPrefab, const std::
                         piece = b;
                     }
                 } else if (b == 5) {
-                    if (n < 1) {
+                    if (early) {
+                        piece = 0;
+                    } else if (n < 1) {
                         piece = 4;
                         n += 1;
                     } else {
@@ -110,7 +117,7 @@ void StageGenerator::GenerateStage(std::int32_t seed, int maxPrefab, const std::
                     piece = b;
                 }
             }
-            if (piece != 0) rest = kRestAfterPiece;
+            if (IsMet(piece)) rest = kRestAfterPiece;
             (*layout)[k] = piece;
         }
     }

@@ -3,6 +3,7 @@
 // level, how slopes move the height of the pieces after them, the letters of the marker posts,
 // the seed of a typed map name and the generator that rewrites a generated map's layouts.
 // GroundAnimator builds the course with these; they touch no scene object.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,16 +38,35 @@ public:
     /// NAME (UTF-8 in), in wrapping 32-bit arithmetic. "ROCK1" gives −12687763, "0" gives −17.
     static std::int32_t ConvertMapNameToSeed(std::string_view name);
 
-    /// Flat pieces the generator lays after each piece it places.
+    /// Flat pieces the generator lays after each piece that the vehicle has to meet.
     static constexpr int kRestAfterPiece = 2;
+    /// In a hundred draws, how many give flat ground without drawing a piece: kFlatChance on
+    /// stage 1 (and on its second layout), kFlatChanceStep fewer on each later stage, so that
+    /// the stages grow busier as the authored maps' stages do.
+    static constexpr int kFlatChance = 30;
+    static constexpr int kFlatChanceStep = 7;
+    /// The flat chance of the layout at POSITION of GenerateStage's list (0: stage 1, ..., 4:
+    /// stage 5, 5: stage 1's second layout).
+    static int FlatChance(size_t position) {
+        return position < 5 ? kFlatChance - kFlatChanceStep * static_cast<int>(position) : kFlatChance;
+    }
+    /// The first position at which the generator places a slope: the ground scroller moves the
+    /// first ten pieces of a stage by another height a slope than the rest, and the slopes'
+    /// pictures are drawn for the rest.
+    static constexpr int kFirstSlopedPiece = 10;
+    /// Pieces the vehicle has to meet (jump, shoot or climb): all but flat ground, bumpy ground
+    /// (1), the bonus star (17) and the scenery (18 to 20), which may stand next to anything.
+    static bool IsMet(int pieceId) { return pieceId != 0 && pieceId != 1 && (pieceId < 17 || pieceId > 20); }
 
     /// Rewrites generated layouts from SEED. LAYOUTS are the `level` lists of stage records 1 to
     /// the last, in order (the menu stage is not among them). Positions 0 to 5 of each keep
     /// their authored entries; every later one becomes a plain piece id below MAXPREFAB, drawn
     /// from one generator of our own seeded with SEED, so a seed always gives the same layouts.
+    /// A draw gives flat ground by the layout's FlatChance, else a piece below MAXPREFAB.
     /// A height budget carried over all stages keeps rises and falls balanced, pieces 13 and 15
-    /// are never placed, and every placed piece is followed by kRestAfterPiece flat ones (no
-    /// draw is made for them), so any two pieces of the map's set can follow each other.
+    /// are never placed, no slope stands before position kFirstSlopedPiece, and every piece to
+    /// meet is followed by kRestAfterPiece flat ones (no draw is made for them), so any two
+    /// pieces of the map's set can follow each other.
     static void GenerateStage(std::int32_t seed, int maxPrefab, const std::vector<std::vector<int>*>& layouts);
 
     /// The UTF-16 code units of UTF-8 TEXT; a malformed byte counts as U+FFFD.

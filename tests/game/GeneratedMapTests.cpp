@@ -65,10 +65,10 @@ struct Course {
 // longer share a course: change the generator, the map's piece list or its layouts' lengths only
 // on purpose, and write the new digests in.
 const Course kCourses[] = {
-    {"ROCK1", 0xb811a62f4a9cac78ull},     {"ROCK2", 0x239d7f0d82097da2ull},
-    {"0", 0x18237199af7178a5ull},         {"MOON0", 0x636d1aaaf0020be9ull},
-    {"MOON4", 0x0ab974056101ad48ull},     {"TRANQUILITY BASE3", 0xc89bec9f7dd5f782ull},
-    {"ZZZZZZZZ0", 0x9b4cd5d97493bd0full}, {"A B C2", 0xe865de83c20d756full},
+    {"ROCK1", 0x4c97caa595d4ac13ull},     {"ROCK2", 0xce79efe35ec8a5e4ull},
+    {"0", 0xfab24d4df41c1871ull},         {"MOON0", 0x6f93b122be42c6a5ull},
+    {"MOON4", 0xea5cc661469546f7ull},     {"TRANQUILITY BASE3", 0xde943ab87d9f28b5ull},
+    {"ZZZZZZZZ0", 0xba08ec8920bb4663ull}, {"A B C2", 0xd716a2563bc5bb36ull},
 };
 
 TEST(GeneratedMapTest, EqualNamesAndLevelsGiveTheCoursesWrittenDown) {

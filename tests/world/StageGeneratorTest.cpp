@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -115,28 +116,95 @@ TEST(GenerateStage, PlacesPlainIdsKeepsTheHeightBudgetAndSkipsThirteenAndFifteen
                 seen.insert(p);
             }
         }
-        // About 71 % flat plus the skipped ids; loose bounds that a broken draw would miss.
+        // Flat draws, the skipped ids and the flat ground after each piece: loose bounds that a
+        // broken draw would miss.
         EXPECT_GT(flat, total * 6 / 10) << seed;
         EXPECT_LT(flat, total * 9 / 10) << seed;
         EXPECT_GT(seen.size(), 8u) << seed;
     }
 }
 
-TEST(GenerateStage, EveryPlacedPieceIsFollowedByFlatGround) {
+TEST(GenerateStage, EveryPieceToMeetIsFollowedByFlatGround) {
     for (std::int32_t seed : {-17, 7, 424242}) {
         auto layouts = AuthoredLayouts();
         StageGenerator::GenerateStage(seed, 21, Pointers(layouts));
-        int placed = 0;
+        int placed = 0, scenery = 0;
         for (const auto& level : layouts)
             for (size_t k = 6; k < level.size(); ++k) {
                 if (level[k] == 0) continue;
+                if (!StageGenerator::IsMet(level[k])) {
+                    ++scenery;
+                    continue;
+                }
                 ++placed;
                 for (size_t j = k + 1; j <= k + StageGenerator::kRestAfterPiece && j < level.size(); ++j)
                     EXPECT_EQ(level[j], 0)
                         << "seed " << seed << ": piece " << level[k] << " at " << k << " is followed by " << level[j];
             }
         EXPECT_GT(placed, 10) << seed;
+        EXPECT_GT(scenery, 3) << seed << ": bumpy ground, bonus stars and scenery are drawn too";
     }
+}
+
+TEST(GenerateStage, PiecesThatNeedNoRoomMayStandNextToAnything) {
+    struct Case {
+        int id;
+        bool met;
+    } cases[] = {{0, false}, {1, false}, {2, true},   {4, true},   {5, true},   {6, true},   {8, true},
+                 {14, true}, {16, true}, {17, false}, {18, false}, {19, false}, {20, false}, {21, true}};
+    for (const auto& c : cases) EXPECT_EQ(StageGenerator::IsMet(c.id), c.met) << c.id;
+    // Over many names some scenery stands right before a piece to meet.
+    int touching = 0;
+    for (std::int32_t seed = 1; seed <= 40; ++seed) {
+        auto layouts = AuthoredLayouts();
+        StageGenerator::GenerateStage(seed, 21, Pointers(layouts));
+        for (const auto& level : layouts)
+            for (size_t k = 7; k < level.size(); ++k)
+                if (StageGenerator::IsMet(level[k]) && level[k - 1] != 0 && !StageGenerator::IsMet(level[k - 1]))
+                    ++touching;
+    }
+    EXPECT_GT(touching, 0);
+}
+
+TEST(GenerateStage, NoSlopeStandsAmongTheFirstTenPieces) {
+    // The scroller moves the first ten pieces of a stage by another height than the later
+    // ones, and the slopes' pictures are drawn for the later ones.
+    for (std::int32_t seed = -50; seed <= 50; ++seed) {
+        auto layouts = AuthoredLayouts();
+        StageGenerator::GenerateStage(seed, 21, Pointers(layouts));
+        for (const auto& level : layouts)
+            for (size_t k = 6; k < static_cast<size_t>(StageGenerator::kFirstSlopedPiece); ++k)
+                ASSERT_FALSE(StageGenerator::IsRising(level[k]) || level[k] == 5)
+                    << "seed " << seed << ": slope " << level[k] << " at " << k;
+    }
+    // Later on the slopes come, and the height budget still holds.
+    int slopes = 0;
+    for (std::int32_t seed = 0; seed < 10; ++seed) {
+        auto layouts = AuthoredLayouts();
+        StageGenerator::GenerateStage(seed, 21, Pointers(layouts));
+        for (const auto& level : layouts)
+            for (size_t k = static_cast<size_t>(StageGenerator::kFirstSlopedPiece); k < level.size(); ++k)
+                slopes += StageGenerator::IsRising(level[k]) || level[k] == 5;
+    }
+    EXPECT_GT(slopes, 20);
+}
+
+TEST(GenerateStage, LaterStagesAreBusier) {
+    // Pieces placed on each stage's layout (stage records 1 to 5, then stage 1's second layout),
+    // over many seeds.
+    std::vector<int> placed(6, 0);
+    for (std::int32_t seed = 0; seed < 200; ++seed) {
+        auto layouts = AuthoredLayouts();
+        StageGenerator::GenerateStage(seed, 21, Pointers(layouts));
+        for (size_t s = 0; s < layouts.size(); ++s)
+            for (size_t k = 6; k < layouts[s].size(); ++k) placed[s] += layouts[s][k] != 0;
+    }
+    for (size_t s = 1; s < 5; ++s) EXPECT_GT(placed[s], placed[s - 1]) << "stage " << s + 1;
+    // The second layout of stage 1 is drawn as stage 1 is.
+    EXPECT_LT(std::abs(placed[5] - placed[0]), placed[0] / 10);
+    EXPECT_EQ(StageGenerator::FlatChance(0), StageGenerator::kFlatChance);
+    EXPECT_EQ(StageGenerator::FlatChance(5), StageGenerator::kFlatChance);
+    EXPECT_LT(StageGenerator::FlatChance(4), StageGenerator::FlatChance(3));
 }
 
 TEST(GenerateStage, WithOnePieceKindEverythingIsFlat) {

@@ -12,7 +12,9 @@ tints, and each map's hazards mix and rhythm (how many of which hazard each leve
 apart they stand, how hilly the ground is). Layouts are made by Classic's layout passes.
 
 The pieces of a map are Classic's templates copied with the map's own pictures: a template
-that stands on flat ground gets the map's flat ground, a crater the map's crater, and so on.
+that stands on flat ground gets the map's flat ground, a crater the map's crater, and so on; the
+rocks, boulders and mines they carry or release are the map's own copies of Classic's, with the
+map's pictures of them (the same shapes and colliders on every map).
 """
 
 import copy
@@ -50,11 +52,12 @@ def load(name):
 
 
 def rewrite(node, templates, sprites):
-    """Copies a template tree with template references and sprite paths replaced."""
+    """Copies a template tree with template references (pieces and the obstacles they release)
+    and sprite paths replaced."""
     if isinstance(node, dict):
         out = {}
         for k, v in node.items():
-            if k == "template" and isinstance(v, str):
+            if k in ("template", "obstaclePrefab") and isinstance(v, str):
                 out[k] = templates.get(v, v)
             elif k == "sprite" and isinstance(v, str):
                 out[k] = sprites.get(v, v)
@@ -103,6 +106,18 @@ def rising_object(name, sprite, x, low, high, speed, depth=4.4):
         {"name": "Picture", "components": [
             {"type": "SpriteRenderer", "sprite": sprite, "sortingLayer": 35, "pivot": [0.5, 0]},
             {"type": "JungleTree", "minHeight": [0, low, 0], "maxHeight": [0, high, 0], "animationSpeed": speed}]}]}
+
+
+SPRITES = ROOT / "content" / "sprites"
+
+
+def sky_room(sprite, usual_height):
+    """How much higher a hill or far picture's middle stands because it is drawn taller than
+    USUAL_HEIGHT (in SVG units) with the extra room above its band (smoke over Vulcano's cones):
+    placed this much higher, its band stays where every map's band is."""
+    text = (SPRITES / sprite).read_text()
+    height = float(re.search(r'<svg[^>]*\bheight="([0-9.]+)"', text).group(1))
+    return round((height - usual_height) / 200.0, 4)
 
 
 def background(name, sprite, colour_slot, extra=(), y=-5.5, layer=20):
@@ -257,12 +272,22 @@ MAPS["Random"] = dict(
 )
 
 
+# The hazards that lie on the ground, drawn in each map's materials (tools/svgsheet/art/hazards.py):
+# Classic's templates and pictures, and the names of each map's copies.
+HAZARD_TEMPLATES = {"hazards/Rock": "RockObstacle", "hazards/Boulder": "BoulderObstacle", "hazards/Mine": "GroundMine"}
+HAZARD_SPRITES = ["rock", "boulder", "mine"]
+
+
 def ground_names(folder):
-    return {g: f"{folder}/{g.split('/')[1]}" for g in GROUND_TEMPLATES}
+    names = {g: f"{folder}/{g.split('/')[1]}" for g in GROUND_TEMPLATES}
+    names.update({h: f"{folder}/{name}" for h, name in HAZARD_TEMPLATES.items()})
+    return names
 
 
 def sprite_names(folder):
-    return {f"ground/{s}.svg": f"maps/{folder}/{s}.svg" for s in GROUND_SPRITES}
+    names = {f"ground/{s}.svg": f"maps/{folder}/{s}.svg" for s in GROUND_SPRITES}
+    names.update({f"enemies/{s}.svg": f"maps/{folder}/{s}.svg" for s in HAZARD_SPRITES})
+    return names
 
 
 def scenery_pieces(folder, g):
@@ -326,12 +351,17 @@ def scenery_pieces(folder, g):
     }, ("Shard", "Obelisk", "Shards")
 
 
+# The generated map's slots of the attackers it leaves out, and what stands in them.
+GENERATED_STAND_INS = {UFO: CRATER, TANK: ROCK, BUNKER: MINE, SPEEDER: VIRUS, BOULDER: ROCK, ROCK_FALL: BONUS,
+                       ROCK_RAIN: FLAT}
+
+
 def write_templates(title, plan):
     """Writes the map's templates; returns its ground, background and far-background lists."""
     folder = plan["folder"]
     g = ground_names(folder)
     sprites = sprite_names(folder)
-    for name in GROUND_TEMPLATES:
+    for name in GROUND_TEMPLATES + list(HAZARD_TEMPLATES):
         t = rewrite(load(name), g, sprites)
         write(TEMPLATES / f"{g[name]}.json", t)
     copied = {}
@@ -353,16 +383,19 @@ def write_templates(title, plan):
         # one at a time with the flat ground the generator leaves after each piece (craters,
         # mines, rocks to shoot or jump, viruses, bonuses) and scenery. Attackers that come from
         # behind or fly over, and rocks that land pieces ahead, could arrive together with the
-        # next piece's hazard.
-        for pid in (UFO, TANK, BUNKER, SPEEDER, BOULDER, ROCK_RAIN, ROCK_FALL):
-            ground[pid] = f"{folder}/{a}" if pid % 2 else g["ground/Flat2"]
+        # next piece's hazard: their slots hold more of those that stand still, so that a
+        # generated stage meets about as many hazards as the other maps' stages of its level
+        # (rock rain's slot is never drawn).
+        for pid, stand_in in GENERATED_STAND_INS.items():
+            ground[pid] = ground[stand_in]
 
     # Backgrounds: three hills and three far ranges, each a piece; a fourth of each with more.
     bg = []
     for i in range(3):
         name = f"Hills{i}"
+        sprite = f"maps/{folder}/hills_{i}.svg"
         write(TEMPLATES / folder / f"{name}.json",
-              background(name, f"maps/{folder}/hills_{i}.svg", "objectsToBeUpdatedColor2"))
+              background(name, sprite, "objectsToBeUpdatedColor2", y=round(-5.5 + sky_room(sprite, 400), 4)))
         bg.append(f"{folder}/{name}")
     far = []
     for i in range(3):
@@ -378,8 +411,10 @@ def write_templates(title, plan):
         if folder == "city" and i == 1:
             extra.append(sprite_object("Earth", f"maps/{folder}/earth.svg", [-3, 0.4], layer=10, pivot=(0.5, 0.5),
                                        order=-1))
+        sprite = f"maps/{folder}/far_{i}.svg"
         write(TEMPLATES / folder / f"{name}.json",
-              background(name, f"maps/{folder}/far_{i}.svg", "objectsToBeUpdatedColor3", extra, y=-5.6, layer=10))
+              background(name, sprite, "objectsToBeUpdatedColor3", extra, y=round(-5.6 + sky_room(sprite, 500), 4),
+                         layer=10))
         far.append(f"{folder}/{name}")
     return ground, bg, far
 

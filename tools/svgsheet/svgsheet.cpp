@@ -19,13 +19,21 @@
 //   regolith_svgsheet seams <folder> <report.txt|-> [--ppu N] [--rise name=units,...]
 //       Rasterises every .svg of the folder at N pixels per unit (default 40) and compares the right
 //       edge of each piece with the left edge of every piece (itself included), the second raised by
-//       the first one's rise (ground_rise 0.5, ground_fall -0.5 unless given). Prints the mean
+//       the first one's rise (ground_rise 0.4, ground_fall -0.4 unless given). Prints the mean
 //       colour step across each join next to the step between two columns inside the piece: a join
 //       is invisible when the two are alike. Exit code 1 when a join steps more than 3 times the
 //       inner step plus 4 levels.
+//   regolith_svgsheet joins <content folder> <report.txt|-> [--ppu N,...] [--map NAME]
+//       Every join of every map's ground, hills and far ranges that a course can show (from the
+//       maps' layouts and the ground scroller's rules), each piece drawn from its template at the
+//       game's sizes (default 60 and 90 pixels a unit: 720 and 1080 lines): fails when a surface
+//       or the stripes under it step by more than a pixel, the colours break across a join, or a
+//       picture of a map's pieces is cut off by its edges. Exit code 1 on any fault.
 //
 // World: y grows upwards, 100 SVG units are one world unit. Exit code 0 on success, 1 when a file
 // cannot be read or written (the message names it), 2 on a wrong command line.
+
+#include "Joins.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -244,8 +252,8 @@ private:
 
 /// Rise of the surface across a ground piece, in world units (the next piece stands this much higher).
 float PieceRise(const std::string& name) {
-    if (name == "ground_rise") return 0.5f;
-    if (name == "ground_fall") return -0.5f;
+    if (name == "ground_rise") return 0.4f;
+    if (name == "ground_fall") return -0.4f;
     return 0.0f;
 }
 
@@ -421,7 +429,8 @@ void Usage() {
                  "       regolith_svgsheet scene <sprites folder> <out.png> [--ppu N] [--camera X,Y]\n"
                  "                         [--ground a,b,..] [--hills i,j,..] [--far i,j,..] [--vehicle N] [--cast N]\n"
                  "                         [--bare]\n"
-                 "       regolith_svgsheet seams <folder> <report.txt|-> [--ppu N] [--rise name=units,..]\n");
+                 "       regolith_svgsheet seams <folder> <report.txt|-> [--ppu N] [--rise name=units,..]\n"
+                 "       regolith_svgsheet joins <content folder> <report.txt|-> [--ppu N,..] [--map NAME]\n");
 }
 
 bool ParseInts(const std::string& text, std::vector<int>& out) {
@@ -502,7 +511,7 @@ int main(int argc, char** argv) {
             rc = RunScene(folder, out, o);
     } else if (mode == "seams") {
         float ppu = 40.0f;
-        std::map<std::string, float> rise{{"ground_rise", 0.5f}, {"ground_fall", -0.5f}};
+        std::map<std::string, float> rise{{"ground_rise", 0.4f}, {"ground_fall", -0.4f}};
         bool ok = true;
         for (int i = 4; i < argc && ok; ++i) {
             const std::string a = argv[i];
@@ -525,6 +534,23 @@ int main(int argc, char** argv) {
             Usage();
         else
             rc = RunSeams(folder, out, ppu, rise);
+    } else if (mode == "joins") {
+        svgsheet::JoinOptions o;
+        bool ok = true;
+        for (int i = 4; i < argc && ok; ++i) {
+            const std::string a = argv[i];
+            if (a == "--ppu" && i + 1 < argc)
+                ok = ParseInts(argv[++i], o.ppus) &&
+                     std::all_of(o.ppus.begin(), o.ppus.end(), [](int p) { return p > 0 && p <= 400; });
+            else if (a == "--map" && i + 1 < argc)
+                o.onlyMap = argv[++i];
+            else
+                ok = false;
+        }
+        if (!ok)
+            Usage();
+        else
+            rc = svgsheet::RunJoins(folder, out, o);
     } else {
         Usage();
     }

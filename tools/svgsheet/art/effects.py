@@ -114,15 +114,15 @@ def milestone_post():
 
 def flag():
     svg = Svg(100, 150, prefix="fl")
-    svg.rect(8, 6, 6, 140, fill="#c9ced8", stroke=OUTLINE, sw=2.5)
-    svg.circle(11, 6, 5, fill="#ffcc33", stroke=OUTLINE, sw=2)
-    cloth = svg.linear(14, 0, 96, 0, [(0, "#2f6fe0"), (0.5, "#4a8cff"), (1, "#2456b8")], name="cl")
-    d = "M14,14 C36,6 58,22 96,12 L96,60 C58,70 36,54 14,62 Z"
+    svg.rect(8, 10, 6, 136, fill="#c9ced8", stroke=OUTLINE, sw=2.5)
+    svg.circle(11, 9, 5, fill="#ffcc33", stroke=OUTLINE, sw=2)
+    cloth = svg.linear(14, 0, 94, 0, [(0, "#2f6fe0"), (0.5, "#4a8cff"), (1, "#2456b8")], name="cl")
+    d = "M14,14 C36,6 58,22 94,12 L94,60 C58,70 36,54 14,62 Z"
     svg.path(d, fill=cloth, stroke=OUTLINE, sw=3)
-    svg.path("M14,26 C36,18 58,34 96,24", stroke="#ffffff", sw=2.5, opacity=0.25)
+    svg.path("M14,26 C36,18 58,34 94,24", stroke="#ffffff", sw=2.5, opacity=0.25)
     svg.circle(52, 38, 12, fill="#ffcc33", stroke=OUTLINE, sw=2)
     svg.ellipse(52, 38, 22, 6, stroke="#ffffff", sw=2.5, extra='transform="rotate(-18 52 38)"')
-    svg.ellipse(14, 147, 14, 3.5, fill="#2c2a27", opacity=0.4)
+    svg.ellipse(16, 147, 12, 3, fill="#2c2a27", opacity=0.4)
     return svg
 
 

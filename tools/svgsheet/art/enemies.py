@@ -1,4 +1,4 @@
-"""Attackers, obstacles, the bonus pickup and all shots."""
+"""Attackers, the bonus pickup and all shots."""
 
 import math
 
@@ -206,60 +206,7 @@ def bunker(damaged=False):
 
 
 # ---------------------------------------------------------------------------------------------
-# Rocks, boulder, mine, bonus
-
-def rock():
-    svg = Svg(120, 90, prefix="r")
-    svg.ellipse(66, 86, 52, 5, fill="#1e1c1a", opacity=0.4)
-    g = svg.radial(44, 24, 90, [(0, "#e2dccf"), (0.45, "#9f998e"), (1, "#4f4b44")], name="rk")
-    outline = [(8, 88), (12, 58), (30, 30), (56, 14), (84, 20), (104, 42), (114, 70), (112, 88)]
-    svg.path(poly_path(outline), fill=g, stroke=OUTLINE, sw=3.5)
-    svg.poly([(30, 30), (56, 14), (84, 20), (66, 36), (40, 40)], fill="#fbf7ee", opacity=0.35)
-    svg.poly([(84, 20), (104, 42), (114, 70), (112, 88), (80, 88), (76, 56), (66, 36)], fill="#1e1c1a",
-             opacity=0.3)
-    svg.polyline([(40, 40), (66, 36), (76, 56), (80, 88)], stroke=OUTLINE, sw=2.5, opacity=0.6)
-    svg.polyline([(12, 58), (40, 40), (36, 68), (44, 88)], stroke=OUTLINE, sw=2, opacity=0.45)
-    svg.ellipse(92, 60, 6, 4, fill="#4f4b44", opacity=0.7)
-    return svg
-
-
-def boulder():
-    svg = Svg(200, 200, prefix="bo")
-    rng = seeded("boulder")
-    g = svg.radial(70, 60, 170, [(0, "#ece6da"), (0.35, "#aaa398"), (0.8, "#5d5850"), (1, "#3a3732")], name="bd")
-    svg.path(blob(100, 100, 94, 92, rng, wobble=0.05, count=11), fill=g, stroke=OUTLINE, sw=4)
-    for x, y, r in ((64, 120, 16), (128, 70, 12), (120, 140, 10), (60, 66, 7), (150, 112, 8)):
-        svg.ellipse(x, y, r, r * 0.8, fill="#4e4a43", opacity=0.6)
-        svg.path(f"M{x - r},{y} A{r},{r * 0.8} 0 0 0 {x + r},{y}", stroke="#f4efe4", sw=2.2, opacity=0.55)
-    for d in ("M96,12 L104,40 L92,58", "M170,140 L150,150 L146,172"):
-        svg.path(d, stroke=OUTLINE, sw=3, opacity=0.7)
-    svg.path("M34,76 C42,50 62,30 88,22", stroke="#ffffff", sw=5, opacity=0.5)
-    return svg
-
-
-def mine():
-    """Half-buried mine (80 x 60): its lower half is hidden in a mound of regolith."""
-    svg = Svg(80, 60, prefix="m")
-    for i in range(5):
-        a = math.radians(-160 + i * 35)
-        x1, y1 = 40 + math.cos(a) * 22, 40 + math.sin(a) * 22
-        x2, y2 = 40 + math.cos(a) * 30, 40 + math.sin(a) * 30
-        svg.line(x1, y1, x2, y2, stroke=OUTLINE, sw=5)
-        svg.line(x1, y1, x2, y2, stroke="#a7afbd", sw=2.5)
-    shell = svg.radial(32, 26, 34, [(0, "#a7afbd"), (0.5, "#5a6274"), (1, "#23272f")], name="sh")
-    svg.path("M14,44 C14,28 26,18 40,18 C54,18 66,28 66,44 Z", fill=shell, stroke=OUTLINE, sw=3)
-    svg.path("M22,32 C26,26 32,23 38,22", stroke="#ffffff", sw=2.5, opacity=0.6)
-    glow = svg.radial(40, 16, 16, [(0, "#ffffff", 1.0), (0.3, "#ff3b3b", 0.85), (1, "#ff3b3b", 0.0)], name="lt")
-    svg.circle(40, 16, 16, fill=glow)
-    svg.circle(40, 16, 5.5, fill="#ff3b3b", stroke=OUTLINE, sw=2)
-    svg.circle(38.5, 14.5, 1.8, fill="#ffffff")
-    soil = svg.linear(0, 38, 0, 60, [(0, "#d6d0c4"), (1, "#8e897f")], name="so")
-    svg.path("M0,60 C4,48 14,42 26,42 C34,40 46,40 54,42 C66,42 76,48 80,60 Z", fill=soil)
-    svg.path("M4,54 C10,46 18,43 28,43", stroke="#f0ebe1", sw=2.5)
-    for x, y, r in ((20, 50, 3), (58, 48, 3.5), (44, 54, 2.5)):
-        svg.ellipse(x, y, r * 1.3, r, fill="#7d786f")
-    return svg
-
+# Bonus (the rock, the boulder and the mine are drawn by hazards.py, one set for every map)
 
 def bonus():
     svg = Svg(100, 100, prefix="bn")
@@ -368,9 +315,6 @@ def build(out):
     tank().save(f"{out}/enemies/tank.svg")
     bunker().save(f"{out}/enemies/bunker.svg")
     bunker(damaged=True).save(f"{out}/enemies/bunker_damaged.svg")
-    rock().save(f"{out}/enemies/rock.svg")
-    boulder().save(f"{out}/enemies/boulder.svg")
-    mine().save(f"{out}/enemies/mine.svg")
     bonus().save(f"{out}/enemies/bonus.svg")
     shot_horizontal().save(f"{out}/shots/shot_horizontal.svg")
     shot_vertical().save(f"{out}/shots/shot_vertical.svg")

@@ -7,6 +7,9 @@ from svglib import Svg, seeded, smooth_path, poly_path, blob, star_points, fmt, 
 W, H = 1000, 600      # ground piece: 10 x 6 world units
 SURFACE = 100         # flat ground's walking surface
 STEP = 5              # sampling of the surface line
+# How much a rise climbs and a fall drops across its piece: the ground scroller raises or lowers
+# the pieces after a slope by 0.4 (the first ten pieces of a stage, which hold no slopes, by 0.5).
+SLOPE = 40
 
 # Regolith palette (lit from the upper left).
 REG_TOP = "#b7b1a6"
@@ -70,6 +73,15 @@ def catmull(points):
 # ---------------------------------------------------------------------------------------------
 # Ground pieces
 
+def reference(kind):
+    """Where the strata of a piece of KIND run under its surface (they follow slopes, not pits)."""
+    if kind == "rise":
+        return lambda x: SURFACE - SLOPE * smoothstep(x / W)
+    if kind == "fall":
+        return lambda x: SURFACE + SLOPE * smoothstep(x / W)
+    return lambda x: SURFACE
+
+
 def band_polygon(xs, top, bottom):
     up = [(x, top(x)) for x in xs]
     down = [(x, bottom(x)) for x in reversed(xs)]
@@ -96,13 +108,7 @@ def ground_piece(name, kind):
     svg = Svg(W, H, prefix="g")
     xs = [i * STEP for i in range(W // STEP + 1)]
 
-    # Reference level: where the strata run (follows slopes, not pits).
-    if kind == "rise":
-        ref = lambda x: SURFACE - 50 * smoothstep(x / W)
-    elif kind == "fall":
-        ref = lambda x: SURFACE + 50 * smoothstep(x / W)
-    else:
-        ref = lambda x: SURFACE
+    ref = reference(kind)
 
     bump = wave(rng, 3.0, terms=3)
     if kind == "bumpy":
@@ -121,7 +127,7 @@ def ground_piece(name, kind):
         base = lambda x: ref(x) + bump(x)
     surf = base
 
-    shear = {"rise": "matrix(1 -0.05 0 1 0 0)", "fall": "matrix(1 0.05 0 1 0 0)"}.get(kind)
+    shear = {"rise": f"matrix(1 {fmt(-SLOPE / W)} 0 1 0 0)", "fall": f"matrix(1 {fmt(SLOPE / W)} 0 1 0 0)"}.get(kind)
     body = svg.linear(0, SURFACE, 0, H, [(0, REG_TOP), (0.08, "#a39d92"), (0.32, REG_MID), (0.62, REG_LOW),
                                          (1, REG_DEEP)], transform=shear, name="body")
     pebble_grad = svg.bbox_radial([(0, "#d8d2c7"), (0.45, "#9c968b"), (1, "#625e57")], cx=32, cy=28, r=75)
@@ -234,6 +240,9 @@ def ground_piece(name, kind):
         pebble(svg, pebble_grad, 585, 99, 14, 9, rng)
         pebble(svg, pebble_grad, 418, 100, 10, 7, rng)
 
+    # The walking line, for the details the maps draw along it.
+    svg.surface = surf
+    svg.reference = ref
     return svg
 
 

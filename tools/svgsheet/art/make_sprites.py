@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import landscape  # noqa: E402
 
 MODULES = [landscape]
-for extra in ("vehicles", "fleet", "enemies", "effects", "interface", "flags", "promotions"):
+for extra in ("vehicles", "fleet", "enemies", "hazards", "effects", "interface", "flags", "promotions"):
     try:
         MODULES.append(__import__(extra))
     except ModuleNotFoundError as e:

@@ -3,6 +3,7 @@ towers behind it, a skyline with the Earth over it, and street lamps that blink.
 
 import math
 
+import hazards as hz
 import maps_common as mc
 from svglib import Svg, seeded, poly_path, fmt, mix
 
@@ -19,8 +20,9 @@ def ground_detail(svg, kind, rng):
     mc.band_along(svg, kind, 152, 155, "#8fa3c4", 0.35)
     mc.band_along(svg, kind, 330, 346, "#2e384c", 0.8)
     ref = mc.reference(kind)
+    surf = mc.surface_of(svg, kind)
     for x in mc.spots(rng, kind, 6, margin=40, gap=60):
-        svg.circle(x, ref(x) + 15, 3.2, fill="#c7d2e6", opacity=0.8)  # rivets
+        svg.circle(x, surf(x) + 15, 3.2, fill="#c7d2e6", opacity=0.8)  # rivets
     for x in mc.spots(rng, kind, 2, margin=120, gap=200):
         # A hatch in the plating, and a cable hanging from it.
         y = ref(x) + 60
@@ -101,16 +103,19 @@ def earth():
 
 
 def lamp(frame):
-    """A base street lamp, 0.6 x 2.6: frame 0 dim, 1 lit, 2 bright (LampAnimator loops them)."""
-    svg = Svg(60, 260, prefix=f"cl{frame}")
+    """A base street lamp, 1.2 x 2.8, its pole in the middle with room round its light: frame 0
+    dim, 1 lit, 2 bright (LampAnimator loops them)."""
+    svg = Svg(120, 280, prefix=f"cl{frame}")
+    svg.group("translate(30 20)")
     svg.rect(26, 40, 8, 220, fill="#5b6782")
     svg.rect(22, 250, 16, 10, fill="#3a4358")
     svg.path("M30,44 Q30,18 52,16", stroke="#5b6782", sw=6)
     colour = ["#6d5a2c", "#ffd77a", "#fff4c8"][frame]
     if frame:
-        g = svg.radial(50, 24, 40, [(0, colour, 0.7 if frame == 2 else 0.45), (1, colour, 0.0)], name="lg")
-        svg.circle(50, 24, 40, fill=g)
+        g = svg.radial(50, 20, 36, [(0, colour, 0.7 if frame == 2 else 0.45), (1, colour, 0.0)], name="lg")
+        svg.circle(50, 20, 36, fill=g)
     svg.rect(40, 14, 20, 12, fill=colour, rx=4)
+    svg.end()
     return svg
 
 
@@ -133,7 +138,7 @@ def icon():
     svg.embed(far(0), "translate(0 110) scale(0.4)")
     mc.icon_hills(svg, hill)
     svg.embed(mc_ground("ground_flat2"), "translate(0 200) scale(0.52)")
-    svg.embed(lamp(2), "translate(300 150) scale(0.4)")
+    svg.embed(lamp(2), "translate(288 142) scale(0.4)")
     mc.icon_frame(svg, "#ffb627")
     return svg
 
@@ -156,4 +161,70 @@ def build(out):
     for f in range(3):
         mc.simplify(lamp(f)).save(f"{out}/maps/{NAME}/lamp_{f}.svg")
     mc.simplify(sign()).save(f"{out}/maps/{NAME}/sign.svg")
+    build_hazards(out)
     mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")
+
+
+# ---------------------------------------------------------------------------------------------
+# Hazards: rubble of the base's concrete and steel
+
+
+CONCRETE_DOT = "#6f6a60"
+REBAR, REBAR_DARK = "#b0623a", "#2a1c14"
+
+
+def rebar(svg, points):
+    svg.polyline(points, stroke=REBAR_DARK, sw=4.5)
+    svg.polyline(points, stroke=REBAR, sw=2.2)
+
+
+def rubble_rock(svg, rng):
+    """A broken slab of concrete: rebar out of its broken top, gravel in it, a painted stripe."""
+    for x, y in ((28, 62), (48, 72), (72, 50), (92, 74), (40, 50), (62, 80), (100, 62)):
+        svg.circle(x + rng.uniform(-3, 3), y + rng.uniform(-3, 3), rng.uniform(1.5, 2.8), fill=CONCRETE_DOT,
+                   opacity=0.75)
+    rebar(svg, [(52, 52), (50, 30), (58, 22)])
+    rebar(svg, [(70, 46), (73, 26)])
+    svg.poly([(84, 60), (104, 56), (108, 66), (86, 70)], fill="#ffcc33", opacity=0.85)
+    for k in range(3):
+        x = 88 + k * 7
+        svg.poly([(x, 69.5 - k * 0.9), (x + 4, 68.7 - k * 0.9), (x + 7, 58.5 - k * 0.9), (x + 3, 59.3 - k * 0.9)],
+                 fill="#2a2a2a", opacity=0.8)
+    svg.polyline([(14, 72), (34, 66), (40, 88)], stroke=hz.OUTLINE, sw=1.8, opacity=0.5)
+
+
+def rubble_boulder(svg, rng):
+    """A ball of broken concrete: flat broken faces, rebar stubs, gravel, cracks."""
+    for pts, op in (([(48, 40), (92, 26), (112, 58), (66, 72)], 0.3), ([(120, 120), (160, 104), (170, 140),
+                                                                      (132, 158)], 0.18)):
+        svg.poly(pts, fill="#ffffff", opacity=op)
+        svg.polyline(pts + [pts[0]], stroke=hz.OUTLINE, sw=2, opacity=0.45)
+    for _ in range(16):
+        a, d = rng.uniform(0, math.tau), rng.uniform(10, 78)
+        svg.circle(100 + math.cos(a) * d, 100 + math.sin(a) * d, rng.uniform(2, 4), fill=CONCRETE_DOT, opacity=0.7)
+    rebar(svg, [(70, 110), (52, 122), (46, 140)])
+    rebar(svg, [(118, 80), (138, 70)])
+    rebar(svg, [(96, 150), (104, 172)])
+    for d in ("M100,14 L106,40 L94,58", "M166,144 L148,152 L144,172", "M30,90 L52,98 L58,120"):
+        svg.path(d, stroke=hz.OUTLINE, sw=3, opacity=0.65)
+    svg.path("M36,76 C44,50 62,32 88,24", stroke="#ffffff", sw=5, opacity=0.45)
+
+
+def rubble_mine(svg, rng):
+    """Concrete chips and a bolt in the mine's mound of dust."""
+    for x, y, w, h, a in ((12, 52, 7, 4, -20), (30, 47, 6, 4, 15), (52, 50, 8, 5, -10), (66, 53, 6, 4, 25)):
+        svg.rect(x, y, w, h, fill="#d8dde6", stroke="#4f5a6e", sw=1, extra=f'transform="rotate({a} {x} {y})"')
+    svg.circle(42, 47, 2.2, fill="#8d96a8", stroke=hz.OUTLINE, sw=1)
+
+
+HAZARDS = hz.Material(
+    rock=("#e4e0d6", "#a39f95", "#55524c"), rock_detail=rubble_rock,
+    boulder=("#e8e4da", "#a8a398", "#5c5850", "#393630"), boulder_detail=rubble_boulder,
+    mound=("#c2c9d6", "#6f7a8e"), mound_rim="#eef3ff", mound_pebble="#4f5a6e", mine_detail=rubble_mine,
+)
+
+
+def build_hazards(out, name=NAME, material=HAZARDS):
+    mc.simplify(hz.rock(f"{name}_r", material)).save(f"{out}/maps/{name}/rock.svg")
+    mc.simplify(hz.boulder(f"{name}_b", material)).save(f"{out}/maps/{name}/boulder.svg")
+    mc.simplify(hz.mine(f"{name}_m", material)).save(f"{out}/maps/{name}/mine.svg")

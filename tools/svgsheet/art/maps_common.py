@@ -136,11 +136,7 @@ GROUND_KINDS = landscape.GROUND  # (file name, kind)
 
 def reference(kind):
     """Where the strata run under the surface of a piece of KIND (slopes, not pits)."""
-    if kind == "rise":
-        return lambda x: SURFACE - 50 * smoothstep(x / W)
-    if kind == "fall":
-        return lambda x: SURFACE + 50 * smoothstep(x / W)
-    return lambda x: SURFACE
+    return landscape.reference(kind)
 
 
 def clear_of_hole(kind):
@@ -148,9 +144,9 @@ def clear_of_hole(kind):
     return {"crater": (240, 770), "mine": (420, 580), "rocks": (410, 600)}.get(kind, (-1, -1))
 
 
-def surface_line(kind):
-    """The walking line of a piece, as drawn by the details (pits excluded by clear_of_hole)."""
-    return reference(kind)
+def surface_of(svg, kind):
+    """The walking line of the piece drawn in SVG (bumps, pits and hollows included)."""
+    return getattr(svg, "surface", None) or reference(kind)
 
 
 def ground_set(theme, out):
@@ -163,22 +159,30 @@ def ground_set(theme, out):
         simplify(svg).save(f"{out}/maps/{theme['name']}/{name}.svg")
 
 
+# Bands that start this close under the walking line are a crust on it (snow, moss, plating, a
+# glowing edge): they follow the surface into every dip and pit. Deeper ones are strata: they
+# follow the slopes and bend down under a pit, as the strata of the ground do.
+CRUST_DEPTH = 50
+STRATA_UNDER_SURFACE = 30
+
+
 def band_along(svg, kind, top_depth, bottom_depth, fill, opacity=1.0, wobble=None):
-    """A band that follows the piece's reference level across its whole width (so it continues
-    over every seam); WOBBLE, a function that is 0 at both edges, waves its lower edge."""
+    """A band across the piece's whole width (so it continues over every seam), TOP_DEPTH to
+    BOTTOM_DEPTH under the walking line (a crust) or under the reference level (strata);
+    WOBBLE, a function that is 0 at both edges, waves its lower edge."""
+    surf = surface_of(svg, kind)
     ref = reference(kind)
     xs = [i * 5 for i in range(W // 5 + 1)]
-    lo, hi = clear_of_hole(kind)
-    top = [(x, ref(x) + top_depth) for x in xs]
-    bottom = [(x, ref(x) + bottom_depth + (wobble(x) if wobble else 0)) for x in reversed(xs)]
-    if lo < 0 or top_depth > 230:
-        svg.path(poly_path(top + bottom), fill=fill, opacity=opacity)
-        return
-    # Around a pit the band runs on both sides only.
-    for a, b in ((0, lo), (hi, W)):
-        t = [(x, y) for x, y in top if a <= x <= b]
-        bt = [(x, y) for x, y in bottom if a <= x <= b]
-        svg.path(poly_path(t + bt), fill=fill, opacity=opacity)
+    thickness = bottom_depth - top_depth
+    if top_depth < CRUST_DEPTH:
+        top = [(x, surf(x) + top_depth) for x in xs]
+        bottom = [(x, surf(x) + bottom_depth + (wobble(x) if wobble else 0)) for x in reversed(xs)]
+    else:
+        def upper(x):
+            return max(ref(x) + top_depth, surf(x) + STRATA_UNDER_SURFACE)
+        top = [(x, upper(x)) for x in xs]
+        bottom = [(x, upper(x) + thickness + (wobble(x) if wobble else 0)) for x in reversed(xs)]
+    svg.path(poly_path(top + bottom), fill=fill, opacity=opacity)
 
 
 def spots(rng, kind, count, margin=60, gap=70):
@@ -311,6 +315,16 @@ def pine(svg, x, base_y, h, green, dark, snow=None):
                       (x - half * 0.2, top + h * 0.2), (x - half * 0.45, top + h * 0.19)], fill=snow, opacity=0.95)
 
 
+def canopy_reach(h):
+    """How far the crowns of a canopy tree H tall spread to either side of its trunk."""
+    return h * 0.62
+
+
+def clear_of_edges(x, reach, w, margin=6):
+    """X moved so that a shape spreading REACH to either side stays inside a picture W wide."""
+    return min(max(x, reach + margin), w - reach - margin)
+
+
 def canopy_tree(svg, rng, x, base_y, h, leaf, dark, trunk="#3b2a1c"):
     svg.path(poly_path([(x - h * 0.05, base_y + 2), (x - h * 0.03, base_y - h * 0.6), (x + h * 0.03, base_y - h * 0.6),
                         (x + h * 0.06, base_y + 2)]), fill=trunk)
@@ -354,7 +368,8 @@ def snowfall_frames(name, frames, w, h, flakes, colour="#ffffff"):
             y = y0 + period * k / frames
             while y < h:
                 dx = 6 * math.sin((y + x) * 0.05)
-                if 4 < x + dx < w - 4:
+                # A flake leaves the picture whole (one the edge would cut is not drawn).
+                if r + 2 < x + dx < w - r - 2 and r + 2 < y < h - r - 2:
                     svg.circle(x + dx, y, r, fill=colour, opacity=op)
                 y += period
         out.append(svg)

@@ -3,6 +3,7 @@ behind it, misty ranges with giant trees far off, and trees that rise and sink b
 
 import math
 
+import hazards as hz
 import maps_common as mc
 from svglib import Svg, seeded, poly_path, smooth_path, blob, fmt, mix
 
@@ -12,20 +13,20 @@ LEAF_DARK = "#1d5a2c"
 
 
 def ground_detail(svg, kind, rng):
-    ref = mc.reference(kind)
+    surf = mc.surface_of(svg, kind)
     # Moss over the crust, with a waving lower edge (flat at the seams), and a root layer.
     mc.band_along(svg, kind, -2, 14, "#3c8c3a", 0.85, wobble=mc.wave(rng, 8))
     mc.band_along(svg, kind, -2, 4, "#8fd86a", 0.6)
     mc.band_along(svg, kind, 200, 214, "#2e1d12", 0.5)
     for x in mc.spots(rng, kind, 9, margin=30, gap=40):
-        y = ref(x)
+        y = surf(x)
         for k in range(3):
             a = -0.5 + k * 0.5
             svg.path(f"M{fmt(x)},{fmt(y)} q {fmt(a * 8)},-10 {fmt(a * 18)},-{fmt(16 + k * 3)}", stroke="#5cc14e",
                      sw=3)
     for x in mc.spots(rng, kind, 3, margin=90, gap=150):
         # Roots running down into the soil.
-        y = ref(x) + 14
+        y = surf(x) + 14
         pts = [(x, y)]
         for _ in range(4):
             x += rng.uniform(-20, 20)
@@ -46,12 +47,13 @@ def hill(index):
     rng = seeded(f"jungle_hill_{index}")
     svg = Svg(mc.HILL_W, mc.HILL_H, prefix="jh")
     base = mc.HILL_BASE
-    xs = {0: [90, 200, 330, 450, 540], 1: [70, 170, 300, 420, 530], 2: [110, 240, 360, 500]}[index]
+    xs = {0: [130, 220, 330, 420, 490], 1: [125, 200, 300, 400, 495], 2: [140, 250, 360, 480]}[index]
     for x in xs:
-        mc.canopy_tree(svg, rng, x, base, rng.uniform(140, 220), LEAF, LEAF_DARK)
+        h = rng.uniform(120, 190)
+        mc.canopy_tree(svg, rng, mc.clear_of_edges(x, mc.canopy_reach(h), mc.HILL_W), base, h, LEAF, LEAF_DARK)
     mc.flat_band(svg, mc.HILL_W, mc.HILL_H, base, "#1f4a2a", "#10281a", lines=[(30, 10, "#2f6a37", 0.6)])
     for i in range(14):
-        x = 20 + i * 42 + rng.uniform(-6, 6)
+        x = 32 + i * 42 + rng.uniform(-6, 6)
         svg.path(f"M{fmt(x)},{fmt(base + 4)} q -8,-26 -22,-34 M{fmt(x)},{fmt(base + 4)} q 8,-26 22,-34",
                  stroke="#3f8f45", sw=4)
     return svg
@@ -67,7 +69,8 @@ def far(index):
         mc.mound(svg, c, half, h, base, "#2f6a58", "#245446", "#173b32", rng, jag=0.5, rim="#5fa88a")
     for x in range(90, 1200, 150):
         h = rng.uniform(170, 290)
-        mc.canopy_tree(svg, rng, x + rng.uniform(-30, 30), base, h, "#1f5a40", "#113626", trunk="#1a2e22")
+        x = mc.clear_of_edges(x + rng.uniform(-30, 30), mc.canopy_reach(h), mc.FAR_W)
+        mc.canopy_tree(svg, rng, x, base, h, "#1f5a40", "#113626", trunk="#1a2e22")
     mc.haze(svg, mc.FAR_W, base, "#5fa88a", 170, 0.55)
     mc.flat_band(svg, mc.FAR_W, mc.FAR_H, base, "#173b32", "#0e241f")
     return svg
@@ -107,6 +110,66 @@ def fern():
     return svg
 
 
+# ---------------------------------------------------------------------------------------------
+# Hazards: mossy stone, a rolling log and a mine under the leaf litter
+
+MOSS, MOSS_LIT = "#3c8c3a", "#8fd86a"
+
+
+def grass_tuft(svg, x, y, h=10, colour="#5cc14e"):
+    for k in range(3):
+        a = -0.5 + k * 0.5
+        svg.path(f"M{fmt(x)},{fmt(y)} q {fmt(a * h * 0.5)},-{fmt(h * 0.6)} {fmt(a * h)},-{fmt(h + k * 2)}",
+                 stroke=colour, sw=2.2)
+
+
+def mossy_rock(svg, rng):
+    hz.crust_on_rock(svg, MOSS, MOSS_LIT, depth=14)
+    for x, y, r in ((30, 70, 5), (88, 66, 4), (60, 78, 3.5)):
+        svg.path(blob(x, y, r * 1.4, r, rng, wobble=0.3), fill=MOSS, opacity=0.8)
+    for x in (34, 58, 80):
+        grass_tuft(svg, x, hz.rock_top(x) + 1, 8)
+
+
+def log_end(svg, rng, outline):
+    """The boulder of the jungle: a log seen end on, its bark round its rings."""
+    bark = svg.radial(80, 70, 150, [(0, "#7a5634"), (0.6, "#4a3020"), (1, "#24160c")], name="bark")
+    svg.path(outline, fill=bark)
+    for i in range(26):
+        a = math.tau * i / 26 + rng.uniform(-0.05, 0.05)
+        r0, r1 = hz.BOULDER_R * 0.8, hz.BOULDER_R - 5
+        svg.line(100 + math.cos(a) * r0, 100 + math.sin(a) * r0, 100 + math.cos(a) * r1, 100 + math.sin(a) * r1,
+                 stroke="#1a100a", sw=2.2, opacity=0.6)
+    wood = svg.radial(86, 84, 90, [(0, "#f2d8a4"), (0.6, "#d2a468"), (1, "#9a6a38")], name="wood")
+    svg.circle(100, 100, hz.BOULDER_R * 0.78, fill=wood, stroke="#5a3a20", sw=3)
+    for k in (0.16, 0.3, 0.44, 0.58, 0.7):
+        svg.path(blob(100, 100, hz.BOULDER_R * k, hz.BOULDER_R * k * 0.96, rng, wobble=0.04, count=10),
+                 stroke="#9a6a38", sw=2, opacity=0.7)
+    svg.circle(100, 100, 4, fill="#7a4a24")
+    svg.path("M100,100 L118,86 L126,62 L142,48", stroke="#5a3a20", sw=3, opacity=0.8)
+
+
+def mossy_log(svg, rng):
+    hz.crust_on_boulder(svg, MOSS, MOSS_LIT, rng, depth=0.12, wave=4)
+    for x in (70, 96, 124):
+        grass_tuft(svg, x, 100 - math.sqrt(max((hz.BOULDER_R - 6) ** 2 - (x - 100) ** 2, 0)) + 6, 10)
+
+
+def leafy_mine(svg, rng):
+    for x, y, a, col in ((12, 53, -30, "#3fa34d"), (28, 46, 20, "#7a5634"), (58, 48, -15, "#5dbb3f"),
+                         (68, 54, 35, "#8a6a30"), (44, 55, 5, "#3fa34d")):
+        svg.ellipse(x, y, 5, 2.2, fill=col, extra=f'transform="rotate({a} {x} {y})"')
+    grass_tuft(svg, 18, 47, 7)
+    grass_tuft(svg, 63, 46, 7)
+
+
+HAZARDS = hz.Material(
+    rock=("#c7ccb8", "#858c78", "#3f4538"), rock_detail=mossy_rock,
+    boulder_fill=log_end, boulder_outline="#1a100a", boulder_detail=mossy_log,
+    mound=("#5e4a2e", "#2c2113"), mound_rim=MOSS_LIT, mound_pebble="#1d1509", mine_detail=leafy_mine,
+)
+
+
 def ground(name):
     return mc.themed_ground(NAME, name, THEME["ground_ramp"], ground_detail)
 
@@ -130,4 +193,7 @@ def build(out):
     for v in range(2):
         mc.simplify(tree(v)).save(f"{out}/maps/{NAME}/tree_{v}.svg")
     mc.simplify(fern()).save(f"{out}/maps/{NAME}/fern.svg")
+    mc.simplify(hz.rock(f"{NAME}_r", HAZARDS)).save(f"{out}/maps/{NAME}/rock.svg")
+    mc.simplify(hz.boulder(f"{NAME}_b", HAZARDS)).save(f"{out}/maps/{NAME}/boulder.svg")
+    mc.simplify(hz.mine(f"{NAME}_m", HAZARDS)).save(f"{out}/maps/{NAME}/mine.svg")
     mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")

@@ -3,6 +3,7 @@ neon seam, crystal shards behind it, and geometric ranges under a double moon fa
 
 import math
 
+import hazards as hz
 import maps_common as mc
 from svglib import Svg, seeded, poly_path, fmt, mix
 
@@ -62,7 +63,8 @@ def far(index):
     mc.haze(svg, mc.FAR_W, base, "#6a3ad0", 150, 0.5)
     mc.flat_band(svg, mc.FAR_W, mc.FAR_H, base, "#1e1050", "#120836")
     # A grid running into the distance over the band.
-    for i in range(0, 1281, 80):
+    # (clear of the picture's edges, where the game's drawing would cut a line in half)
+    for i in range(40, 1280, 80):
         svg.line(i, base + 4, i, mc.FAR_H, stroke=NEON, sw=1.5, opacity=0.25)
     return svg
 
@@ -70,7 +72,7 @@ def far(index):
 def obelisk(frame):
     """A humming obelisk whose runes pulse (frames 0 to 2, LampAnimator)."""
     svg = Svg(80, 240, prefix=f"ro{frame}")
-    svg.poly([(15, 240), (28, 20), (40, 0), (52, 20), (65, 240)], fill="#2a1650", stroke="#9a7ad8", sw=3)
+    svg.poly([(15, 240), (28, 24), (40, 5), (52, 24), (65, 240)], fill="#2a1650", stroke="#9a7ad8", sw=3)
     glow = [0.3, 0.65, 1.0][frame]
     for k in range(4):
         y = 60 + k * 42
@@ -83,6 +85,46 @@ def shard():
     mc.crystal(svg, 50, 130, 120, 46, "#c8a8ff", "#6a3ad0", "#ffffff")
     mc.crystal(svg, 100, 130, 80, 34, "#ffb3f0", "#a03a90", "#ffffff")
     return svg
+
+
+# ---------------------------------------------------------------------------------------------
+# Hazards: crystal, a crystal geode and a mine in crystal sand
+
+
+def crystal_rock(svg, rng):
+    for pts in hz.ROCK_RIDGES:
+        svg.polyline(pts, stroke=NEON, sw=1.8, opacity=0.85)
+    svg.polyline([(30, 30), (56, 14), (84, 20), (104, 42)], stroke="#ffffff", sw=1.5, opacity=0.7)
+    svg.poly([(52, 44), (60, 38), (64, 50), (56, 56)], fill="#ffffff", opacity=0.55)
+    svg.poly([(86, 62), (96, 54), (100, 70), (90, 78)], fill=PINK, opacity=0.6)
+
+
+def geode(svg, rng):
+    core = svg.radial(100, 100, 60, [(0, NEON, 0.45), (1, NEON, 0.0)], name="core")
+    svg.circle(100, 100, 60, fill=core)
+    ring = [(100 + math.cos(a) * 84, 100 + math.sin(a) * 82)
+            for a in (math.tau * i / 9 + rng.uniform(-0.12, 0.12) for i in range(9))]
+    inner = [(100 + math.cos(a) * 40, 100 + math.sin(a) * 38)
+             for a in (math.tau * (i + 0.5) / 9 + rng.uniform(-0.15, 0.15) for i in range(9))]
+    for i in range(9):
+        a, b, c = ring[i], ring[(i + 1) % 9], inner[i]
+        svg.poly([a, b, c], fill="#ffffff" if i in (5, 6) else "#000000", opacity=0.16 if i in (5, 6) else 0.12)
+        svg.polyline([a, c, b], stroke=NEON, sw=1.8, opacity=0.75)
+    svg.poly(inner, stroke=PINK, sw=2, opacity=0.8)
+    svg.path("M36,76 C44,50 62,32 88,24", stroke="#ffffff", sw=4, opacity=0.5)
+
+
+def shard_mine(svg, rng):
+    for x, y, h, col in ((12, 54, 7, NEON), (30, 46, 6, PINK), (56, 48, 7, NEON), (68, 55, 5, PINK)):
+        svg.poly([(x - 2, y), (x, y - h), (x + 2, y)], fill=col, opacity=0.9)
+
+
+HAZARDS = hz.Material(
+    rock=("#f4e8ff", "#a070e8", "#3a1a80"), rock_outline="#1a0c40", rock_detail=crystal_rock,
+    boulder=("#e8d8ff", "#8a5cf0", "#4a2aa0", "#24104f"), boulder_outline="#1a0c40", boulder_detail=geode,
+    mound=("#9a7ad8", "#3a2070"), mound_rim=NEON, mound_pebble="#f0e6ff", mine_detail=shard_mine,
+    shadow="#0b0618",
+)
 
 
 def ground(name):
@@ -113,4 +155,7 @@ def build(out):
     for f in range(3):
         mc.simplify(obelisk(f)).save(f"{out}/maps/{NAME}/obelisk_{f}.svg")
     mc.simplify(shard()).save(f"{out}/maps/{NAME}/shard.svg")
+    mc.simplify(hz.rock(f"{NAME}_r", HAZARDS)).save(f"{out}/maps/{NAME}/rock.svg")
+    mc.simplify(hz.boulder(f"{NAME}_b", HAZARDS)).save(f"{out}/maps/{NAME}/boulder.svg")
+    mc.simplify(hz.mine(f"{NAME}_m", HAZARDS)).save(f"{out}/maps/{NAME}/mine.svg")
     mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")

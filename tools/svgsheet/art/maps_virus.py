@@ -1,6 +1,7 @@
 """VirusCity: the city overrun. The City's plating under green slime, broken towers with viruses
 growing on them, a sick green haze over the skyline, and flickering broken lamps."""
 
+import hazards as hz
 import maps_common as mc
 import maps_city
 from svglib import Svg, seeded, poly_path, smooth_path, blob, fmt, mix
@@ -13,10 +14,11 @@ SLIME_DARK = "#2f7a2a"
 def ground_detail(svg, kind, rng):
     maps_city.ground_detail(svg, kind, rng)
     ref = mc.reference(kind)
+    surf = mc.surface_of(svg, kind)
     mc.band_along(svg, kind, -3, 9, SLIME, 0.75, wobble=mc.wave(rng, 6))
     for x in mc.spots(rng, kind, 5, margin=50, gap=70):
         # Slime dripping down the plating.
-        y = ref(x) + 8
+        y = surf(x) + 8
         length = rng.uniform(25, 70)
         svg.path(f"M{fmt(x - 5)},{fmt(y)} L{fmt(x - 3)},{fmt(y + length)} A4,4 0 0 0 {fmt(x + 3)},{fmt(y + length)} "
                  f"L{fmt(x + 5)},{fmt(y)} Z", fill=SLIME, opacity=0.85)
@@ -67,16 +69,19 @@ def far(index):
 
 
 def broken_lamp(frame):
-    """The City's lamp, bent and flickering: frames dark, bright, dim."""
-    svg = Svg(60, 260, prefix=f"xl{frame}")
+    """The City's lamp, bent and flickering: frames dark, bright, dim (1.2 x 2.8, its pole in the
+    middle)."""
+    svg = Svg(120, 280, prefix=f"xl{frame}")
+    svg.group("translate(30 20)")
     svg.rect(26, 60, 8, 200, fill="#4b5552")
     svg.path("M30,62 L38,30 Q40,20 54,24", stroke="#4b5552", sw=6)
     colour = ["#3a4a32", "#c8ff9a", "#7aa860"][frame]
     if frame == 1:
-        g = svg.radial(52, 30, 40, [(0, colour, 0.6), (1, colour, 0.0)], name="lg")
-        svg.circle(52, 30, 40, fill=g)
+        g = svg.radial(52, 28, 36, [(0, colour, 0.6), (1, colour, 0.0)], name="lg")
+        svg.circle(52, 28, 36, fill=g)
     svg.rect(42, 22, 18, 12, fill=colour, rx=4)
     svg.path("M30,180 q 8,30 -2,60", stroke=SLIME, sw=6, opacity=0.8)
+    svg.end()
     return svg
 
 
@@ -88,6 +93,38 @@ def pod():
     mc.virus_blob(svg, 60, 82, 26, rng=rng)
     mc.virus_blob(svg, 112, 96, 16, rng=rng)
     return svg
+
+
+# ---------------------------------------------------------------------------------------------
+# Hazards: the City's rubble, overgrown with slime
+
+
+def slimy_rock(svg, rng):
+    maps_city.rubble_rock(svg, rng)
+    hz.crust_on_rock(svg, SLIME, "#c8ff9a", depth=9, opacity=0.85)
+    for x in (38, 62, 88):
+        y = hz.rock_top(x) + 8
+        svg.path(f"M{fmt(x - 3)},{fmt(y)} L{fmt(x - 2)},{fmt(y + 14)} A3,3 0 0 0 {fmt(x + 2)},{fmt(y + 14)} "
+                 f"L{fmt(x + 3)},{fmt(y)} Z", fill=SLIME, opacity=0.85)
+
+
+def slimy_boulder(svg, rng):
+    maps_city.rubble_boulder(svg, rng)
+    hz.crust_on_boulder(svg, SLIME, "#c8ff9a", rng, depth=0.22, opacity=0.85)
+    mc.virus_blob(svg, 132, 128, 9, body="#5fbf4a", dark="#1f5a22", spikes=7, rng=rng)
+
+
+def slimy_mine(svg, rng):
+    maps_city.rubble_mine(svg, rng)
+    svg.path("M8,50 C16,45 24,44 32,45 C30,48 22,49 8,52 Z", fill=SLIME, opacity=0.85)
+    svg.ellipse(60, 46, 7, 2.5, fill=SLIME, opacity=0.8)
+
+
+HAZARDS = hz.Material(
+    rock=maps_city.HAZARDS.rock, rock_detail=slimy_rock,
+    boulder=maps_city.HAZARDS.boulder, boulder_detail=slimy_boulder,
+    mound=("#a9b4ac", "#4f5d58"), mound_rim="#d8ffd0", mound_pebble="#2a3336", mine_detail=slimy_mine,
+)
 
 
 def ground(name):
@@ -113,4 +150,5 @@ def build(out):
     for f in range(3):
         mc.simplify(broken_lamp(f)).save(f"{out}/maps/{NAME}/lamp_{f}.svg")
     mc.simplify(pod()).save(f"{out}/maps/{NAME}/pod.svg")
+    maps_city.build_hazards(out, NAME, HAZARDS)
     mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")

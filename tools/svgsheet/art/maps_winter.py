@@ -1,8 +1,11 @@
 """Winter: ice and snow. A snow cap over blue ice with a glassy shine (the ground looks as
 slippery as it is cold), snowy hills with pines, white peaks far off, and snow falling over them."""
 
+import math
+
+import hazards as hz
 import maps_common as mc
-from svglib import Svg, seeded, poly_path, fmt, mix
+from svglib import Svg, seeded, poly_path, blob, fmt, mix
 
 NAME = "winter"
 SNOW = "#f4f8ff"
@@ -10,8 +13,9 @@ SNOW = "#f4f8ff"
 
 def ground_detail(svg, kind, rng):
     ref = mc.reference(kind)
-    lo, hi = mc.clear_of_hole(kind)
-    # The snow cap over the walking line, its lower edge waving (flat at the seams).
+    surf = mc.surface_of(svg, kind)
+    # The snow cap over the walking line, into pits and hollows too, its lower edge waving (flat
+    # at the seams).
     mc.band_along(svg, kind, -4, 30, SNOW, 0.95, wobble=mc.wave(rng, 8))
     mc.band_along(svg, kind, 30, 34, "#9cc4ec", 0.6)
     # Glassy ice under it: long light streaks that say "slippery".
@@ -23,14 +27,10 @@ def ground_detail(svg, kind, rng):
         svg.line(x - 30, y + 22, x + 30, y + 10, stroke="#ffffff", sw=2.5, opacity=0.3)
     for x in mc.spots(rng, kind, 4, margin=60, gap=90):
         # Icicles under the cap.
-        y = ref(x) + 32
+        y = surf(x) + 32
         for k in range(3):
             svg.poly([(x + k * 12 - 5, y), (x + k * 12 + 5, y), (x + k * 12, y + rng.uniform(14, 30))], fill="#dff1ff",
                      opacity=0.9)
-    if lo > 0:
-        # Snow on the rims of the pit.
-        for x in (lo + 15, hi - 15):
-            svg.ellipse(x, ref(x) - 2, 30, 8, fill=SNOW)
 
 
 THEME = {
@@ -59,7 +59,7 @@ def far(index):
     svg = Svg(mc.FAR_W, mc.FAR_H, prefix="wf")
     base = mc.FAR_BASE
     layouts = {0: [(320, 280, 330), (860, 300, 280), (1120, 130, 150)],
-               1: [(250, 220, 260), (640, 320, 370), (1030, 230, 250)],
+               1: [(250, 220, 260), (640, 320, 340), (1030, 230, 250)],
                2: [(400, 340, 300), (900, 250, 340), (150, 120, 140)]}
     for c, half, h in sorted(layouts[index], key=lambda m: -m[2]):
         mc.mound(svg, c, half, h, base, "#8fa9d6", "#6d88ba", "#4d6596", rng, jag=1.0, cap=SNOW, cap_depth=0.35)
@@ -87,9 +87,47 @@ def snowman():
 
 def ice_crystals():
     svg = Svg(160, 130, prefix="wc")
-    for x, h, w in ((40, 90, 36), (80, 130, 44), (120, 80, 32)):
+    for x, h, w in ((40, 90, 36), (80, 122, 44), (120, 80, 32)):
         mc.crystal(svg, x, 130, h, w, "#e6f6ff", "#8fc4ec", "#ffffff")
     return svg
+
+
+# ---------------------------------------------------------------------------------------------
+# Hazards: ice under a crust of snow, a ball of packed snow, a mine in a drift
+
+
+def icy_rock(svg, rng):
+    svg.line(34, 70, 58, 52, stroke="#ffffff", sw=3, opacity=0.55)
+    svg.line(70, 74, 92, 58, stroke="#ffffff", sw=2, opacity=0.45)
+    hz.crust_on_rock(svg, SNOW, "#ffffff", depth=13)
+    for x in (44, 66, 90):
+        y = hz.rock_top(x) + 11
+        svg.poly([(x - 3, y), (x + 3, y), (x, y + rng.uniform(8, 13))], fill="#dff1ff", opacity=0.95)
+
+
+def snowball(svg, rng):
+    for _ in range(22):
+        a, d = rng.uniform(0, math.tau), rng.uniform(10, 80)
+        svg.circle(100 + math.cos(a) * d, 100 + math.sin(a) * d, rng.uniform(2, 4.5), fill="#9ab8d8", opacity=0.45)
+    svg.path(blob(128, 128, 24, 16, rng, wobble=0.2), fill="#8fc4ec", opacity=0.7)
+    svg.line(118, 132, 136, 120, stroke="#ffffff", sw=3, opacity=0.8)
+    hz.crust_on_boulder(svg, "#ffffff", "#ffffff", rng, depth=0.2, wave=5, opacity=0.9)
+    svg.path("M36,76 C44,50 62,32 88,24", stroke="#ffffff", sw=6, opacity=0.7)
+
+
+def snowy_mine(svg, rng):
+    svg.path("M18,33 C22,24 30,20 40,20 C50,20 58,24 62,33 C54,29 46,28 40,28 C32,28 24,30 18,33 Z",
+             fill=SNOW, opacity=0.95)
+    for x, y in ((14, 52), (36, 47), (62, 50), (50, 56)):
+        svg.circle(x, y, 1.2, fill="#ffffff")
+
+
+HAZARDS = hz.Material(
+    rock=("#f2fbff", "#a8cdea", "#4a78a8"), rock_outline="#1b2a44", rock_detail=icy_rock,
+    boulder=("#ffffff", "#e4f0fb", "#a8c4e2", "#6a8cb4"), boulder_outline="#1b2a44", boulder_detail=snowball,
+    mound=(SNOW, "#b8d4ee"), mound_rim="#ffffff", mound_pebble="#9cc4ec", mine_detail=snowy_mine,
+    shadow="#1b2a44",
+)
 
 
 def ground(name):
@@ -116,4 +154,7 @@ def build(out):
         mc.simplify(s).save(f"{out}/maps/{NAME}/snow_{k}.svg")
     mc.simplify(snowman()).save(f"{out}/maps/{NAME}/snowman.svg")
     mc.simplify(ice_crystals()).save(f"{out}/maps/{NAME}/ice_crystals.svg")
+    mc.simplify(hz.rock(f"{NAME}_r", HAZARDS)).save(f"{out}/maps/{NAME}/rock.svg")
+    mc.simplify(hz.boulder(f"{NAME}_b", HAZARDS)).save(f"{out}/maps/{NAME}/boulder.svg")
+    mc.simplify(hz.mine(f"{NAME}_m", HAZARDS)).save(f"{out}/maps/{NAME}/mine.svg")
     mc.simplify(icon()).save(f"{out}/ui/map_icon_{NAME}.svg")
