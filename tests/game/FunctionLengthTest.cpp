@@ -2,37 +2,23 @@
 // from its opening brace to its closing one; braces in strings, characters, comments and
 // preprocessor lines are not seen, namespaces, classes and initialiser lists are not functions,
 // a lambda is part of its function, and the list of known long functions only shrinks.
-#include "platform/io/FileIO.h"
 #include "support/TestEngine.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <utility>
 
 namespace {
 
-const std::string kScript = std::string(REGOLITH_CONTENT_DIR) + "/../tools/checks/function_length.py";
-
 // Runs the check on the tree at ROOT with ARGS: its exit status and what it printed.
 std::pair<int, std::string> Check(const std::string& root, const std::string& args = "") {
-    std::string out;
-    FILE* pipe = popen(("python3 '" + kScript + "' '" + root + "' " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return {-1, "cannot run python3"};
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) out += buffer.data();
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testing_support::RunCheckScript("function_length.py", root, args);
 }
 
 void Write(const testing_support::TempDir& dir, const std::string& file, const std::string& text) {
-    const std::string path = dir.File(file);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    ASSERT_TRUE(engine::WriteFileAtomic(path, text));
+    testing_support::WriteTreeFile(dir, file, text);
 }
 
 // LINES lines of statements, each with TEXT in it.

@@ -1,37 +1,23 @@
 // The include check of tools/checks: the engine's folders keep their layers, the game's folders
 // form layers over them, the tools stay in their folders, and the check names every fault with
 // the file that makes it.
-#include "platform/io/FileIO.h"
 #include "support/TestEngine.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <utility>
 
 namespace {
 
-const std::string kScript = std::string(REGOLITH_CONTENT_DIR) + "/../tools/checks/include_cycles.py";
-
 // Runs the check on the tree at ROOT (its src/ and tools/): its exit status and what it printed.
 std::pair<int, std::string> Check(const std::string& root) {
-    std::string out;
-    FILE* pipe = popen(("python3 '" + kScript + "' '" + root + "' 2>&1").c_str(), "r");
-    if (!pipe) return {-1, "cannot run python3"};
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) out += buffer.data();
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testing_support::RunCheckScript("include_cycles.py", root);
 }
 
 void Write(const testing_support::TempDir& dir, const std::string& file, const std::string& text) {
-    const std::string path = dir.File(file);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    ASSERT_TRUE(engine::WriteFileAtomic(path, text));
+    testing_support::WriteTreeFile(dir, file, text);
 }
 
 TEST(IncludeLayersTest, TheGamesFoldersIncludeEachOtherInNoCycle) {
