@@ -14,7 +14,7 @@ app_id=example.regolith.Regolith
 desktop-file-validate "build/package/packaging/$app_id.desktop"
 appstreamcli validate --no-net --explain "build/package/packaging/$app_id.metainfo.xml"
 
-(cd build/package && rm -f regolith_*.deb && cpack -G DEB >/dev/null)
+(cd build/package && rm -f regolith_*.deb regolith-services_*.deb && cpack -G DEB >/dev/null)
 deb=$(ls build/package/regolith_*.deb)
 echo "package: $deb"
 dpkg-deb --info "$deb" | sed -n 's/^ *Depends:/  depends:/p'
@@ -49,4 +49,27 @@ case "$status" in
   '{"frame":300,'*) ;;
   *) echo "the installed game did not play 300 frames"; exit 1 ;;
 esac
+# The services server's own package: its executable finds the installed config beside it and
+# gets as far as the database (none listens on port 1).
+server_deb=$(ls build/package/regolith-services_*.deb)
+echo "package: $server_deb"
+dpkg-deb --info "$server_deb" | sed -n 's/^ *Depends:/  depends:/p'
+server_root="$root/services"
+mkdir -p "$server_root"
+dpkg-deb -x "$server_deb" "$server_root"
+for f in usr/bin/regolith-services usr/share/regolith-services/config.json usr/share/man/man1/regolith-services.1.gz \
+         usr/share/doc/regolith-services/copyright; do
+  [ -e "$server_root/$f" ] || { echo "the services package lacks $f"; exit 1; }
+done
+[ ! -e "$root/usr/bin/regolith-services" ] || { echo "the game's package carries the services server"; exit 1; }
+"$server_root/usr/bin/regolith-services" --version
+set +e
+start=$(cd / && "$server_root/usr/bin/regolith-services" --db "host=127.0.0.1 port=1 connect_timeout=2" --db-wait 0 2>&1)
+status=$?
+set -e
+echo "installed server: $(printf '%s' "$start" | tail -n 1)"
+if [ "$status" -ne 1 ] || ! printf '%s' "$start" | grep -q '"event":"database"'; then
+  echo "the installed server did not read its config and reach for the database (status $status)"
+  exit 1
+fi
 echo "package check passed"

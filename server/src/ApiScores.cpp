@@ -32,22 +32,37 @@ constexpr Sql kRaise{"raise",
                      "unlocked = achievements.unlocked OR $3::int >= $4::int, updated_at = now() "
                      "RETURNING steps, unlocked"};
 
-// The better score replaces the kept one; the time is when the kept score was first reached.
-constexpr Sql kReportScore{"report_score",
-                           "INSERT INTO scores(leaderboard, player_id, score, reached_at) VALUES($1, $2, $3::bigint, now()) "
-                           "ON CONFLICT(leaderboard, player_id) DO UPDATE SET score = excluded.score, "
-                           "reached_at = excluded.reached_at WHERE excluded.score > scores.score RETURNING score"};
-constexpr Sql kBest{"best", "SELECT score FROM scores WHERE leaderboard = $1 AND player_id = $2"};
+// A score is kept with its board's histogram (score_buckets) in one transaction: the kept score
+// row is locked first, then the buckets lowest first, so two reports never wait on each other in
+// a circle. The time of a score is when it was first reached: an earlier equal score lists first.
+constexpr Sql kLockScore{"lock_score",
+                         "SELECT score FROM scores WHERE leaderboard = $1 AND player_id = $2 FOR UPDATE"};
+constexpr Sql kFirstScore{"first_score",
+                          "INSERT INTO scores(leaderboard, player_id, score, reached_at) VALUES($1, $2, $3::bigint, now()) "
+                          "ON CONFLICT(leaderboard, player_id) DO NOTHING"};
+constexpr Sql kBetterScore{"better_score",
+                           "UPDATE scores SET score = $3::bigint, reached_at = now() "
+                           "WHERE leaderboard = $1 AND player_id = $2"};
+constexpr Sql kCountScore{"count_score",
+                          "INSERT INTO score_buckets(leaderboard, bucket, players) "
+                          "VALUES($1, score_bucket($2::bigint), $3::bigint) ON CONFLICT(leaderboard, bucket) "
+                          "DO UPDATE SET players = score_buckets.players + excluded.players"};
+constexpr Sql kSameBucket{"same_bucket", "SELECT score_bucket($1::bigint) = score_bucket($2::bigint)"};
 constexpr Sql kTop{"top",
                    "SELECT p.name, t.score, rank() OVER (ORDER BY t.score DESC), t.player_id = $3 FROM "
                    "(SELECT player_id, score, reached_at FROM scores WHERE leaderboard = $1 "
                    "ORDER BY score DESC, reached_at, player_id LIMIT $2::int) t JOIN players p ON p.id = t.player_id "
                    "ORDER BY t.score DESC, t.reached_at, t.player_id"};
 constexpr Sql kMine{"mine",
-                    "SELECT s.score, (SELECT count(*) FROM scores b WHERE b.leaderboard = $1 AND b.score > s.score) + 1, "
-                    "p.name FROM scores s JOIN players p ON p.id = s.player_id "
+                    "SELECT s.score, p.name FROM scores s JOIN players p ON p.id = s.player_id "
                     "WHERE s.leaderboard = $1 AND s.player_id = $2"};
-constexpr Sql kCount{"count_scores", "SELECT count(*) FROM scores WHERE leaderboard = $1"};
+// The players above a score: those of the buckets above its bucket, and those above it in its own.
+constexpr Sql kRank{"rank",
+                    "SELECT (SELECT coalesce(sum(players), 0) FROM score_buckets WHERE leaderboard = $1 "
+                    "AND bucket > score_bucket($2::bigint)) + (SELECT count(*) FROM scores WHERE leaderboard = $1 "
+                    "AND score_bucket(score) = score_bucket($2::bigint) AND score > $2::bigint) + 1, "
+                    "(SELECT coalesce(sum(players), 0) FROM score_buckets WHERE leaderboard = $1)"};
+constexpr Sql kCount{"count_scores", "SELECT coalesce(sum(players), 0) FROM score_buckets WHERE leaderboard = $1"};
 
 constexpr int kMaxTop = 100;
 
@@ -143,8 +158,14 @@ nlohmann::json Api::Board(PgConnection& db, const LeaderboardRule& board, const 
     }
     PgResult mine = db.Run(kMine, {Param::Text(board.id), Param::Text(player)});
     nlohmann::json me = nullptr;
-    if (mine.Rows() > 0) me = {{"rank", mine.Int(0, 1)}, {"name", mine.Text(0, 2)}, {"score", mine.Int(0, 0)}};
-    const std::int64_t players = db.Run(kCount, {Param::Text(board.id)}).Int(0, 0);
+    std::int64_t players = 0;
+    if (mine.Rows() > 0) {
+        PgResult rank = db.Run(kRank, {Param::Text(board.id), Param::Int(mine.Int(0, 0))});
+        me = {{"rank", rank.Int(0, 0)}, {"name", mine.Text(0, 1)}, {"score", mine.Int(0, 0)}};
+        players = rank.Int(0, 1);
+    } else {
+        players = db.Run(kCount, {Param::Text(board.id)}).Int(0, 0);
+    }
     return {{"leaderboard", board.id}, {"players", players}, {"top", lines}, {"mine", me}};
 }
 
@@ -177,11 +198,25 @@ Response Api::PostScore(Call& call) {
                         "a score on \"" + board.id + "\" is from " + std::to_string(board.minScore) + " to " +
                             std::to_string(board.maxScore));
     }
-    PgResult improved = call.db.Run(kReportScore, {Param::Text(board.id), Param::Text(call.player), Param::Int(score)});
-    const std::int64_t best =
-        improved.Rows() > 0 ? improved.Int(0, 0)
-                            : call.db.Run(kBest, {Param::Text(board.id), Param::Text(call.player)}).Int(0, 0);
-    return Response::Json(200, {{"leaderboard", board.id}, {"score", best}, {"improved", improved.Rows() > 0}});
+    const Param id = Param::Text(board.id);
+    const Param player = Param::Text(call.player);
+    for (;;) {
+        PgResult kept = call.db.Run(kLockScore, {id, player});
+        if (kept.Rows() == 0) {
+            // A first score; another installation's first score may come between: look again.
+            if (call.db.Run(kFirstScore, {id, player, Param::Int(score)}).Affected() == 0) continue;
+            call.db.Run(kCountScore, {id, Param::Int(score), Param::Int(1)});
+            return Response::Json(200, {{"leaderboard", board.id}, {"score", score}, {"improved", true}});
+        }
+        const std::int64_t best = kept.Int(0, 0);
+        if (score <= best) return Response::Json(200, {{"leaderboard", board.id}, {"score", best}, {"improved", false}});
+        call.db.Run(kBetterScore, {id, player, Param::Int(score)});
+        if (!call.db.Run(kSameBucket, {Param::Int(best), Param::Int(score)}).Bool(0, 0)) {
+            call.db.Run(kCountScore, {id, Param::Int(best), Param::Int(-1)});  // the lower bucket first
+            call.db.Run(kCountScore, {id, Param::Int(score), Param::Int(1)});
+        }
+        return Response::Json(200, {{"leaderboard", board.id}, {"score", score}, {"improved", true}});
+    }
 }
 
 }  // namespace services

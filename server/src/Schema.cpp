@@ -78,6 +78,21 @@ CREATE TABLE scores(
   reached_at timestamptz NOT NULL,
   PRIMARY KEY(leaderboard, player_id));
 CREATE INDEX scores_rank ON scores(leaderboard, score DESC, reached_at, player_id);
+-- A rank counts the players above: a histogram of each board's scores keeps that count small.
+-- Buckets are 256 a power of two (scores below 256 each their own), ordered as the scores are;
+-- negative scores mirror the positive ones below bucket 16384.
+CREATE FUNCTION score_magnitude(x bigint) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+  SELECT CASE WHEN x < 256 THEN x::integer
+    ELSE (57 - position('1' IN x::bit(64)::text)) * 256
+         + ((x >> (56 - position('1' IN x::bit(64)::text))) & 255)::integer END $$;
+CREATE FUNCTION score_bucket(s bigint) RETURNS integer LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
+  SELECT CASE WHEN s >= 0 THEN 16384 + score_magnitude(s) ELSE 16383 - score_magnitude(-(s + 1)) END $$;
+CREATE TABLE score_buckets(
+  leaderboard text NOT NULL,
+  bucket integer NOT NULL,
+  players bigint NOT NULL,
+  PRIMARY KEY(leaderboard, bucket));
+CREATE INDEX scores_in_bucket ON scores(leaderboard, score_bucket(score), score);
 )sql"},
     {6, "requests already answered, by their idempotency key", R"sql(
 CREATE TABLE requests(

@@ -240,6 +240,48 @@ TEST_F(ServerApiTest, LeaderboardsKeepTheBestScoreAndRankEqualScoresTogether) {
     }
 }
 
+// Ranks come from a histogram of each board's scores: they must agree with counting the players
+// above, at every bucket's edges and for scores that move from one bucket to another.
+TEST_F(ServerApiTest, ARankCountsEveryPlayerAboveOverTheWholeScoreRange) {
+    const std::vector<std::vector<std::int64_t>> reports = {
+        {0}, {1}, {255}, {256}, {256}, {257}, {511}, {512}, {513}, {70000}, {70001}, {99999999}, {100000000},
+        {300, 600, 100000},  // climbs over buckets
+        {300, 301},          // climbs inside one
+        {513, 512},          // a worse score changes nothing
+    };
+    std::vector<std::unique_ptr<HttpClient>> clients;
+    std::vector<std::int64_t> best;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        clients.push_back(NewPlayerClient("P" + std::to_string(i)));
+        for (std::int64_t score : reports[i])
+            ASSERT_EQ(clients.back()->Post(std::string("/v1/leaderboards/") + kBoard + "/scores", {{"score", score}}).status,
+                      200);
+        best.push_back(*std::max_element(reports[i].begin(), reports[i].end()));
+    }
+    for (size_t i = 0; i < clients.size(); ++i) {
+        HttpAnswer a = clients[i]->Get(std::string("/v1/leaderboards/") + kBoard + "?top=0");
+        ASSERT_EQ(a.status, 200) << a.body;
+        const auto above = std::count_if(best.begin(), best.end(), [&](std::int64_t b) { return b > best[i]; });
+        EXPECT_EQ(a.json["mine"]["score"], best[i]);
+        EXPECT_EQ(a.json["mine"]["rank"], above + 1) << "score " << best[i];
+        EXPECT_EQ(a.json["players"], static_cast<int>(best.size()));
+    }
+    auto histogram = Query(db_, "SELECT sum(players), min(players) FROM score_buckets");
+    EXPECT_EQ(histogram[0][0], std::to_string(best.size()));
+    EXPECT_GE(std::stoll(histogram[0][1]), 0);
+    // Each bucket's count is its scores' count.
+    auto mismatched = Query(db_,
+                            "SELECT b.bucket FROM score_buckets b LEFT JOIN (SELECT score_bucket(score) AS bucket, "
+                            "count(*) AS n FROM scores GROUP BY 1) s USING (bucket) WHERE b.players <> coalesce(s.n, 0)");
+    EXPECT_TRUE(mismatched.empty());
+    // Buckets follow the scores' order.
+    auto order = Query(db_, "SELECT bool_and(score_bucket(s) <= score_bucket(s + 1)) FROM generate_series(-70000, 70000) s");
+    EXPECT_EQ(order[0][0], "t");
+    auto edges = Query(db_, "SELECT score_bucket(255), score_bucket(256), score_bucket(511), score_bucket(512), "
+                            "score_bucket(-1), score_bucket(9223372036854775807) < score_bucket(-9223372036854775808)");
+    EXPECT_EQ(edges[0], (std::vector<std::string>{"16639", "16640", "16895", "16896", "16383", "f"}));
+}
+
 TEST_F(ServerApiTest, EveryRequestWritesOneJsonLogLine) {
     auto phone = NewPlayerClient("Ann");
     HttpAnswer a = phone->Send("GET", "/v1/saves/Regolith", "", {"X-Request-Id: trace-42"});
