@@ -47,7 +47,8 @@ public:
     Client& operator=(const Client&) = delete;
     void SetToken(const std::string& token) { auth_ = "Authorization: Bearer " + token; }
 
-    Answer Send(const char* method, const std::string& path, const std::string& body = "", const std::string& key = "") {
+    Answer Send(const char* method, const std::string& path, const std::string& body = "",
+                const std::string& key = "") {
         Answer a;
         curl_easy_reset(curl_);
         const std::string url = base_ + path;
@@ -222,8 +223,8 @@ void RunRank(const Options& o) {
     for (Probe& p : probes) {
         p.token = Token(c, std::string("Probe ") + p.where);
         c.SetToken(p.token);
-        Answer a = c.Send("POST", std::string("/v1/leaderboards/") + board + "/scores",
-                          json{{"score", p.score}}.dump(), std::string("probe-") + p.where);
+        Answer a = c.Send("POST", std::string("/v1/leaderboards/") + board + "/scores", json{{"score", p.score}}.dump(),
+                          std::string("probe-") + p.where);
         if (a.status != 200) {
             std::fprintf(stderr, "cannot report a score: %ld %s\n", a.status, a.body.c_str());
             std::exit(1);
@@ -245,7 +246,8 @@ void RunRank(const Options& o) {
                  .c_str());
     // The board's histogram, as the server keeps it when scores come one by one.
     Exec(db, ("INSERT INTO score_buckets(leaderboard, bucket, players) SELECT leaderboard, score_bucket(score), "
-              "count(*) FROM scores WHERE leaderboard = '" + std::string(board) +
+              "count(*) FROM scores WHERE leaderboard = '" +
+              std::string(board) +
               "' AND player_id LIKE 'bench%' GROUP BY 1, 2 ON CONFLICT(leaderboard, bucket) "
               "DO UPDATE SET players = score_buckets.players + excluded.players")
                  .c_str());

@@ -169,14 +169,14 @@ Response Api::RunOnce(Call& call, Handler handler) {
         if (attempt > kAttempts) throw DbError("the write kept meeting other writes; try again", "40001", false);
         try {
             Transaction tx(call.db);
-            PgResult claim = call.db.Run(kClaimKey, {Param::Text(call.player), Param::Text(key), Param::Blob(fingerprint)});
+            PgResult claim =
+                call.db.Run(kClaimKey, {Param::Text(call.player), Param::Text(key), Param::Blob(fingerprint)});
             if (claim.Affected() == 0) {
                 // Answered before (a request with the key that is still running was waited for).
                 PgResult prior = call.db.Run(kPriorAnswer, {Param::Text(call.player), Param::Text(key)});
                 if (prior.Rows() == 0) continue;  // forgotten meanwhile: claim it afresh
                 if (!SameBytes(prior.Blob(0, 0), fingerprint))
-                    throw HttpError(422, "idempotency_key_reused",
-                                    "this Idempotency-Key was used for another request");
+                    throw HttpError(422, "idempotency_key_reused", "this Idempotency-Key was used for another request");
                 Response r;
                 r.status = static_cast<int>(prior.Int(0, 1));
                 r.body = prior.Text(0, 2);
@@ -186,8 +186,8 @@ Response Api::RunOnce(Call& call, Handler handler) {
             }
             Response r = (this->*handler)(call);
             if (r.status >= 300) return r;  // refused: nothing kept, the key may be used again
-            call.db.Run(kKeepAnswer, {Param::Text(call.player), Param::Text(key), Param::Int(r.status),
-                                      Param::Text(r.body)});
+            call.db.Run(kKeepAnswer,
+                        {Param::Text(call.player), Param::Text(key), Param::Int(r.status), Param::Text(r.body)});
             tx.Commit();
             return r;
         } catch (const DbError& e) {
@@ -207,7 +207,8 @@ void Api::Maintain() {
     auto lease = pool_.Acquire(kPoolWait);
     const std::int64_t answers = lease->Run(kForgetAnswers, {Param::Int(kIdempotencyHours)}).Affected();
     const std::int64_t codes = lease->Run(kForgetCodes).Affected();
-    if (answers > 0 || codes > 0) Log::Info("maintenance", {{"answersForgotten", answers}, {"linkCodesForgotten", codes}});
+    if (answers > 0 || codes > 0)
+        Log::Info("maintenance", {{"answersForgotten", answers}, {"linkCodesForgotten", codes}});
 }
 
 const AchievementRule& Api::FindAchievement(const std::string& id) const {

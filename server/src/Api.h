@@ -51,9 +51,9 @@ private:
     };
     using Handler = Response (Api::*)(Call&);
     enum class Access {
-        Open,       ///< anyone (health)
-        Address,    ///< anyone, limited per client address (sign-up, link)
-        SignedIn,   ///< a player's token; a read
+        Open,           ///< anyone (health)
+        Address,        ///< anyone, limited per client address (sign-up, link)
+        SignedIn,       ///< a player's token; a read
         SignedInWrite,  ///< a player's token and an Idempotency-Key; applied once per key
     };
     struct Route {

@@ -14,8 +14,8 @@ namespace {
 constexpr Sql kInsertPlayer{"insert_player", "INSERT INTO players(id, name) VALUES($1, $2)"};
 constexpr Sql kInsertCredential{"insert_credential",
                                 "INSERT INTO credentials(player_id, salt, hash) VALUES($1, $2::bytea, $3::bytea)"};
-constexpr Sql kPlayer{"player",
-                      "SELECT name, (SELECT count(*) FROM credentials WHERE player_id = $1) FROM players WHERE id = $1"};
+constexpr Sql kPlayer{
+    "player", "SELECT name, (SELECT count(*) FROM credentials WHERE player_id = $1) FROM players WHERE id = $1"};
 constexpr Sql kRename{"rename", "UPDATE players SET name = $2 WHERE id = $1"};
 constexpr Sql kInsertCode{"insert_code",
                           "INSERT INTO link_codes(code_hash, player_id, expires_at) "
@@ -99,8 +99,8 @@ Response Api::CreateLinkCode(Call& call) {
         PgResult r = call.db.Run(kInsertCode, {Param::Blob(CodeHash(code)), Param::Text(call.player),
                                                Param::Int(settings_.linkCodeSeconds)});
         if (r.Affected() == 0) continue;  // that code is taken: draw another
-        return Response::Json(201, {{"code", code.substr(0, 4) + "-" + code.substr(4)},
-                                    {"expiresInSeconds", settings_.linkCodeSeconds}});
+        return Response::Json(
+            201, {{"code", code.substr(0, 4) + "-" + code.substr(4)}, {"expiresInSeconds", settings_.linkCodeSeconds}});
     }
 }
 

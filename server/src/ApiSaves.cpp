@@ -32,8 +32,8 @@ constexpr Sql kKeepVersion{"keep_version",
                            "modified_at, writer FROM saves WHERE player_id = $1 AND name = $2"};
 constexpr Sql kTrimHistory{"trim_history",
                            "DELETE FROM save_history WHERE player_id = $1 AND name = $2 AND version <= $3::bigint"};
-constexpr Sql kHistory{"history", "SELECT " SAVE_COLUMNS
-                                  " FROM save_history WHERE player_id = $1 AND name = $2 ORDER BY version"};
+constexpr Sql kHistory{"history",
+                       "SELECT " SAVE_COLUMNS " FROM save_history WHERE player_id = $1 AND name = $2 ORDER BY version"};
 
 #undef SAVE_COLUMNS
 
@@ -73,7 +73,8 @@ Response Api::GetSave(Call& call) {
     PgResult r = call.db.Run(kGetSave, {Param::Text(call.player), Param::Text(name)});
     if (r.Rows() == 0) {
         // Version 0 is what a first commit names.
-        Response none = Response::Json(404, {{"error", "no_save"}, {"message", "there is no save of that name"}, {"version", 0}});
+        Response none =
+            Response::Json(404, {{"error", "no_save"}, {"message", "there is no save of that name"}, {"version", 0}});
         none.log["error"] = "no_save";
         return none;
     }
@@ -95,21 +96,22 @@ Response Api::PutSave(Call& call) {
 
     const Param player = Param::Text(call.player);
     const Param saveName = Param::Text(name);
-    PgResult written = version == 0
-                           ? call.db.Run(kCreateSave, {player, saveName, Param::Blob(*data), Param::Maybe(description),
-                                                       Param::Maybe(playedTimeMs), Param::Maybe(writer)})
-                           : call.db.Run(kUpdateSave, {player, saveName, Param::Int(version), Param::Blob(*data),
-                                                       Param::Maybe(description), Param::Maybe(playedTimeMs),
-                                                       Param::Maybe(writer)});
+    PgResult written =
+        version == 0
+            ? call.db.Run(kCreateSave, {player, saveName, Param::Blob(*data), Param::Maybe(description),
+                                        Param::Maybe(playedTimeMs), Param::Maybe(writer)})
+            : call.db.Run(kUpdateSave, {player, saveName, Param::Int(version), Param::Blob(*data),
+                                        Param::Maybe(description), Param::Maybe(playedTimeMs), Param::Maybe(writer)});
     if (written.Rows() == 0) {
         // Another commit came first (or the save the client knew is gone): answer what is stored.
         PgResult current = call.db.Run(kGetSave, {player, saveName});
         nlohmann::json stored = current.Rows() > 0 ? SaveJson(name, current, 0)
                                                    : nlohmann::json{{"name", name}, {"version", 0}, {"data", ""}};
-        Response r = Response::Json(409, {{"error", "stale_version"},
-                                          {"message", "the save is at version " + std::to_string(stored["version"].get<std::int64_t>()) +
-                                                          ", not " + std::to_string(version)},
-                                          {"current", stored}});
+        Response r = Response::Json(
+            409, {{"error", "stale_version"},
+                  {"message", "the save is at version " + std::to_string(stored["version"].get<std::int64_t>()) +
+                                  ", not " + std::to_string(version)},
+                  {"current", stored}});
         r.log["error"] = "stale_version";
         return r;
     }

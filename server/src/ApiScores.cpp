@@ -35,11 +35,11 @@ constexpr Sql kRaise{"raise",
 // A score is kept with its board's histogram (score_buckets) in one transaction: the kept score
 // row is locked first, then the buckets lowest first, so two reports never wait on each other in
 // a circle. The time of a score is when it was first reached: an earlier equal score lists first.
-constexpr Sql kLockScore{"lock_score",
-                         "SELECT score FROM scores WHERE leaderboard = $1 AND player_id = $2 FOR UPDATE"};
-constexpr Sql kFirstScore{"first_score",
-                          "INSERT INTO scores(leaderboard, player_id, score, reached_at) VALUES($1, $2, $3::bigint, now()) "
-                          "ON CONFLICT(leaderboard, player_id) DO NOTHING"};
+constexpr Sql kLockScore{"lock_score", "SELECT score FROM scores WHERE leaderboard = $1 AND player_id = $2 FOR UPDATE"};
+constexpr Sql kFirstScore{
+    "first_score",
+    "INSERT INTO scores(leaderboard, player_id, score, reached_at) VALUES($1, $2, $3::bigint, now()) "
+    "ON CONFLICT(leaderboard, player_id) DO NOTHING"};
 constexpr Sql kBetterScore{"better_score",
                            "UPDATE scores SET score = $3::bigint, reached_at = now() "
                            "WHERE leaderboard = $1 AND player_id = $2"};
@@ -116,8 +116,8 @@ Response Api::ListAchievements(Call& call) {
 Response Api::Unlock(Call& call) {
     const AchievementRule& rule = FindAchievement(call.params[0]);
     Fields(ParseJsonObject(call.req.body)).Done();
-    PgResult r = call.db.Run(kUnlock, {Param::Text(call.player), Param::Text(rule.id),
-                                       Param::Int(rule.incremental ? rule.totalSteps : 0)});
+    PgResult r = call.db.Run(
+        kUnlock, {Param::Text(call.player), Param::Text(rule.id), Param::Int(rule.incremental ? rule.totalSteps : 0)});
     return AchievementAnswer(rule, r);
 }
 
@@ -129,8 +129,8 @@ Response Api::Increment(Call& call) {
     fields.Done();
     if (!rule.incremental)
         throw HttpError(422, "not_incremental", "\"" + rule.id + "\" is unlocked, not counted in steps");
-    PgResult r = call.db.Run(kIncrement, {Param::Text(call.player), Param::Text(rule.id), Param::Int(steps),
-                                          Param::Int(rule.totalSteps)});
+    PgResult r = call.db.Run(
+        kIncrement, {Param::Text(call.player), Param::Text(rule.id), Param::Int(steps), Param::Int(rule.totalSteps)});
     return AchievementAnswer(rule, r);
 }
 
@@ -142,8 +142,8 @@ Response Api::Raise(Call& call) {
     fields.Done();
     if (!rule.incremental)
         throw HttpError(422, "not_incremental", "\"" + rule.id + "\" is unlocked, not counted in steps");
-    PgResult r = call.db.Run(kRaise, {Param::Text(call.player), Param::Text(rule.id), Param::Int(steps),
-                                      Param::Int(rule.totalSteps)});
+    PgResult r = call.db.Run(
+        kRaise, {Param::Text(call.player), Param::Text(rule.id), Param::Int(steps), Param::Int(rule.totalSteps)});
     return AchievementAnswer(rule, r);
 }
 
@@ -154,7 +154,8 @@ nlohmann::json Api::Board(PgConnection& db, const LeaderboardRule& board, const 
     if (top > 0) {
         PgResult r = db.Run(kTop, {Param::Text(board.id), Param::Int(top), Param::Text(player)});
         for (int i = 0; i < r.Rows(); ++i)
-            lines.push_back({{"rank", r.Int(i, 2)}, {"name", r.Text(i, 0)}, {"score", r.Int(i, 1)}, {"you", r.Bool(i, 3)}});
+            lines.push_back(
+                {{"rank", r.Int(i, 2)}, {"name", r.Text(i, 0)}, {"score", r.Int(i, 1)}, {"you", r.Bool(i, 3)}});
     }
     PgResult mine = db.Run(kMine, {Param::Text(board.id), Param::Text(player)});
     nlohmann::json me = nullptr;
@@ -209,7 +210,8 @@ Response Api::PostScore(Call& call) {
             return Response::Json(200, {{"leaderboard", board.id}, {"score", score}, {"improved", true}});
         }
         const std::int64_t best = kept.Int(0, 0);
-        if (score <= best) return Response::Json(200, {{"leaderboard", board.id}, {"score", best}, {"improved", false}});
+        if (score <= best)
+            return Response::Json(200, {{"leaderboard", board.id}, {"score", best}, {"improved", false}});
         call.db.Run(kBetterScore, {id, player, Param::Int(score)});
         if (!call.db.Run(kSameBucket, {Param::Int(best), Param::Int(score)}).Bool(0, 0)) {
             call.db.Run(kCountScore, {id, Param::Int(best), Param::Int(-1)});  // the lower bucket first

@@ -34,8 +34,8 @@ bool ReadAchievements(const Json& list, const std::string& where, ServicesConfig
         const std::string kind = value["kind"];
         if (kind == "incremental") {
             rule.incremental = true;
-            if (!value.contains("steps") || !value["steps"].is_number_integer() || value["steps"].get<long long>() < 1 ||
-                value["steps"].get<long long>() > 1000000) {
+            if (!value.contains("steps") || !value["steps"].is_number_integer() ||
+                value["steps"].get<long long>() < 1 || value["steps"].get<long long>() > 1000000) {
                 why = at + ".steps: an incremental achievement needs a whole number of steps from 1 to 1000000";
                 return false;
             }

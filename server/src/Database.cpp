@@ -99,8 +99,7 @@ ConnectionPool::Lease::~Lease() {
 ConnectionPool::Lease ConnectionPool::Acquire(std::chrono::milliseconds wait) {
     {
         std::unique_lock lock(mutex_);
-        const bool ready =
-            freed_.wait_for(lock, wait, [this] { return !idle_.empty() || open_ < size_; });
+        const bool ready = freed_.wait_for(lock, wait, [this] { return !idle_.empty() || open_ < size_; });
         if (!ready) throw DbError("no database connection came free in time", "", false);
         if (!idle_.empty()) {
             auto conn = std::move(idle_.back());

@@ -130,7 +130,7 @@ bool IsValidUtf8(std::string_view text) {
             cp = cp << 6 | (s[i + k] & 0x3F);
         }
         if ((more == 2 && cp < 0x800) || (more == 3 && cp < 0x10000)) return false;  // overlong
-        if (cp >= 0xD800 && cp <= 0xDFFF) return false;                               // surrogate
+        if (cp >= 0xD800 && cp <= 0xDFFF) return false;                              // surrogate
         if (cp > 0x10FFFF) return false;
         i += more + 1;
     }

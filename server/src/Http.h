@@ -18,9 +18,9 @@ struct CaseInsensitiveLess {
 };
 
 struct Request {
-    std::string method;                ///< "GET", "PUT", ...
-    std::string target;                ///< the path as sent, escapes and all (for the log)
-    std::vector<std::string> segments; ///< the decoded path segments ("v1", "saves", "Regolith")
+    std::string method;                 ///< "GET", "PUT", ...
+    std::string target;                 ///< the path as sent, escapes and all (for the log)
+    std::vector<std::string> segments;  ///< the decoded path segments ("v1", "saves", "Regolith")
     std::map<std::string, std::string> query;
     std::map<std::string, std::string, CaseInsensitiveLess> headers;
     std::string body;

@@ -116,14 +116,14 @@ bool HttpServer::Start(std::string& why) {
 
     unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ITC | MHD_USE_ERROR_LOG;
     if (v6) flags |= MHD_USE_IPv6;
-    daemon_ = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &RequestTrampoline, this, MHD_OPTION_EXTERNAL_LOGGER, &LibraryLog, nullptr,
-        MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address), MHD_OPTION_THREAD_POOL_SIZE,
-        static_cast<unsigned int>(options_.threads), MHD_OPTION_NOTIFY_COMPLETED,
-        &CompletedTrampoline, this, MHD_OPTION_CONNECTION_TIMEOUT,
-        static_cast<unsigned int>(60), MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(4000),
-        MHD_OPTION_LISTEN_BACKLOG_SIZE, static_cast<unsigned int>(1024), MHD_OPTION_UNESCAPE_CALLBACK, &KeepEscapes,
-        nullptr, MHD_OPTION_URI_LOG_CALLBACK, &StartTrampoline, this, MHD_OPTION_END);
+    daemon_ =
+        MHD_start_daemon(flags, 0, nullptr, nullptr, &RequestTrampoline, this, MHD_OPTION_EXTERNAL_LOGGER, &LibraryLog,
+                         nullptr, MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
+                         MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(options_.threads),
+                         MHD_OPTION_NOTIFY_COMPLETED, &CompletedTrampoline, this, MHD_OPTION_CONNECTION_TIMEOUT,
+                         static_cast<unsigned int>(60), MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned int>(4000),
+                         MHD_OPTION_LISTEN_BACKLOG_SIZE, static_cast<unsigned int>(1024), MHD_OPTION_UNESCAPE_CALLBACK,
+                         &KeepEscapes, nullptr, MHD_OPTION_URI_LOG_CALLBACK, &StartTrampoline, this, MHD_OPTION_END);
     if (!daemon_) {
         why = "cannot listen on " + options_.host + ":" + port + " (in use, or not an address of this machine)";
         return false;
@@ -175,7 +175,8 @@ int HttpServer::Answer(struct MHD_Connection* connection, Exchange& exchange, Re
     exchange.status = response.status;
     exchange.bytesOut = response.body.size();
     for (auto& [key, value] : response.log.items()) exchange.log[key] = value;
-    MHD_Response* r = MHD_create_response_from_buffer(response.body.size(), response.body.data(), MHD_RESPMEM_MUST_COPY);
+    MHD_Response* r =
+        MHD_create_response_from_buffer(response.body.size(), response.body.data(), MHD_RESPMEM_MUST_COPY);
     if (!r) return MHD_NO;
     MHD_add_response_header(r, "Content-Type", "application/json; charset=utf-8");
     MHD_add_response_header(r, "Cache-Control", "no-store");
@@ -221,7 +222,7 @@ int HttpServer::OnRequest(struct MHD_Connection* connection, const char* url, co
     if (*uploadSize > 0) {
         exchange->bytesIn += *uploadSize;
         if (!exchange->tooLarge) {
-            if (static_cast<long long>(exchange->body.size() + *uploadSize) > options_.maxBody) {
+            if (exchange->body.size() + *uploadSize > static_cast<size_t>(options_.maxBody)) {
                 exchange->tooLarge = true;  // the rest is read and dropped
                 std::string().swap(exchange->body);
             } else {

@@ -72,8 +72,7 @@ std::optional<std::string> Fields::OptionalString(const char* name, size_t maxBy
     if (!v->is_string()) Bad(std::string("\"") + name + "\" must be a string");
     const auto& s = v->get_ref<const std::string&>();
     if (s.find('\0') != std::string::npos) Bad(std::string("\"") + name + "\" holds a NUL character");
-    if (s.size() > maxBytes)
-        Bad(std::string("\"") + name + "\" is longer than " + std::to_string(maxBytes) + " bytes");
+    if (s.size() > maxBytes) Bad(std::string("\"") + name + "\" is longer than " + std::to_string(maxBytes) + " bytes");
     return s;
 }
 

@@ -23,9 +23,8 @@ Bytes Digest(const std::uint8_t* a, size_t aSize, const std::uint8_t* b, size_t 
     Bytes out(32);
     unsigned int length = 0;
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    const bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 &&
-                    EVP_DigestUpdate(ctx, a, aSize) == 1 && EVP_DigestUpdate(ctx, b, bSize) == 1 &&
-                    EVP_DigestFinal_ex(ctx, out.data(), &length) == 1;
+    const bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr) == 1 && EVP_DigestUpdate(ctx, a, aSize) == 1 &&
+                    EVP_DigestUpdate(ctx, b, bSize) == 1 && EVP_DigestFinal_ex(ctx, out.data(), &length) == 1;
     EVP_MD_CTX_free(ctx);
     if (!ok || length != out.size()) throw std::runtime_error("SHA-256 failed");
     return out;

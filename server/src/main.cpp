@@ -113,8 +113,9 @@ int Serve(const Options& options) {
     if (!PrepareDatabase(options, schema)) return 1;
 
     ConnectionPool pool(options.db, options.dbConnections);
-    Api api(config, pool,
-            ApiSettings{options.rate, options.burst, options.addressRate, options.addressBurst, options.linkCodeSeconds});
+    Api api(
+        config, pool,
+        ApiSettings{options.rate, options.burst, options.addressRate, options.addressBurst, options.linkCodeSeconds});
     HttpServer http(HttpServerOptions{options.host, options.port, options.threads, options.maxBody},
                     [&api](const Request& req) { return api.Handle(req); });
     if (!http.Start(why)) {
@@ -140,7 +141,9 @@ int Serve(const Options& options) {
     Log::Info("stopping", {{"signal", signal == SIGTERM ? "SIGTERM" : "SIGINT"}, {"inFlight", http.InFlight()}});
     http.BeginShutdown();
     const bool idle = http.WaitIdle(std::chrono::seconds(options.shutdownSeconds));
-    if (!idle) Log::Warning("stopping", {{"message", "requests still in flight at the timeout"}, {"inFlight", http.InFlight()}});
+    if (!idle)
+        Log::Warning("stopping",
+                     {{"message", "requests still in flight at the timeout"}, {"inFlight", http.InFlight()}});
     http.Stop();
     Log::Info("stopped", {});
     return 0;

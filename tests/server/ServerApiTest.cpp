@@ -10,7 +10,7 @@ using nlohmann::json;
 
 std::string B64(const std::string& text) { return services::Base64Encode(services::Bytes(text.begin(), text.end())); }
 
-constexpr const char* kBronze = "regolith.achievement.tank_killer_bronze";  // incremental, 10 steps
+constexpr const char* kBronze = "regolith.achievement.tank_killer_bronze";                    // incremental, 10 steps
 constexpr const char* kMapClassic = "regolith.achievement.mission_completed_on_map_classic";  // standard
 constexpr const char* kBoard = "regolith.leaderboard.map_classic";
 
@@ -32,8 +32,8 @@ TEST_F(ServerApiTest, ANewPlayerGetsAnIdAndATokenAndOnlyAHashOfTheSecretIsKept) 
     ASSERT_EQ(token.rfind(player + ":", 0), 0u) << token;
     const std::string secret = token.substr(player.size() + 1);
 
-    auto rows = Query(db_, "SELECT encode(salt, 'hex'), encode(hash, 'hex') FROM credentials WHERE player_id = '" +
-                               player + "'");
+    auto rows = Query(
+        db_, "SELECT encode(salt, 'hex'), encode(hash, 'hex') FROM credentials WHERE player_id = '" + player + "'");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0].size(), 32u);  // 16 bytes of salt
     auto dump = Query(db_, "SELECT count(*) FROM credentials WHERE position('" + secret +
@@ -68,7 +68,8 @@ TEST_F(ServerApiTest, ALinkCodeGivesASecondInstallationTheSamePlayerOnce) {
     std::string loose;
     for (char c : typed)
         if (c != '-') loose += static_cast<char>(std::tolower(c));
-    HttpAnswer linked = tablet.Send("POST", "/v1/link", json{{"code", loose}}.dump(), {"Content-Type: application/json"});
+    HttpAnswer linked =
+        tablet.Send("POST", "/v1/link", json{{"code", loose}}.dump(), {"Content-Type: application/json"});
     ASSERT_EQ(linked.status, 200) << linked.body;
     EXPECT_EQ(linked.json["player"], ann.id);
     EXPECT_NE(linked.json["token"], ann.token);
@@ -105,10 +106,11 @@ TEST_F(ServerApiTest, SavesCommitByVersionAndAStaleCommitGetsTheWinner) {
     EXPECT_EQ(none.status, 404);
     EXPECT_EQ(none.json["version"], 0);
 
-    HttpAnswer first =
-        phone->Put("/v1/saves/Regolith",
-                   {{"version", 0}, {"data", B64("{\"updated\":1}")}, {"description", "Level 1"}, {"playedTimeMs", 6000},
-                    {"writer", "phone"}});
+    HttpAnswer first = phone->Put("/v1/saves/Regolith", {{"version", 0},
+                                                         {"data", B64("{\"updated\":1}")},
+                                                         {"description", "Level 1"},
+                                                         {"playedTimeMs", 6000},
+                                                         {"writer", "phone"}});
     ASSERT_EQ(first.status, 200) << first.body;
     EXPECT_EQ(first.json["version"], 1);
     EXPECT_EQ(first.json["writer"], "phone");
@@ -162,8 +164,9 @@ TEST_F(ServerApiTest, AchievementsUnlockAndCountStepsToTheirTotal) {
     HttpAnswer list = phone->Get("/v1/achievements");
     ASSERT_EQ(list.status, 200);
     ASSERT_EQ(list.json["achievements"].size(), 22u);
-    EXPECT_EQ(list.json["achievements"][0], (json{{"id", kBronze}, {"incremental", true}, {"unlocked", false},
-                                                  {"currentSteps", 0}, {"totalSteps", 10}}));
+    EXPECT_EQ(
+        list.json["achievements"][0],
+        (json{{"id", kBronze}, {"incremental", true}, {"unlocked", false}, {"currentSteps", 0}, {"totalSteps", 10}}));
 
     HttpAnswer inc = phone->Post(std::string("/v1/achievements/") + kBronze + "/increment", {{"steps", 4}});
     ASSERT_EQ(inc.status, 200) << inc.body;
@@ -187,7 +190,8 @@ TEST_F(ServerApiTest, AchievementsUnlockAndCountStepsToTheirTotal) {
     EXPECT_EQ(unlockedCount, 2);
     // Another player has none of them.
     auto other = NewPlayerClient("Bob");
-    for (const auto& a : other->Get("/v1/achievements").json["achievements"]) EXPECT_FALSE(a["unlocked"].get<bool>());
+    const HttpAnswer others = other->Get("/v1/achievements");
+    for (const auto& a : others.json["achievements"]) EXPECT_FALSE(a["unlocked"].get<bool>());
 }
 
 TEST_F(ServerApiTest, LeaderboardsKeepTheBestScoreAndRankEqualScoresTogether) {
@@ -244,18 +248,19 @@ TEST_F(ServerApiTest, LeaderboardsKeepTheBestScoreAndRankEqualScoresTogether) {
 // above, at every bucket's edges and for scores that move from one bucket to another.
 TEST_F(ServerApiTest, ARankCountsEveryPlayerAboveOverTheWholeScoreRange) {
     const std::vector<std::vector<std::int64_t>> reports = {
-        {0}, {1}, {255}, {256}, {256}, {257}, {511}, {512}, {513}, {70000}, {70001}, {99999999}, {100000000},
-        {300, 600, 100000},  // climbs over buckets
-        {300, 301},          // climbs inside one
-        {513, 512},          // a worse score changes nothing
+        {0},        {1},   {255},   {256},   {256},      {257},       {511},
+        {512},      {513}, {70000}, {70001}, {99999999}, {100000000}, {300, 600, 100000},  // climbs over buckets
+        {300, 301},                                                                        // climbs inside one
+        {513, 512},  // a worse score changes nothing
     };
     std::vector<std::unique_ptr<HttpClient>> clients;
     std::vector<std::int64_t> best;
     for (size_t i = 0; i < reports.size(); ++i) {
         clients.push_back(NewPlayerClient("P" + std::to_string(i)));
         for (std::int64_t score : reports[i])
-            ASSERT_EQ(clients.back()->Post(std::string("/v1/leaderboards/") + kBoard + "/scores", {{"score", score}}).status,
-                      200);
+            ASSERT_EQ(
+                clients.back()->Post(std::string("/v1/leaderboards/") + kBoard + "/scores", {{"score", score}}).status,
+                200);
         best.push_back(*std::max_element(reports[i].begin(), reports[i].end()));
     }
     for (size_t i = 0; i < clients.size(); ++i) {
@@ -270,15 +275,18 @@ TEST_F(ServerApiTest, ARankCountsEveryPlayerAboveOverTheWholeScoreRange) {
     EXPECT_EQ(histogram[0][0], std::to_string(best.size()));
     EXPECT_GE(std::stoll(histogram[0][1]), 0);
     // Each bucket's count is its scores' count.
-    auto mismatched = Query(db_,
-                            "SELECT b.bucket FROM score_buckets b LEFT JOIN (SELECT score_bucket(score) AS bucket, "
-                            "count(*) AS n FROM scores GROUP BY 1) s USING (bucket) WHERE b.players <> coalesce(s.n, 0)");
+    auto mismatched =
+        Query(db_,
+              "SELECT b.bucket FROM score_buckets b LEFT JOIN (SELECT score_bucket(score) AS bucket, "
+              "count(*) AS n FROM scores GROUP BY 1) s USING (bucket) WHERE b.players <> coalesce(s.n, 0)");
     EXPECT_TRUE(mismatched.empty());
     // Buckets follow the scores' order.
-    auto order = Query(db_, "SELECT bool_and(score_bucket(s) <= score_bucket(s + 1)) FROM generate_series(-70000, 70000) s");
+    auto order =
+        Query(db_, "SELECT bool_and(score_bucket(s) <= score_bucket(s + 1)) FROM generate_series(-70000, 70000) s");
     EXPECT_EQ(order[0][0], "t");
-    auto edges = Query(db_, "SELECT score_bucket(255), score_bucket(256), score_bucket(511), score_bucket(512), "
-                            "score_bucket(-1), score_bucket(9223372036854775807) < score_bucket(-9223372036854775808)");
+    auto edges = Query(db_,
+                       "SELECT score_bucket(255), score_bucket(256), score_bucket(511), score_bucket(512), "
+                       "score_bucket(-1), score_bucket(9223372036854775807) < score_bucket(-9223372036854775808)");
     EXPECT_EQ(edges[0], (std::vector<std::string>{"16639", "16640", "16895", "16896", "16383", "f"}));
 }
 
@@ -286,8 +294,8 @@ TEST_F(ServerApiTest, EveryRequestWritesOneJsonLogLine) {
     auto phone = NewPlayerClient("Ann");
     HttpAnswer a = phone->Send("GET", "/v1/saves/Regolith", "", {"X-Request-Id: trace-42"});
     EXPECT_EQ(a.headers["x-request-id"], "trace-42");
-    ASSERT_TRUE(server_->WaitForLine([](const json& l) { return l.value("id", "") == "trace-42"; },
-                                     std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        server_->WaitForLine([](const json& l) { return l.value("id", "") == "trace-42"; }, std::chrono::seconds(5)));
     for (const json& line : server_->Lines()) {
         ASSERT_FALSE(line.contains("text")) << "not a JSON line: " << line;
         if (line.value("id", "") != "trace-42") continue;

@@ -65,7 +65,9 @@ struct Lane {
         r.body = r.commit ? json{{"version", version}, {"data", B64(r.key)}} : json{{"steps", 1}};
         return r;
     }
-    HttpAnswer Send(HttpClient& c, const Request& r) { return r.commit ? c.Put(r.path, r.body, r.key) : c.Post(r.path, r.body, r.key); }
+    HttpAnswer Send(HttpClient& c, const Request& r) {
+        return r.commit ? c.Put(r.path, r.body, r.key) : c.Post(r.path, r.body, r.key);
+    }
     void Answered(const Request& r, const HttpAnswer& a) {
         if (r.commit) {
             version = a.json["version"];
@@ -86,7 +88,12 @@ TEST_F(ServerLifecycleTest, KilledInTheMiddleOfCommitsItLosesNothingAnsweredAndC
     const TestPlayer ann = MakePlayer(client, "Ann");
     client.SetToken(ann.token);
     std::vector<Lane> lanes;
-    for (size_t i = 0; i < kCounted.size(); ++i) lanes.push_back(Lane{"Slot " + std::to_string(i), kCounted[i]});
+    for (size_t i = 0; i < kCounted.size(); ++i) {
+        Lane lane;
+        lane.save = "Slot " + std::to_string(i);
+        lane.achievement = kCounted[i];
+        lanes.push_back(std::move(lane));
+    }
     std::mt19937 random(12345);
     constexpr int kRounds = 100;
 
@@ -120,7 +127,9 @@ TEST_F(ServerLifecycleTest, KilledInTheMiddleOfCommitsItLosesNothingAnsweredAndC
             const std::int64_t stored = save.status == 404 ? 0 : save.json.value("version", std::int64_t{-1});
             ASSERT_TRUE(save.status == 200 || save.status == 404) << save.body;
             if (stored == lane.version) {
-                if (stored > 0) EXPECT_EQ(save.json["data"], lane.committed[stored]) << lane.save << " round " << round;
+                if (stored > 0) {
+                    EXPECT_EQ(save.json["data"], lane.committed[stored]) << lane.save << " round " << round;
+                }
             } else {
                 ASSERT_EQ(stored, lane.version + 1) << lane.save << " round " << round;
                 ASSERT_TRUE(lane.pending && lane.pending->commit) << lane.save << " round " << round;
@@ -138,11 +147,15 @@ TEST_F(ServerLifecycleTest, KilledInTheMiddleOfCommitsItLosesNothingAnsweredAndC
 
     HttpAnswer achievements = client.Get("/v1/achievements");
     for (Lane& lane : lanes) {
-        for (const json& a : achievements.json["achievements"])
-            if (a["id"] == lane.achievement) EXPECT_EQ(a["currentSteps"], lane.counted) << lane.achievement;
+        for (const json& a : achievements.json["achievements"]) {
+            if (a["id"] == lane.achievement) {
+                EXPECT_EQ(a["currentSteps"], lane.counted) << lane.achievement;
+            }
+        }
         HttpAnswer history = client.Get("/v1/saves/" + Escape(lane.save) + "/history");
         ASSERT_EQ(history.status, 200);
-        for (const json& v : history.json["versions"]) EXPECT_EQ(v["data"], lane.committed[v["version"]]) << v["version"];
+        for (const json& v : history.json["versions"])
+            EXPECT_EQ(v["data"], lane.committed[v["version"]]) << v["version"];
         EXPECT_EQ(history.json["versions"].back()["version"], lane.version);
         EXPECT_GT(lane.version + lane.counted, kRounds) << "the client hardly got a request through";
         ASSERT_LT(lane.counted, 1000) << "the achievement reached its total: the count no longer shows doubles";
@@ -200,8 +213,8 @@ TEST_F(ServerLifecycleTest, SigtermLetsTheRequestInFlightFinishThenExits) {
     ASSERT_TRUE(server.WaitForLine([](const json&) { return true; }, std::chrono::seconds(1)));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     server.Signal(SIGTERM);
-    ASSERT_TRUE(server.WaitForLine([](const json& l) { return l.value("event", "") == "stopping"; },
-                                   std::chrono::seconds(5)));
+    ASSERT_TRUE(
+        server.WaitForLine([](const json& l) { return l.value("event", "") == "stopping"; }, std::chrono::seconds(5)));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(server.Running()) << "it stopped with a request in flight";
     EXPECT_LT(Connect(server.Port()), 0) << "it still takes new connections while stopping";

@@ -12,7 +12,7 @@ using nlohmann::json;
 
 std::string B64(const std::string& text) { return services::Base64Encode(services::Bytes(text.begin(), text.end())); }
 
-constexpr const char* kBronze = "regolith.achievement.tank_killer_bronze";  // incremental, 10 steps
+constexpr const char* kBronze = "regolith.achievement.tank_killer_bronze";      // incremental, 10 steps
 constexpr const char* kPlatinum = "regolith.achievement.tank_killer_platinum";  // incremental, 1000 steps
 constexpr const char* kMapClassic = "regolith.achievement.mission_completed_on_map_classic";
 constexpr const char* kBoard = "regolith.leaderboard.map_classic";
@@ -39,12 +39,12 @@ protected:
 TEST_F(ServerRefusalTest, NoTokenOrAWrongOneIs401) {
     const std::string otherSecret(64, 'a');
     const std::vector<std::string> cases = {
-        "",                                           // no header at all
-        "Authorization: Basic YW5uOnNlY3JldA==",      // another scheme
-        "Authorization: Bearer",                      // no token
-        "Authorization: Bearer " + ann_.id,           // no secret
-        "Authorization: Bearer " + ann_.id + ":" + otherSecret,            // a wrong secret
-        "Authorization: Bearer " + ann_.id + ":" + ann_.token.substr(33, 63),  // a secret cut short
+        "",                                                                             // no header at all
+        "Authorization: Basic YW5uOnNlY3JldA==",                                        // another scheme
+        "Authorization: Bearer",                                                        // no token
+        "Authorization: Bearer " + ann_.id,                                             // no secret
+        "Authorization: Bearer " + ann_.id + ":" + otherSecret,                         // a wrong secret
+        "Authorization: Bearer " + ann_.id + ":" + ann_.token.substr(33, 63),           // a secret cut short
         "Authorization: Bearer " + std::string(32, 'b') + ":" + ann_.token.substr(33),  // another player's id
         "Authorization: Bearer " + ann_.token + "' OR '1'='1",
     };
@@ -52,13 +52,13 @@ TEST_F(ServerRefusalTest, NoTokenOrAWrongOneIs401) {
     for (const std::string& header : cases) {
         std::vector<std::string> headers = {"Content-Type: application/json", "Idempotency-Key: " + NewKey()};
         if (!header.empty()) headers.push_back(header);
-        HttpAnswer put = anonymous.Send("PUT", "/v1/saves/Regolith",
-                                        json{{"version", 1}, {"data", B64("stolen")}}.dump(), headers);
+        HttpAnswer put =
+            anonymous.Send("PUT", "/v1/saves/Regolith", json{{"version", 1}, {"data", B64("stolen")}}.dump(), headers);
         EXPECT_EQ(put.status, 401) << header << ": " << put.body;
         EXPECT_EQ(put.json["error"], "unauthorized") << header;
         EXPECT_EQ(put.headers["www-authenticate"], "Bearer");
-        HttpAnswer get = anonymous.Send("GET", "/v1/achievements", "", header.empty() ? std::vector<std::string>{}
-                                                                                       : std::vector<std::string>{header});
+        HttpAnswer get = anonymous.Send("GET", "/v1/achievements", "",
+                                        header.empty() ? std::vector<std::string>{} : std::vector<std::string>{header});
         EXPECT_EQ(get.status, 401) << header;
     }
     ExpectSaveUntouched();
@@ -88,16 +88,17 @@ TEST_F(ServerRefusalTest, ABodyOverTheLimitIs413) {
     EXPECT_EQ(sized.status, 413) << sized.body << sized.error;
     EXPECT_EQ(sized.json["error"], "body_too_large");
     // Sent in chunks, with no length up front: refused once it passes the limit.
-    HttpAnswer chunked = phone_->Send("PUT", "/v1/saves/Regolith", big,
-                                      {"Content-Type: application/json", "Idempotency-Key: " + NewKey(),
-                                       "Transfer-Encoding: chunked"});
+    HttpAnswer chunked =
+        phone_->Send("PUT", "/v1/saves/Regolith", big,
+                     {"Content-Type: application/json", "Idempotency-Key: " + NewKey(), "Transfer-Encoding: chunked"});
     EXPECT_EQ(chunked.status, 413) << chunked.body << chunked.error;
     ExpectSaveUntouched();
     // Just under the limit is taken.
     const std::string fits = json{{"version", 1}, {"data", B64(std::string(700000, 'x'))}}.dump();
     ASSERT_LT(fits.size(), 1u << 20);
-    EXPECT_EQ(phone_->Send("PUT", "/v1/saves/Regolith", fits,
-                           {"Content-Type: application/json", "Idempotency-Key: " + NewKey()})
+    EXPECT_EQ(phone_
+                  ->Send("PUT", "/v1/saves/Regolith", fits,
+                         {"Content-Type: application/json", "Idempotency-Key: " + NewKey()})
                   .status,
               200);
 }
@@ -147,8 +148,9 @@ TEST_F(ServerRefusalTest, MalformedOrInvalidBodiesAre400WithTheReason) {
         EXPECT_EQ(a.status, 400) << body << ": " << a.body;
     }
     EXPECT_EQ(Query(db_, "SELECT count(*) FROM achievements")[0][0], "0");
-    EXPECT_EQ(phone_->Send("PUT", "/v1/saves/Regolith", "{\"version\": 1, \"data\": \"\"}",
-                           {"Content-Type: text/plain", "Idempotency-Key: " + NewKey()})
+    EXPECT_EQ(phone_
+                  ->Send("PUT", "/v1/saves/Regolith", "{\"version\": 1, \"data\": \"\"}",
+                         {"Content-Type: text/plain", "Idempotency-Key: " + NewKey()})
                   .status,
               415);
 }
@@ -184,8 +186,9 @@ TEST_F(ServerRefusalTest, UnknownPathsMethodsIdsAndMissingKeysAreRefused) {
         EXPECT_EQ(a.status, c.status) << c.method << " " << c.path << ": " << a.body;
         EXPECT_EQ(a.json["error"], c.error) << c.method << " " << c.path << ": " << a.body;
     }
-    HttpAnswer invalidKey = phone_->Send("PUT", "/v1/saves/Regolith", "{\"version\":1,\"data\":\"\"}",
-                                         {"Content-Type: application/json", "Idempotency-Key: " + std::string(101, 'k')});
+    HttpAnswer invalidKey =
+        phone_->Send("PUT", "/v1/saves/Regolith", "{\"version\":1,\"data\":\"\"}",
+                     {"Content-Type: application/json", "Idempotency-Key: " + std::string(101, 'k')});
     EXPECT_EQ(invalidKey.status, 400);
     ExpectSaveUntouched();
     EXPECT_EQ(Query(db_, "SELECT count(*) FROM scores")[0][0], "0");
@@ -262,17 +265,10 @@ TEST_F(ServerRefusalTest, ARepeatedRequestIdIsAppliedOnce) {
 
 TEST_F(ServerRefusalTest, NamesAreKeptAsLiteralTextAndBrokenOnesRefused) {
     const std::vector<std::string> literal = {
-        "it's",
-        "\"quoted\"",
-        "Robert'); DROP TABLE saves; --",
-        "x' OR '1'='1",
-        "$1",
-        "back\\slash",
-        "a/b",
-        "100% sure",
-        "Zażółć gęślą jaźń",
-        "لعبة",
-        "🚀 moon",
+        "it's",         "\"quoted\"", "Robert'); DROP TABLE saves; --",
+        "x' OR '1'='1", "$1",         "back\\slash",
+        "a/b",          "100% sure",  "Zażółć gęślą jaźń",
+        "لعبة",         "🚀 moon",
     };
     for (const std::string& name : literal) {
         HttpAnswer put = phone_->Put("/v1/saves/" + Escape(name), {{"version", 0}, {"data", B64(name)}});

@@ -146,8 +146,15 @@ ServerProcess::~ServerProcess() { Kill(); }
     }
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) return ::testing::AssertionFailure() << "pipe failed";
-    std::vector<std::string> argv = {REGOLITH_SERVICES_EXECUTABLE, "--listen", "127.0.0.1:0", "--db", conninfo_,
-                                     "--config", ConfigPath(), "--db-wait", "0"};
+    std::vector<std::string> argv = {REGOLITH_SERVICES_EXECUTABLE,
+                                     "--listen",
+                                     "127.0.0.1:0",
+                                     "--db",
+                                     conninfo_,
+                                     "--config",
+                                     ConfigPath(),
+                                     "--db-wait",
+                                     "0"};
     argv.insert(argv.end(), args_.begin(), args_.end());
     // Built before the fork: the child of a threaded process may not allocate.
     std::vector<char*> raw;
@@ -377,8 +384,8 @@ std::string Escape(const std::string& text) {
 }
 
 TestPlayer MakePlayer(HttpClient& client, const std::string& name) {
-    HttpAnswer a = client.Send("POST", "/v1/players", nlohmann::json{{"name", name}}.dump(),
-                               {"Content-Type: application/json"});
+    HttpAnswer a =
+        client.Send("POST", "/v1/players", nlohmann::json{{"name", name}}.dump(), {"Content-Type: application/json"});
     EXPECT_EQ(a.status, 201) << a.body << a.error;
     if (a.status != 201) return {};
     return TestPlayer{a.json["player"], a.json["token"]};

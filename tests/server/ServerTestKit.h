@@ -3,8 +3,8 @@
 // test program starts when run by hand), a fresh database a test, the server started as its own
 // process against it, and an HTTP client (libcurl) that speaks to it.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/types.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <condition_variable>
@@ -36,10 +36,9 @@ private:
     std::string ownState_;  // set when this process started the cluster itself
 };
 
-#define REQUIRE_POSTGRES()                                              \
-    do {                                                                \
-        if (!::server_tests::Postgres::Get().Available())               \
-            GTEST_SKIP() << ::server_tests::Postgres::Get().Why();      \
+#define REQUIRE_POSTGRES()                                                                                       \
+    do {                                                                                                         \
+        if (!::server_tests::Postgres::Get().Available()) GTEST_SKIP() << ::server_tests::Postgres::Get().Why(); \
     } while (0)
 
 /// SQL straight to a database, for what a test checks behind the server's back. Values are
@@ -89,7 +88,7 @@ private:
 struct HttpAnswer {
     long status = 0;  ///< 0: no answer (ERROR says why)
     std::string body;
-    nlohmann::json json;  ///< the body parsed (null when it is not JSON)
+    nlohmann::json json;                         ///< the body parsed (null when it is not JSON)
     std::map<std::string, std::string> headers;  ///< lower-case names
     std::string error;
 };
