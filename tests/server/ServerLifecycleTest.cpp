@@ -235,9 +235,10 @@ TEST_F(ServerLifecycleTest, SigtermLetsTheRequestInFlightFinishThenExits) {
 TEST_F(ServerLifecycleTest, TheSchemaIsMadeInNumberedStepsOnceEvenByTwoServersAtOnce) {
     ServerProcess first(db_);
     ServerProcess second(db_);
-    std::thread other([&] { EXPECT_TRUE(second.Start()); });
-    ASSERT_TRUE(first.Start());
-    other.join();
+    first.Launch();
+    second.Launch();
+    ASSERT_TRUE(first.WaitListening());
+    ASSERT_TRUE(second.WaitListening());
     auto steps = Query(db_, "SELECT version FROM schema_version ORDER BY version");
     ASSERT_EQ(steps.size(), 6u);
     for (size_t i = 0; i < steps.size(); ++i) EXPECT_EQ(steps[i][0], std::to_string(i + 1));

@@ -5,6 +5,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +138,11 @@ ServerProcess::ServerProcess(std::string conninfo, std::vector<std::string> args
 ServerProcess::~ServerProcess() { Kill(); }
 
 ::testing::AssertionResult ServerProcess::Start() {
+    Launch();
+    return WaitListening();
+}
+
+void ServerProcess::Launch() {
     Kill();
     {
         std::lock_guard lock(mutex_);
@@ -145,7 +151,10 @@ ServerProcess::~ServerProcess() { Kill(); }
         exitStatus_ = -1;
     }
     int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return ::testing::AssertionFailure() << "pipe failed";
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return;
+    }
     std::vector<std::string> argv = {REGOLITH_SERVICES_EXECUTABLE,
                                      "--listen",
                                      "127.0.0.1:0",
@@ -160,8 +169,11 @@ ServerProcess::~ServerProcess() { Kill(); }
     std::vector<char*> raw;
     for (auto& a : argv) raw.push_back(a.data());
     raw.push_back(nullptr);
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);  // the parent died before the line above
         dup2(out[1], STDOUT_FILENO);
         dup2(out[1], STDERR_FILENO);
         execv(raw[0], raw.data());
@@ -169,6 +181,9 @@ ServerProcess::~ServerProcess() { Kill(); }
     }
     close(out[1]);
     reader_ = std::thread([this, fd = out[0]] { ReadLines(fd); });
+}
+
+::testing::AssertionResult ServerProcess::WaitListening() {
     nlohmann::json listening;
     const bool up = WaitForLine(
         [&](const nlohmann::json& line) {

@@ -45,7 +45,8 @@ private:
 /// returned as text; NULL as "<null>".
 std::vector<std::vector<std::string>> Query(const std::string& conninfo, const std::string& sql);
 
-/// The server as its own process, its log lines collected as they come.
+/// The server as its own process, its log lines collected as they come. It dies with the thread
+/// that started it (a test that crashes leaves no server behind).
 class ServerProcess {
 public:
     ServerProcess(std::string conninfo, std::vector<std::string> args = {});
@@ -56,6 +57,9 @@ public:
     /// Starts it on a free port and waits for its "listening" line; false (with the log in the
     /// failure message) when it exits or stays silent instead.
     ::testing::AssertionResult Start();
+    /// Start in two halves, to start several servers at once: the process, then its "listening".
+    void Launch();
+    ::testing::AssertionResult WaitListening();
     int Port() const { return port_; }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     pid_t Pid() const { return pid_; }
