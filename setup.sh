@@ -9,10 +9,13 @@ packages=(
   libfribidi-dev libbox2d-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev
+  libmicrohttpd-dev libpq-dev libssl-dev postgresql libcurl4-openssl-dev
   fonts-dejavu-core
   python3
 )
 
+# The game services server (server/) serves HTTP with libmicrohttpd and keeps its data in
+# PostgreSQL through libpq; its tests run a throw-away PostgreSQL server and speak to it with libcurl.
 # CI also checks the desktop files and the Debian package (lintian; installed, started from its
 # menu entry under Xvfb with dex, and removed), and fuzzes the loaders with clang's libFuzzer:
 # `setup.sh --ci` adds those tools.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # clang-tidy's bug-finding checks and the static analyzer (.clang-tidy at the root) over the game's
-# sources in src/, headers of src/ included; any finding fails.
+# sources in src/ and the services server's in server/src/, their headers included; any finding
+# fails.
 #
 # Cost: the whole of src/ is about 15 minutes of CPU (8 minutes on 2 cores, measured on the
 # development machine), too much for every run of a CI that must stay under 45 minutes on 2 cores.
