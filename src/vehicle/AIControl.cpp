@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -104,6 +105,12 @@ namespace {
 
 constexpr float kShotHalfHeight = 0.1f;
 
+// An attacker flying about: where it is, how fast it moves and how that changes.
+struct Flyer {
+    AIControl::Box box;
+    engine::Vec2 v, a;
+};
+
 // What the vehicle knows of itself and its course in one look.
 struct Sight {
     AIControl::Box self;  // its own box in the world
@@ -120,7 +127,9 @@ struct Sight {
     float dt = 0.0f;              // since the last look
     engine::Vec2 frontAt, topAt;  // the muzzles
     bool grounded = false;
+    float gunReadyIn = 0.0f;  // real seconds until the gun may fire (huge while it is too hot)
     int enemyShotLayer = -1;
+    std::vector<Flyer> flyers;  // attackers flying about near it
 };
 
 // A thing at wheel level that the vehicle closes on.
@@ -196,6 +205,25 @@ std::vector<Coming> MergeAhead(const Sight& s, std::vector<Coming> ahead) {
     return merged;
 }
 
+// Whether a jump taken now keeps the vehicle clear of every flyer until it lands (each one
+// followed along its present course, its turn included).
+bool FlightClear(const Sight& s) {
+    if (s.flyers.empty() || !(s.gravity > 0.0f)) return true;
+    constexpr float kMargin = 0.3f, kMostTurn = 10.0f, kStep = 0.04f;
+    const float flight = 2.0f * s.jumpSpeed / s.gravity;
+    for (const Flyer& f : s.flyers) {
+        const engine::Vec2 a{std::clamp(f.a.x, -kMostTurn, kMostTurn), std::clamp(f.a.y, -kMostTurn, kMostTurn)};
+        for (float t = 0.0f; t <= flight; t += kStep) {
+            const float rise = s.jumpSpeed * t - 0.5f * s.gravity * t * t;
+            const float dx = f.v.x * t + 0.5f * a.x * t * t - s.vx * t, dy = f.v.y * t + 0.5f * a.y * t * t - rise;
+            if (f.box.x0 + dx < s.self.x1 + kMargin && f.box.x1 + dx > s.self.x0 - kMargin &&
+                f.box.y0 + dy < s.self.y1 + kMargin && f.box.y1 + dy > s.self.y0 - kMargin)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Whether the vehicle on the ground jumps now for what comes ahead and behind.
 bool WantsJump(const Sight& s, const std::vector<Coming>& ahead, const std::vector<Coming>& behind) {
     auto wants = [&](const Coming& a, float gap) {
@@ -203,7 +231,13 @@ bool WantsJump(const Sight& s, const std::vector<Coming>& ahead, const std::vect
         if (!JumpWindowFor(s, a, lo, hi)) return false;
         // A target the gun can reach is jumped as late as is safe: it may be shot first.
         const float at = lo > hi ? lo : (a.shootable ? lo + 0.25f * (hi - lo) : 0.5f * (lo + hi));
-        return gap >= -0.2f && gap <= at + a.closing * s.dt;
+        if (gap < -0.2f) return false;
+        // With an attacker flying about, the jump is taken at the first safe moment at which it
+        // keeps clear of it (when none does, at the usual moment).
+        if (!s.flyers.empty() && !a.shootable && lo <= hi && gap <= lo + 0.62f * (hi - lo) + a.closing * s.dt &&
+            FlightClear(s))
+            return true;
+        return gap <= at + a.closing * s.dt;
     };
     // Only the nearest thing ahead counts: the ones after it are jumped after it.
     const std::vector<Coming> merged = MergeAhead(s, ahead);
@@ -239,6 +273,9 @@ AIControl::Plan AIControl::Look() {
     s.range = c->m_ProjectileRange;
     s.shotSpeed = std::max(c->m_ProjectileForce, 1.0f);
     s.grounded = c->m_Grounded;
+    s.gunReadyIn = c->gunTemperature >= c->maxGunTemperature
+                       ? 1e9f
+                       : std::max(c->lastShootTime + c->fireRate - time().Real(), 0.0f);
     const engine::GameObject* front = c->m_FrontMuzzle.get();
     const engine::GameObject* top = c->m_TopMuzzle.get();
     s.frontAt = front ? front->transform().position().xy() : engine::Vec2{s.self.x1, s.at.y};
@@ -247,7 +284,7 @@ AIControl::Plan AIControl::Look() {
     s.enemyShotLayer = layers.IndexOf("EnemyShot");
     const std::uint32_t mask = layers.Mask({"Enemy", "EnemyShot"});
 
-    std::unordered_map<const engine::GameObject*, float> seen;
+    std::unordered_map<const engine::GameObject*, Track> seen;
     std::unordered_set<const engine::GameObject*> done;
     std::vector<Coming> ahead, behind;
     for (engine::Collider2D* col : physics->OverlapCircleAll(s.at, kLookRadius, mask)) {
@@ -258,14 +295,20 @@ AIControl::Plan AIControl::Look() {
         if (!BoxOf(*col, b)) continue;
         // How fast it moves in the world: from where it was last step, else from its body, else
         // it lies on the course.
-        const float x = 0.5f * (b.x0 + b.x1);
+        const float x = 0.5f * (b.x0 + b.x1), y = 0.5f * (b.y0 + b.y1);
         float v = -s.course;
-        if (auto it = lastX_.find(&thing); it != lastX_.end())
-            v = (x - it->second) / s.dt;
-        else if (const engine::Rigidbody2D* rb = col->attachedRigidbody())
-            v = rb->velocity().x;
-        seen[&thing] = x;
+        Track track{x, y, v, 0.0f, false};
+        engine::Vec2 accel{0.0f, 0.0f};
+        if (auto it = tracks_.find(&thing); it != tracks_.end()) {
+            v = track.vx = (x - it->second.x) / s.dt;
+            track.vy = (y - it->second.y) / s.dt;
+            track.moving = true;
+            if (it->second.moving) accel = {(track.vx - it->second.vx) / s.dt, (track.vy - it->second.vy) / s.dt};
+        } else if (const engine::Rigidbody2D* rb = col->attachedRigidbody()) {
+            v = track.vx = rb->velocity().x;
+        }
         if (!done.insert(&thing).second) continue;  // one plan per thing (its first collider)
+        seen[&thing] = track;
 
         const bool shell = thing.layer == s.enemyShotLayer;
         const bool target = thing.name != "Crater" && (thing.CompareTag("AITarget") || shell);
@@ -275,16 +318,27 @@ AIControl::Plan AIControl::Look() {
         // What would run into the vehicle at wheel level is jumped; a shell in the gun's line is
         // shot down rather than jumped.
         const bool low = b.y0 < s.self.y1 - 0.1f && b.y1 > s.self.y0 + 0.02f;
+        // An attacker flying about above (under its own power: things that fall are left to the
+        // rest of the plan) is kept out of the way of the vehicle's jumps.
+        const engine::Rigidbody2D* flies = col->attachedRigidbody();
+        if (!low && !shell && track.moving && b.y0 >= s.self.y1 - 0.1f && flies &&
+            (flies->bodyType() == engine::RigidbodyType2D::Kinematic || flies->gravityScale() == 0.0f) &&
+            (std::abs(track.vx + s.course) > 0.5f || std::abs(track.vy) > 0.1f))
+            s.flyers.push_back({b, {track.vx, track.vy}, accel});
         if (!low) continue;
         const bool inLine = b.y0 <= s.frontAt.y + kShotHalfHeight && b.y1 >= s.frontAt.y - kShotHalfHeight;
-        const bool shotDown = shell && inLine && s.grounded;
+        // Only while the gun can fire before the shell arrives: one that comes in while the gun
+        // waits or is too hot is jumped instead.
+        const float closing = s.vx - v;
+        const bool gunInTime = s.gunReadyIn + 2.0f * s.dt < (b.x0 - s.frontAt.x) / std::max(closing, 0.1f);
+        const bool shotDown = shell && inLine && s.grounded && gunInTime;
         if (b.x0 >= s.self.x1 - 0.2f && !shotDown)
             ahead.push_back({b, s.vx - v, target && inLine});
         else if (b.x1 <= s.self.x0 + 0.2f && thing.CompareTag("Enemy"))
             behind.push_back({b, v - s.vx, false});
     }
     if (s.grounded && WantsJump(s, ahead, behind)) plan.jump = true;
-    lastX_ = std::move(seen);
+    tracks_ = std::move(seen);
     return plan;
 }
 

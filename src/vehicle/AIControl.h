@@ -85,6 +85,12 @@ private:
     Box OwnBox();
     Box own_;  // the vehicle's solid colliders, relative to its root
     bool ownKnown_ = false;
-    std::unordered_map<const engine::GameObject*, float> lastX_;  // things seen last step
+    /// Where a thing seen last step was and how it moved.
+    struct Track {
+        float x = 0.0f, y = 0.0f;    // its centre
+        float vx = 0.0f, vy = 0.0f;  // its speed, when it was seen the step before too
+        bool moving = false;
+    };
+    std::unordered_map<const engine::GameObject*, Track> tracks_;  // things seen last step
     float lastStepTime_ = -1.0f;
 };
