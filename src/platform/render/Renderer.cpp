@@ -580,8 +580,19 @@ void Renderer::DrawFrame() {
     Viewport vp = viewport();
     SDL_RenderSetClipRect(s.renderer, nullptr);
     if (vp.width != width() || vp.height != height()) {
-        SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(s.renderer);  // the bars
+        if (OwnBlends(s)) {
+            // The bars only: the picture between them is filled next.
+            SDL_RenderFlush(s.renderer);
+            const Uint32 black = SDL_MapRGBA(s.surface->format, 0, 0, 0, 255);
+            const int w = width(), h = height();
+            detail::FillOpaque(s.surface, SDL_Rect{0, 0, w, vp.y}, black);
+            detail::FillOpaque(s.surface, SDL_Rect{0, vp.y + vp.height, w, h - vp.y - vp.height}, black);
+            detail::FillOpaque(s.surface, SDL_Rect{0, vp.y, vp.x, vp.height}, black);
+            detail::FillOpaque(s.surface, SDL_Rect{vp.x + vp.width, vp.y, w - vp.x - vp.width, vp.height}, black);
+        } else {
+            SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(s.renderer);  // the bars
+        }
     }
 
     Camera* cam = s.camera.get();
@@ -594,10 +605,16 @@ void Renderer::DrawFrame() {
     SDL_RenderSetClipRect(s.renderer, &clip);
     Color sky = cam ? cam->backgroundColor : Color::Black();
     SDL_Color c = ToSdl(sky);
-    SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);  // an opaque fill needs no blending
-    SDL_RenderFillRect(s.renderer, &clip);
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    if (OwnBlends(s)) {
+        // Filled with ordinary writes, so that the picture stays in the caches for the blends.
+        SDL_RenderFlush(s.renderer);
+        detail::FillOpaque(s.surface, clip, SDL_MapRGBA(s.surface->format, c.r, c.g, c.b, 255));
+    } else {
+        SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
+        SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);  // an opaque fill needs no blending
+        SDL_RenderFillRect(s.renderer, &clip);
+        SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    }
 
     DrawWorld();
     DrawWorldLabels();

@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -380,6 +381,55 @@ TEST_P(BlendPaths, AFillBlendsAsSdlsRendererFills) {
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(ours);
         SDL_FreeSurface(sdl);
+    }
+}
+
+// An opaque fill, as the sky and the letterbox bars are filled, sets the same pixels as SDL's own
+// fill to the bit, at any place and width (the rows are written four pixels at a time).
+TEST(OpaqueFill, SetsThePixelsSdlsFillSets) {
+    const SDL_Rect rects[] = {{0, 0, 37, 11}, {1, 2, 30, 7}, {3, 0, 1, 11}, {-5, -2, 20, 40}, {36, 10, 9, 9}};
+    for (const SDL_Rect& rect : rects) {
+        SDL_Surface* ours = Pattern(37, 11, 5);
+        SDL_Surface* sdl = SDL_ConvertSurfaceFormat(ours, SDL_PIXELFORMAT_ARGB8888, 0);
+        const Uint32 pixel = SDL_MapRGBA(ours->format, 27, 42, 74, 255);
+        engine::detail::FillOpaque(ours, rect, pixel);
+        SDL_Rect r = rect;
+        SDL_FillRect(sdl, &r, pixel);
+        EXPECT_EQ(std::memcmp(ours->pixels, sdl->pixels, static_cast<size_t>(ours->pitch) * ours->h), 0)
+            << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(sdl);
+    }
+}
+
+// The sky and the bars of a letterboxed picture come out the same whether our fill or SDL's
+// renderer draws them, byte for byte.
+TEST(OpaqueFill, TheSkyAndTheBarsAreTheSameAsSdlsRendererDrawsThem) {
+    auto e = testing_support::MakeEngine();
+    auto scene = testing_support::MakeTemplate(*e, R"({"version": 1, "objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#1b2a4a"}]}]})");
+    ASSERT_NE(scene, nullptr);
+    e->LoadScene(*scene);
+    e->RunFrames(1);
+    auto* renderer = e->GetSystem<Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    auto packed = [](engine::Color c) {
+        using engine::Color;
+        return (std::uint32_t{Color::To8(c.a)} << 24) | (std::uint32_t{Color::To8(c.r)} << 16) |
+               (std::uint32_t{Color::To8(c.g)} << 8) | Color::To8(c.b);
+    };
+    for (auto [w, h] : {std::pair{320, 180}, std::pair{333, 150}, std::pair{250, 200}}) {
+        renderer->Resize(w, h);
+        renderer->SetOwnBlends(true);
+        renderer->DrawFrame();
+        std::vector<std::uint32_t> ours, sdl;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) ours.push_back(packed(renderer->PixelAt(x, y)));
+        renderer->SetOwnBlends(false);
+        renderer->DrawFrame();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) sdl.push_back(packed(renderer->PixelAt(x, y)));
+        EXPECT_EQ(ours, sdl) << w << "x" << h;
     }
 }
 
