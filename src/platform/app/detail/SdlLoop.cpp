@@ -12,6 +12,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace engine::detail {
 
@@ -116,12 +118,10 @@ bool HandleEvent(const SDL_Event& e, const EventTargets& t) {
     return true;
 }
 
-// Never faster than the display: with vsync showing the frame waited for it; a frame done in
-// well under a refresh means it did not (no vsync, or a display that does not pace, as a
-// virtual one), and the loop waits out the rest itself. SPENT: the frame's seconds so far.
-void WaitForTheDisplay(const Renderer& renderer, double spent, double period) {
-    if ((!renderer.vsync() || spent < 0.75 * period) && spent < period)
-        SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+// Sleeps for what PACER says is left of the frame.
+void WaitForTheDisplay(FramePacer& pacer, const Renderer& renderer, double frameStart, double now, double period) {
+    const double left = pacer.Left(frameStart, now, period, renderer.vsync());
+    if (left > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 // With the game controllers open, SCENE loaded and run frame by frame until the window closes,
@@ -139,6 +139,7 @@ void RunFrames(Engine& engine, const ObjectTemplate& scene, Renderer& renderer, 
     const Uint64 started = last;
     bool running = true;
     long long frame = 0;
+    FramePacer pacer;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -152,7 +153,9 @@ void RunFrames(Engine& engine, const ObjectTemplate& scene, Renderer& renderer, 
         afterFrame();
         if (engine.app().QuitRequested()) running = false;
         if (options.frames && frame >= *options.frames) running = false;
-        if (running) WaitForTheDisplay(renderer, static_cast<double>(SDL_GetPerformanceCounter() - now) / freq, period);
+        if (running)
+            WaitForTheDisplay(pacer, renderer, static_cast<double>(now) / freq,
+                              static_cast<double>(SDL_GetPerformanceCounter()) / freq, period);
     }
     const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
     if (seconds > 0.0)
@@ -160,6 +163,15 @@ void RunFrames(Engine& engine, const ObjectTemplate& scene, Renderer& renderer, 
 }
 
 }  // namespace
+
+double FramePacer::Left(double frameStart, double now, double period, bool vsync) {
+    due_ = due_ > 0.0 ? due_ + period : frameStart + period;
+    if ((vsync && now - frameStart >= 0.75 * period) || now - due_ > period || due_ - now > 2.0 * period) {
+        due_ = now;  // showing it waited for the display, or the loop fell behind: counted from now
+        return 0.0;
+    }
+    return std::max(0.0, due_ - now);
+}
 
 int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOptions& options,
                const std::function<void(long long)>& beforeFrame, const std::function<void()>& afterFrame) {
