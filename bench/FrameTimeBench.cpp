@@ -6,6 +6,11 @@
 // a label's text laid out), how many pictures were rasterised and let go over the run, and
 // the most and the last that the sprite pictures held (MB). Each frame over 4 ms is listed on
 // the error stream with what it did.
+//
+// And a long soak: 400,000 frames (1 h 51 min of play) of the undead self-driving game, logic
+// only, with the scene's component count and the median frame at its start and its end, so that
+// anything that piles up over the levels (effects left behind, bodies never freed) shows as a
+// count that grows and a frame that slows; every 50,000 frames are listed on the error stream.
 #include "PlayedGame.h"
 
 #include <benchmark/benchmark.h>
@@ -86,6 +91,56 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
     state.counters["sprite_mb_end"] = static_cast<double>(lastBytes) / (1 << 20);
 }
 BENCHMARK(BM_FrameTimesOfAnAutoplayRun)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_ComponentsAndFrameCostOverALongUndeadRun(benchmark::State& state) {
+    constexpr int kFrames = 400000, kStretch = 50000;
+    std::vector<double> firstUs, lastUs, stretchUs;
+    size_t firstCount = 0, lastCount = 0, mostCount = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench_support::PlayedGame game(true, true);
+        if (!game.ok()) {
+            state.SkipWithError("the game scene does not load");
+            return;
+        }
+        game.StartGame();
+        state.ResumeTiming();
+        for (int i = 0; i < kFrames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            game.engine->Frame(engine::Engine::kHeadlessFrameTime);
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            stretchUs.push_back(us);
+            if (static_cast<int>(stretchUs.size()) == kStretch) {
+                const size_t count = game.engine->ComponentCount();
+                if (firstUs.empty()) {
+                    firstUs = stretchUs;
+                    firstCount = count;
+                }
+                lastUs = stretchUs;
+                lastCount = count;
+                mostCount = std::max(mostCount, count);
+                std::fprintf(stderr, "frames to %d: %zu components, median frame %.2f us (level %d, stage %d)\n", i + 1,
+                             count, Median(stretchUs), game.flow()->GetGameLevel(), game.flow()->stage);
+                stretchUs.clear();
+            }
+        }
+        state.PauseTiming();
+        game.engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["components_at_50k"] = static_cast<double>(firstCount);
+    state.counters["components_at_400k"] = static_cast<double>(lastCount);
+    state.counters["components_most"] = static_cast<double>(mostCount);
+    state.counters["median_us_first_50k"] = Median(firstUs);
+    state.counters["median_us_last_50k"] = Median(lastUs);
+}
+BENCHMARK(BM_ComponentsAndFrameCostOverALongUndeadRun)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
