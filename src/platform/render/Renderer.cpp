@@ -128,6 +128,27 @@ bool BlitLabel(detail::RenderState& s, detail::TextPicture& pic, SDL_Color tint,
     return true;
 }
 
+// SDL's event watch (called as each event is queued): the window was uncovered or its surface
+// made anew, so a picture kept while nothing changed must be drawn and shown again.
+int WatchWindow(void* data, SDL_Event* e) {
+    auto& s = *static_cast<detail::RenderState*>(data);
+    if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) s.drawAgain = true;
+    if (e->type != SDL_WINDOWEVENT || !s.window || e->window.windowID != SDL_GetWindowID(s.window)) return 0;
+    switch (e->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            s.drawAgain = true;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
 // What the display offers the window, asked once when it opens.
 struct DisplayFacts {
     bool windowManager = true;    // fullscreen requests are answered
@@ -284,6 +305,17 @@ void DropPanelPictures(detail::RenderState& s) {
     s.composeSurface = nullptr;
 }
 
+// Whether drawing the picture again would make it as it is, once nothing it shows changes: the
+// last frame drew every tint from its copy (a tint's copy is made once it has held for a few
+// frames, and differs from SDL's modulation by a rounding step) and no panel is waiting to be
+// composed (its composed picture differs from drawing it directly by as much).
+bool Settled(const detail::RenderState& s, const Renderer::Stats& last) {
+    if (last.modulated > 0 || last.panelsComposed > 0) return false;
+    return std::none_of(s.panels.begin(), s.panels.end(), [](const detail::PanelPicture& p) {
+        return (!p.picture || p.shown != p.last) && p.missed != p.last;
+    });
+}
+
 // Frames a panel must show the same thing before its picture is composed: a tally counting up
 // or text typed letter by letter (with short pauses) is drawn directly, not composed again and
 // again.
@@ -339,6 +371,7 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
         } else {
             s.videoStarted = true;
             OpenWindow();
+            if (s.window) SDL_AddEventWatch(WatchWindow, &s);
             // SDL counts how often each of its parts was started without a lock: input starts
             // here, on the main thread, before the sound device's thread starts the audio part.
             if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0)
@@ -408,6 +441,7 @@ void Renderer::OpenWindow() {
 Renderer::~Renderer() {
     auto& s = *state_;
     if (engine_.screenshot) engine_.screenshot = nullptr;
+    if (s.window) SDL_DelEventWatch(WatchWindow, &s);
     // Label pictures still held by components must not outlive the renderer's textures.
     for (auto& w : s.pictures)
         if (auto p = w.lock()) p->texture.reset();
@@ -469,7 +503,15 @@ void Renderer::Resize(int width, int height) {
     s.text = std::make_unique<detail::TextRenderer>(s.renderer);
     options_.width = width;
     options_.height = height;
+    s.drawAgain = true;
 }
+
+void Renderer::SetKeepUnchanged(bool on) {
+    state_->keepUnchanged = on;
+    state_->drawAgain = true;
+}
+
+void Renderer::DrawAgain() { state_->drawAgain = true; }
 
 void Renderer::ToggleFullscreen() { SetFullscreen(!fullscreen()); }
 
@@ -519,6 +561,7 @@ void Renderer::Remove(SpriteRenderer& sprite) {
 
 void Renderer::SetOwnBlends(bool on) {
     state_->ownBlends = on;
+    state_->drawAgain = true;
     DropPanelPictures(*state_);
 }
 
@@ -546,7 +589,7 @@ void Renderer::Render() {
     if (!state_->renderer) return;
     if (options_.headless && !options_.drawEveryFrame) return;
     DrawFrame();
-    if (!state_->window) return;
+    if (!state_->window || state_->pictureKept) return;  // the window shows it already
     SDL_RenderPresent(state_->renderer);
     if (!state_->shownFrame) {
         state_->shownFrame = true;
@@ -559,6 +602,8 @@ void Renderer::Render() {
 void Renderer::DrawFrame() {
     auto& s = *state_;
     if (!s.renderer) return;
+    const Stats previous = stats_;
+    s.pictureKept = false;
     if (!s.drewFrame) {
         // The first frame needs most of the scene's pictures at once: drawn once only to list
         // them, they are then rasterised side by side before the frame is drawn for good.
@@ -571,6 +616,7 @@ void Renderer::DrawFrame() {
         // What the listing pass made counts for this frame.
         stats_.rasterised = made;
         stats_.textRebuilds = listing.textRebuilds;
+        s.drawAgain = true;  // the listing pass left pictures out
     } else {
         stats_ = Stats{};
     }
@@ -578,6 +624,27 @@ void Renderer::DrawFrame() {
     // The window's surface is made anew after every change of size.
     if (s.windowSurface) s.surface = SDL_GetWindowSurface(s.window);
     Viewport vp = viewport();
+    Camera* cam = s.camera.get();
+    if (!cam || !cam->isActiveAndEnabled()) {
+        s.camera = Camera::main(engine_);
+        cam = s.camera.get();
+    }
+    PlaceWorld();
+    // Software drawing: a frame that would come out as the picture shows it already (a still
+    // pause panel, a menu waiting) keeps that picture, drawn and shown once.
+    const bool canKeep = s.keepUnchanged && s.surface && OwnBlends(s);
+    const std::uint64_t signature = canKeep ? FrameSignature() : 0;
+    if (canKeep && !s.drawAgain && signature == s.shownSignature && Settled(s, previous)) {
+        stats_.sprites = previous.sprites;
+        stats_.labels = previous.labels;
+        stats_.spriteBytes = s.sprites->Bytes();
+        stats_.kept = true;
+        s.pictureKept = true;
+        PrepareHiddenScreensNow();
+        return;
+    }
+    s.drawAgain = !canKeep;
+    s.shownSignature = signature;
     SDL_RenderSetClipRect(s.renderer, nullptr);
     if (vp.width != width() || vp.height != height()) {
         if (OwnBlends(s)) {
@@ -595,11 +662,6 @@ void Renderer::DrawFrame() {
         }
     }
 
-    Camera* cam = s.camera.get();
-    if (!cam || !cam->isActiveAndEnabled()) {
-        s.camera = Camera::main(engine_);
-        cam = s.camera.get();
-    }
     SDL_Rect clip{vp.x, vp.y, vp.width, vp.height};
     s.clip = clip;
     SDL_RenderSetClipRect(s.renderer, &clip);
@@ -697,17 +759,6 @@ struct WorldView {
 };
 
 }  // namespace
-
-// A sprite's place on the screen in this frame.
-struct detail::PlacedSprite {
-    SpriteRenderer* sr;
-    detail::SpriteData* data;
-    float w, h;    // its size in pixels, unrounded
-    float sx, sy;  // its pivot on the screen
-    float px, py;  // the pivot in picture pixels from the top-left, after flipping
-    bool flipX, flipY;
-    int x0, y0, iw, ih;  // the rounded picture: its top-left corner and size
-};
 
 namespace {
 using detail::PlacedSprite;
@@ -841,7 +892,7 @@ void Renderer::DrawSprite(const PlacedSprite& at) {
     if (RenderSprite(s, at, tex, angle, flip, stats_.modulated)) ++stats_.sprites;
 }
 
-void Renderer::DrawWorld() {
+void Renderer::PlaceWorld() {
     auto& s = *state_;
     Camera* cam = s.camera.get();
     if (!cam && !s.spriteRenderers.empty() && !s.reportedNoCamera) {
@@ -858,13 +909,71 @@ void Renderer::DrawWorld() {
     // workers at once (the last to be drawn first in line), so that while this frame makes the
     // first of them the workers make the rest (the first frame of a scene, a stage's start).
     std::vector<SpriteRenderer*> visible = SpritesInDrawingOrder();
-    std::vector<PlacedSprite> placed;
-    placed.reserve(visible.size());
+    s.placed.clear();
+    s.placed.reserve(visible.size());
     for (SpriteRenderer* sr : visible) {
         PlacedSprite at{};
-        if (PlaceSprite(s, sr, view, at)) placed.push_back(at);
+        if (PlaceSprite(s, sr, view, at)) s.placed.push_back(at);
     }
-    for (const PlacedSprite& at : placed) DrawSprite(at);
+}
+
+void Renderer::DrawWorld() {
+    for (const PlacedSprite& at : state_->placed) DrawSprite(at);
+}
+
+std::uint64_t Renderer::FrameSignature() {
+    auto& s = *state_;
+    auto ptr = [](const void* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); };
+    auto pair = [](int a, int b) { return static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint32_t>(b); };
+    Signature sig;
+    const Viewport vp = viewport();
+    sig.Add(pair(vp.x, vp.y));
+    sig.Add(pair(vp.width, vp.height));
+    sig.Add(pair(width(), height()));
+    sig.Add(ptr(s.surface));
+    Camera* cam = s.camera.get();
+    sig.Add(cam ? cam->backgroundColor : Color::Black());
+    if (cam) {
+        const Vec2 eye = cam->transform().position().xy();
+        for (float f : {eye.x, eye.y, cam->orthographicSize}) sig.Add(f);
+    }
+    for (const PlacedSprite& at : s.placed) {
+        sig.Add(ptr(at.data));
+        sig.Add(pair(at.x0, at.y0));
+        sig.Add(pair(at.iw, at.ih));
+        for (float f : {at.sx, at.sy, at.px, at.py, at.w, at.h}) sig.Add(f);
+        sig.Add(static_cast<std::uint64_t>(at.flipX) | static_cast<std::uint64_t>(at.flipY) << 1);
+        sig.Add(at.sr->color);
+        sig.Add(at.sr->transform().rotation());
+    }
+    for (auto& ref : s.labels) {
+        TextLabel* label = ref.get();
+        if (!label || !label->isActiveAndEnabled() || label->gameObject().GetComponentInParent<Canvas>()) continue;
+        sig.Add(label->DrawnText());
+        sig.Add(label->font.path);
+        sig.Add(label->fontSize);
+        sig.Add(label->color);
+        sig.Add(label->alpha);
+        const Vec2 at = label->transform().position().xy();
+        sig.Add(at.x);
+        sig.Add(at.y);
+    }
+    std::vector<const GameObject*> underlay;
+    for (Canvas* canvas : detail::DrawnCanvases(engine_)) {
+        sig.Add(ptr(canvas));
+        sig.Add(canvas->referenceResolution.x);
+        sig.Add(canvas->referenceResolution.y);
+        bool beneath = true;
+        SignTree(sig, canvas->gameObject(), underlay, beneath);
+    }
+    auto* ui = engine_.GetSystem<UISystem>();
+    if (UIButton* button = ui ? ui->Focused() : nullptr; button && button->isActiveAndEnabled()) {
+        sig.Add(ptr(button));
+        sig.Add(ptr(ui->TopPanel()));
+        const UIRect r = RectTransform::RectOf(button->gameObject());
+        for (float f : {r.x, r.y, r.width, r.height}) sig.Add(f);
+    }
+    return sig.h;
 }
 
 namespace {
@@ -1040,14 +1149,18 @@ void Renderer::DrawCanvases() {
             wanted.push_back({data, {w, h}});
     });
     for (auto& [data, size] : wanted) s.sprites->Prepare(*data, size.first, size.second, true);
-    // Every few frames: far more often than a kept picture would go idle, rarely enough to cost
-    // nothing.
-    constexpr long long kHiddenScreensEvery = 15;
-    if (++s.framesDrawn % kHiddenScreensEvery == 0) PrepareHiddenScreens();
+    PrepareHiddenScreensNow();
     for (auto& p : s.panels) p.drawn = false;
     for (Canvas* canvas : detail::DrawnCanvases(engine_)) DrawUITree(*canvas, canvas->gameObject(), false);
     // A panel that is no longer shown lets its picture go.
     std::erase_if(s.panels, [](const detail::PanelPicture& p) { return !p.drawn || !p.panel; });
+}
+
+void Renderer::PrepareHiddenScreensNow() {
+    // Every few frames: far more often than a kept picture would go idle, rarely enough to cost
+    // nothing. Frames that kept their picture count too (a still screen prepares what follows it).
+    constexpr long long kHiddenScreensEvery = 15;
+    if (++state_->framesDrawn % kHiddenScreensEvery == 0) PrepareHiddenScreens();
 }
 
 void Renderer::PrepareHiddenScreens() {

@@ -11,6 +11,7 @@
 #include "platform/ui/Viewport.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,14 @@ public:
     /// SDL's renderer as it would in a window (tests compare the two pictures).
     void SetOwnBlends(bool on);
 
+    /// Software drawing: a frame that would come out as the last picture (nothing moved, nothing
+    /// changed) keeps that picture instead of drawing it again, and the window does not show it
+    /// again (on by default; off, every frame is drawn, as tests of the drawing itself want).
+    void SetKeepUnchanged(bool on);
+    /// The next frame is drawn and shown whatever it shows (a window uncovered or resized is
+    /// drawn again by itself: the renderer watches its events).
+    void DrawAgain();
+
     /// Waits until the pictures being made ahead on worker threads are finished; they go into
     /// the cache when the next frame is drawn (tests, and a start that has time to wait).
     void FinishPreparing();
@@ -155,13 +164,18 @@ public:
         int panelsFromPicture = 0;  ///< UI panels drawn from their composed picture
         int spritesDropped = 0;     ///< sprite pictures let go after the frame (see SpriteCache::Trim)
         size_t spriteBytes = 0;     ///< memory the sprite pictures hold after the frame
+        bool kept = false;          ///< nothing changed: the last picture was kept, not drawn again
     };
     const Stats& stats() const { return stats_; }
 
 private:
     /// Opens the window at its stored placement and the renderer that suits the display.
     void OpenWindow();
+    /// Where each sprite of the frame goes (RenderState::placed), in drawing order.
+    void PlaceWorld();
     void DrawWorld();
+    /// Everything the frame would draw, as one number (see SetKeepUnchanged).
+    std::uint64_t FrameSignature();
     /// The active sprites with a picture and some opacity, in drawing order: by sorting layer,
     /// by order in it, then in the order they were added.
     std::vector<SpriteRenderer*> SpritesInDrawingOrder() const;
@@ -175,6 +189,8 @@ private:
     /// The images of the canvases' prepared screens that are hidden now: asked of the workers
     /// when not made, kept when made (see Canvas::preparedScreens).
     void PrepareHiddenScreens();
+    /// PrepareHiddenScreens every few frames.
+    void PrepareHiddenScreensNow();
     /// OBJECT of CANVAS and everything under it, in drawing order; a panel from its composed
     /// picture unless COMPOSING (it is being composed).
     void DrawUITree(Canvas& canvas, GameObject& object, bool composing);

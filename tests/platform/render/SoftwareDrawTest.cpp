@@ -124,6 +124,7 @@ public:  // the table of changes below reaches the scene through the fixture
         renderer = e->GetSystem<Renderer>();
         ASSERT_NE(renderer, nullptr);
         ASSERT_TRUE(renderer->ok());
+        renderer->SetKeepUnchanged(false);  // every frame drawn: the panel's composition is counted
     }
     // Draws FRAMES pictures; the number of them in which the panel was composed.
     int Draw(int frames) {
@@ -215,6 +216,73 @@ TEST_F(SoftwareDraw, EveryChangeUnderAComposedPanelShowsInTheNextPicture) {
         Comparison again = Compare(Grab(*renderer), next, 3);
         EXPECT_LE(again.largest, 6) << c.name;
         EXPECT_LT(again.over, static_cast<int>(next.size() / 1000)) << c.name;
+    }
+}
+
+// Every pixel of the last picture, all four channels.
+Picture GrabAll(const Renderer& r) {
+    Picture p;
+    p.reserve(static_cast<size_t>(r.width()) * r.height());
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) {
+            engine::Color c = r.PixelAt(x, y);
+            using engine::Color;
+            p.push_back((std::uint32_t{Color::To8(c.a)} << 24) | (std::uint32_t{Color::To8(c.r)} << 16) |
+                        (std::uint32_t{Color::To8(c.g)} << 8) | Color::To8(c.b));
+        }
+    return p;
+}
+
+// A frame that would draw what the picture shows already keeps it: byte for byte what drawing
+// it again makes; and every change to what is drawn, in the world or on the canvas, is drawn in
+// the next frame.
+TEST_F(SoftwareDraw, AnUnchangedFrameKeepsThePictureThatDrawingItAgainMakesAndAnyChangeIsDrawn) {
+    struct Case {
+        const char* name;
+        std::function<void(SoftwareDraw&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](SoftwareDraw&) {}},
+        {"a sprite moved", [](SoftwareDraw& t) { t.e->Find("Wheel")->transform().localPosition.x += 0.01f; }},
+        {"a sprite turned", [](SoftwareDraw& t) { t.e->Find("Wheel")->transform().localRotation = 10.0f; }},
+        {"a sprite's tint",
+         [](SoftwareDraw& t) {
+             t.Get<engine::SpriteRenderer>("Hills")->color = {1, 0.5f, 0.5f, 1};
+         }},
+        {"a sprite's picture",
+         [](SoftwareDraw& t) {
+             t.Get<engine::SpriteRenderer>("Wheel")->SetSprite(engine::SpriteRef("vehicle/wheel_2.svg"));
+         }},
+        {"a sprite hidden", [](SoftwareDraw& t) { t.e->Find("Ground")->SetActive(false); }},
+        {"the camera moved", [](SoftwareDraw& t) { t.e->Find("Camera")->transform().localPosition.x += 0.05f; }},
+        {"a label's text", [](SoftwareDraw& t) { t.Get<engine::TextLabel>("Title")->text = "Game over"; }},
+        {"an image's tint",
+         [](SoftwareDraw& t) {
+             t.Get<engine::UIImage>("Box")->color = {1, 0.6f, 0.6f, 1};
+         }},
+        {"the focus",
+         [](SoftwareDraw& t) { t.e->GetSystem<engine::UISystem>()->SetFocus(t.Get<engine::UIButton>("No")); }},
+        {"the panel closed", [](SoftwareDraw& t) { t.e->Find("Panel")->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        renderer->SetKeepUnchanged(true);
+        EXPECT_EQ(Draw(40), 1) << c.name << ": the panel is composed before the picture is kept";
+        ASSERT_TRUE(renderer->stats().kept) << c.name << ": a still scene keeps its picture";
+        const Picture before = GrabAll(*renderer);
+        c.change(*this);
+        renderer->DrawFrame();
+        const Picture next = GrabAll(*renderer);
+        if (std::string(c.name) == "nothing") {
+            EXPECT_TRUE(renderer->stats().kept);
+            EXPECT_EQ(renderer->stats().sprites, 3) << "the kept picture's counts stay";
+        } else {
+            EXPECT_FALSE(renderer->stats().kept) << c.name;
+            EXPECT_NE(before, next) << c.name << ": the change shows";
+        }
+        renderer->SetKeepUnchanged(false);
+        renderer->DrawFrame();
+        EXPECT_TRUE(GrabAll(*renderer) == next) << c.name << ": the picture is what drawing it again makes";
     }
 }
 

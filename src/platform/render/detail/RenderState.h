@@ -31,6 +31,17 @@ struct PanelPicture {
     bool drawn = false;                     ///< the panel was drawn this frame
 };
 
+// A sprite's place on the screen in this frame.
+struct PlacedSprite {
+    SpriteRenderer* sr;
+    SpriteData* data;
+    float w, h;    // its size in pixels, unrounded
+    float sx, sy;  // its pivot on the screen
+    float px, py;  // the pivot in picture pixels from the top-left, after flipping
+    bool flipX, flipY;
+    int x0, y0, iw, ih;  // the rounded picture: its top-left corner and size
+};
+
 struct RenderState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -64,6 +75,13 @@ struct RenderState {
     bool composeMissed = false;
     SDL_Rect touched{};
     std::vector<const GameObject*> underlay;  ///< left out of the composition (drawn live beneath it)
+    std::vector<PlacedSprite> placed;         ///< the sprites of the frame being drawn, in drawing order
+    /// Software drawing keeps a picture that would come out the same (see Renderer::DrawFrame):
+    /// the signature of what the surface shows, and whether it was shown in the window.
+    bool keepUnchanged = true;
+    std::uint64_t shownSignature = 0;
+    bool pictureKept = false;  ///< the last DrawFrame kept the picture
+    bool drawAgain = true;     ///< the next frame is drawn whatever it shows (a new surface, an exposed window)
 };
 
 }  // namespace engine::detail
