@@ -190,6 +190,8 @@ void GameManager::Transition(FlowState next) {
     inMenu = below == FlowState::MainMenu || below == FlowState::MenuScreen;
     inMainMenu = below == FlowState::MainMenu;
     gameOver = below == FlowState::Dead || below == FlowState::GameOver || (inMenu && attractVehicleDead_);
+    // The attract stage behind the menus is a backdrop: it may run slower while nobody plays.
+    engine().app().SetWorldIsBackdrop(inMenu);
 }
 
 void GameManager::LeavePause() {

@@ -513,6 +513,14 @@ void Renderer::SetKeepUnchanged(bool on) {
 
 void Renderer::DrawAgain() { state_->drawAgain = true; }
 
+long long Renderer::stillCanvasFrames() const { return state_->stillCanvasFrames; }
+
+Renderer::FrameTimes Renderer::frameTimes() const {
+    const auto& c = state_->clock;
+    return FrameTimes{c.frames, c.kept, detail::FrameClock::MedianMs(c.drawn), detail::FrameClock::MedianMs(c.shown),
+                      detail::FrameClock::MedianMs(c.both)};
+}
+
 void Renderer::ToggleFullscreen() { SetFullscreen(!fullscreen()); }
 
 bool Renderer::fullscreen() const {
@@ -588,9 +596,22 @@ Vec2 Renderer::WorldToScreen(Vec2 world) const {
 void Renderer::Render() {
     if (!state_->renderer) return;
     if (options_.headless && !options_.drawEveryFrame) return;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     DrawFrame();
-    if (!state_->window || state_->pictureKept) return;  // the window shows it already
+    if (!state_->window) return;
+    auto& clock = state_->clock;
+    const auto drawn = Clock::now();
+    ++clock.frames;
+    if (state_->pictureKept) {
+        ++clock.kept;  // the window shows it already
+        return;
+    }
     SDL_RenderPresent(state_->renderer);
+    const auto shown = Clock::now();
+    detail::FrameClock::Count(clock.drawn, std::chrono::duration<double>(drawn - start).count());
+    detail::FrameClock::Count(clock.shown, std::chrono::duration<double>(shown - drawn).count());
+    detail::FrameClock::Count(clock.both, std::chrono::duration<double>(shown - start).count());
     if (!state_->shownFrame) {
         state_->shownFrame = true;
         const auto ms =
@@ -633,7 +654,7 @@ void Renderer::DrawFrame() {
     // Software drawing: a frame that would come out as the picture shows it already (a still
     // pause panel, a menu waiting) keeps that picture, drawn and shown once.
     const bool canKeep = s.keepUnchanged && s.surface && OwnBlends(s);
-    const std::uint64_t signature = canKeep ? FrameSignature() : 0;
+    const std::uint64_t signature = FrameSignature();
     if (canKeep && !s.drawAgain && signature == s.shownSignature && Settled(s, previous)) {
         stats_.sprites = previous.sprites;
         stats_.labels = previous.labels;
@@ -958,21 +979,26 @@ std::uint64_t Renderer::FrameSignature() {
         sig.Add(at.x);
         sig.Add(at.y);
     }
+    // The canvases and the focus: what the player looks at over the world.
+    Signature shown;
     std::vector<const GameObject*> underlay;
     for (Canvas* canvas : detail::DrawnCanvases(engine_)) {
-        sig.Add(ptr(canvas));
-        sig.Add(canvas->referenceResolution.x);
-        sig.Add(canvas->referenceResolution.y);
+        shown.Add(ptr(canvas));
+        shown.Add(canvas->referenceResolution.x);
+        shown.Add(canvas->referenceResolution.y);
         bool beneath = true;
-        SignTree(sig, canvas->gameObject(), underlay, beneath);
+        SignTree(shown, canvas->gameObject(), underlay, beneath);
     }
     auto* ui = engine_.GetSystem<UISystem>();
     if (UIButton* button = ui ? ui->Focused() : nullptr; button && button->isActiveAndEnabled()) {
-        sig.Add(ptr(button));
-        sig.Add(ptr(ui->TopPanel()));
+        shown.Add(ptr(button));
+        shown.Add(ptr(ui->TopPanel()));
         const UIRect r = RectTransform::RectOf(button->gameObject());
-        for (float f : {r.x, r.y, r.width, r.height}) sig.Add(f);
+        for (float f : {r.x, r.y, r.width, r.height}) shown.Add(f);
     }
+    s.stillCanvasFrames = shown.h == s.canvasSignature ? s.stillCanvasFrames + 1 : 0;
+    s.canvasSignature = shown.h;
+    sig.Add(shown.h);
     return sig.h;
 }
 

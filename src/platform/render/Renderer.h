@@ -120,6 +120,16 @@ public:
     /// drawn again by itself: the renderer watches its events).
     void DrawAgain();
 
+    /// The window's frames so far: how many, how many kept their picture, and the medians of
+    /// those drawn and shown (milliseconds to draw, to show, and both).
+    struct FrameTimes {
+        long long frames = 0, kept = 0;
+        double drawnMs = 0.0, shownMs = 0.0, drawnAndShownMs = 0.0;
+    };
+    FrameTimes frameTimes() const;
+    /// Frames drawn (or kept) in a row over which the canvases and the focus showed the same.
+    long long stillCanvasFrames() const;
+
     /// Waits until the pictures being made ahead on worker threads are finished; they go into
     /// the cache when the next frame is drawn (tests, and a start that has time to wait).
     void FinishPreparing();

@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -40,6 +42,25 @@ struct PlacedSprite {
     float px, py;  // the pivot in picture pixels from the top-left, after flipping
     bool flipX, flipY;
     int x0, y0, iw, ih;  // the rounded picture: its top-left corner and size
+};
+
+// How long the window's frames took to draw and to show, in steps of 10 microseconds (the last
+// step holds everything from 20 ms on), for the medians the loop reports as it ends.
+struct FrameClock {
+    static constexpr int kSteps = 2001;
+    std::array<std::uint32_t, kSteps> drawn{}, shown{}, both{};
+    long long frames = 0, kept = 0;
+    static void Count(std::array<std::uint32_t, kSteps>& h, double seconds) {
+        const int step = static_cast<int>(seconds * 1e5);
+        ++h[static_cast<size_t>(std::clamp(step, 0, kSteps - 1))];
+    }
+    static double MedianMs(const std::array<std::uint32_t, kSteps>& h) {
+        long long n = 0, seen = 0;
+        for (std::uint32_t c : h) n += c;
+        for (size_t i = 0; i < h.size(); ++i)
+            if ((seen += h[i]) * 2 > n) return (static_cast<double>(i) + 0.5) * 0.01;
+        return 0.0;
+    }
 };
 
 struct RenderState {
@@ -80,8 +101,11 @@ struct RenderState {
     /// the signature of what the surface shows, and whether it was shown in the window.
     bool keepUnchanged = true;
     std::uint64_t shownSignature = 0;
-    bool pictureKept = false;  ///< the last DrawFrame kept the picture
-    bool drawAgain = true;     ///< the next frame is drawn whatever it shows (a new surface, an exposed window)
+    bool pictureKept = false;           ///< the last DrawFrame kept the picture
+    std::uint64_t canvasSignature = 0;  ///< what the canvases showed in the last frame
+    long long stillCanvasFrames = 0;    ///< frames drawn since the canvases last changed
+    FrameClock clock;                   ///< the window's frames
+    bool drawAgain = true;  ///< the next frame is drawn whatever it shows (a new surface, an exposed window)
 };
 
 }  // namespace engine::detail
