@@ -5,7 +5,8 @@
 // many frames took over 4 ms (of them, how many made pictures: an SVG rasterised at a new size or
 // a label's text laid out), how many pictures were rasterised and let go over the run, and
 // the most and the last that the sprite pictures held (MB). Each frame over 4 ms is listed on
-// the error stream with what it did.
+// the error stream with what it did. With cache=1 the game keeps its slow pictures between runs
+// in a folder of the benchmark's (filled by a run before the timed ones), as the executable does.
 //
 // And a long soak: 400,000 frames (1 h 51 min of play) of the undead self-driving game, logic
 // only, with the scene's component count and the median frame at its start and its end, so that
@@ -15,15 +16,35 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
 
+// A folder of the benchmark's for the pictures kept between runs, filled once by a short run.
+std::string PictureFolder() {
+    static const std::string folder = [] {
+        const auto dir = std::filesystem::temp_directory_path() / ("regolith-bench-cache-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        bench_support::PlayedGame game(true, true, dir.string());
+        for (int i = 0; i < 600 && game.ok(); ++i) {
+            game.engine->Frame(engine::Engine::kHeadlessFrameTime);
+            game.renderer->DrawFrame();
+        }
+        game.renderer->FinishPreparing();
+        return dir.string();
+    }();
+    return folder;
+}
+
 void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
     const bool drawn = state.range(0) != 0;
+    const std::string cache = state.range(1) != 0 ? PictureFolder() : "";
     constexpr int kFrames = 20000;
     std::vector<double> ms;
     ms.reserve(kFrames);
@@ -38,7 +59,7 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
     std::vector<Slow> slow;
     for (auto _ : state) {
         state.PauseTiming();
-        bench_support::PlayedGame game(true, true);
+        bench_support::PlayedGame game(true, true, cache);
         if (!game.ok()) {
             state.SkipWithError("the game scene does not load");
             return;
@@ -90,7 +111,13 @@ void BM_FrameTimesOfAnAutoplayRun(benchmark::State& state) {
     state.counters["sprite_mb_peak"] = static_cast<double>(peakBytes) / (1 << 20);
     state.counters["sprite_mb_end"] = static_cast<double>(lastBytes) / (1 << 20);
 }
-BENCHMARK(BM_FrameTimesOfAnAutoplayRun)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FrameTimesOfAnAutoplayRun)
+    ->ArgNames({"drawn", "cache"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0.0;
@@ -114,7 +141,8 @@ void BM_ComponentsAndFrameCostOverALongUndeadRun(benchmark::State& state) {
         for (int i = 0; i < kFrames; ++i) {
             const auto start = std::chrono::steady_clock::now();
             game.engine->Frame(engine::Engine::kHeadlessFrameTime);
-            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             stretchUs.push_back(us);
             if (static_cast<int>(stretchUs.size()) == kStretch) {
                 const size_t count = game.engine->ComponentCount();

@@ -175,6 +175,8 @@ bool ConfigureEngine(const CommandLineOptions& opt, EngineConfig& config) {
     config.generatedDir = location->generatedDir;
     config.headless = opt.headless || opt.checkContent;
     config.dataDir = opt.dataDir.empty() ? DefaultDataDirectory() : opt.dataDir;
+    // The cache goes with the data: the player's own, or one inside the folder given.
+    config.cacheDir = opt.dataDir.empty() ? DefaultCacheDirectory() : JoinPath(opt.dataDir, "cache");
     config.language = opt.language;
     config.autoplay = opt.autoplay;
     config.servicesFile = opt.servicesFile;
@@ -187,6 +189,7 @@ bool ConfigureEngine(const CommandLineOptions& opt, EngineConfig& config) {
 // --check-content: every fault of the content printed, then the exit status.
 int CheckContentOnly(EngineConfig config, const GameSetup& setup) {
     config.dataDir.clear();  // the check never touches the player's files
+    config.cacheDir.clear();
     Engine engine(config);
     auto faults = CheckContent(engine, setup);
     for (const auto& f : faults) std::cout << f << "\n";
@@ -295,6 +298,7 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     // coins and choices never reach the player's, unless a data folder is named for it.
     if (opt.autoplay && opt.dataDir.empty()) {
         config.dataDir.clear();
+        config.cacheDir.clear();
         Log::Info("Self-driving run: the player's progress and settings are left untouched (--data-dir keeps them)");
     }
     std::unique_ptr<DirectoryLock> dataLock;

@@ -32,6 +32,8 @@ namespace engine {
 struct EngineConfig {
     bool headless = true;
     std::string dataDir;  ///< empty: settings and saves stay in memory (tests)
+    /// What may be made again but is kept to start sooner (rasterised pictures); empty: nothing.
+    std::string cacheDir;
     std::string contentDir = REGOLITH_CONTENT_DIR;
     std::string generatedDir = REGOLITH_GENERATED_DIR;
     std::uint32_t seed = 1;  ///< the shared random generator's first seed

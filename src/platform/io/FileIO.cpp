@@ -213,6 +213,12 @@ std::string DefaultDataDirectory() {
     return "regolith-data";
 }
 
+std::string DefaultCacheDirectory() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return JoinPath(xdg, "regolith");
+    if (const char* home = std::getenv("HOME"); home && *home) return JoinPath(JoinPath(home, ".cache"), "regolith");
+    return "regolith-cache";
+}
+
 std::string JoinPath(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;

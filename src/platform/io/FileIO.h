@@ -42,6 +42,8 @@ void RemoveStaleTemporaryFiles(const std::string& folder);
 
 /// The data directory: $XDG_DATA_HOME/regolith, else ~/.local/share/regolith.
 std::string DefaultDataDirectory();
+/// $XDG_CACHE_HOME/regolith, else ~/.cache/regolith: what the game keeps to start sooner.
+std::string DefaultCacheDirectory();
 
 /// Joins two path pieces with one slash.
 std::string JoinPath(const std::string& a, const std::string& b);

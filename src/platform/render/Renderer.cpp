@@ -384,6 +384,7 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
         SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
         s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"),
                                                           s.surface != nullptr || s.windowSurface);
+        s.sprites->SetPictureFolder(options_.pictureFolder);
         s.text = std::make_unique<detail::TextRenderer>(s.renderer);
         engine_.screenshot = [this](const std::string& file) { return SaveScreenshot(file); };
     }
@@ -500,6 +501,7 @@ void Renderer::Resize(int width, int height) {
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"),
                                                       s.surface != nullptr);
+    s.sprites->SetPictureFolder(options_.pictureFolder);
     s.text = std::make_unique<detail::TextRenderer>(s.renderer);
     options_.width = width;
     options_.height = height;

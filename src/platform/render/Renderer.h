@@ -41,6 +41,8 @@ struct RendererOptions {
     bool fullscreen = false;
     bool drawEveryFrame = false;   ///< headless: draw each frame even when nobody looks
     bool windowSizeGiven = false;  ///< the size was asked for; otherwise the stored one is used
+    /// Where slow pictures are kept between runs (see detail::PictureCache); empty: nowhere.
+    std::string pictureFolder;
     /// Whether a window manager answers fullscreen requests; unset: asked of the display (X11
     /// without a window manager answers none, and fullscreen becomes a borderless window).
     std::optional<bool> windowManager{};
