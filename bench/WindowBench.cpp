@@ -149,7 +149,16 @@ Run Start(const std::vector<std::string>& args, int cores, double settle = 0.0, 
     }
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    // A program that does not end in time (10 s after it was asked to, 2 min for a run) is ended.
+    const auto deadline = Clock::now() + std::chrono::seconds(settle > 0.0 ? 10 : 120);
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (Clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     reader.join();
     close(out[0]);
     run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +

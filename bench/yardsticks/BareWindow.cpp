@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
     auto due = Clock::now();
     for (int i = 0; i < frames; ++i) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        bool quit = false;
+        while (SDL_PollEvent(&e)) quit = quit || e.type == SDL_QUIT;
+        if (quit) break;
         if (!idle) {
             const auto start = Clock::now();
             Fill(surface, sky + static_cast<Uint32>(i & 1));

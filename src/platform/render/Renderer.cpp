@@ -79,6 +79,37 @@ void Touch(detail::RenderState& s, SDL_Rect r) {
         SDL_UnionRect(&s.touched, &in, &s.touched);
 }
 
+// Recording the pixel work (see Renderer::RecordPixelWork): PICTURE blended at X, Y.
+void Record(detail::RenderState& s, const SDL_Surface* picture, int x, int y) {
+    if (!s.pixelWork || s.composing || !picture) return;
+    auto* held = const_cast<SDL_Surface*>(picture);
+    ++held->refcount;
+    PixelWork w;
+    w.x = x;
+    w.y = y;
+    w.w = picture->w;
+    w.h = picture->h;
+    w.picture = std::shared_ptr<SDL_Surface>(held, SDL_FreeSurface);
+    s.pixelWork->push_back(std::move(w));
+}
+
+// The same for R filled with C, BLENDED by its alpha or copied.
+void Record(detail::RenderState& s, SDL_Rect r, SDL_Color c, bool blended) {
+    if (!s.pixelWork || s.composing || r.w <= 0 || r.h <= 0) return;
+    PixelWork w;
+    w.fill = true;
+    w.blended = blended;
+    w.x = r.x;
+    w.y = r.y;
+    w.w = r.w;
+    w.h = r.h;
+    w.r = c.r;
+    w.g = c.g;
+    w.b = c.b;
+    w.a = c.a;
+    s.pixelWork->push_back(std::move(w));
+}
+
 // While composing, something only the SDL renderer draws: the panel cannot be composed.
 bool MissedComposing(detail::RenderState& s) {
     if (s.composing) s.composeMissed = true;
@@ -97,6 +128,7 @@ bool BlitFast(detail::RenderState& s, detail::SpriteData::Sized* entry, int flip
     if (!src) return false;
     SDL_RenderFlush(s.renderer);
     src->Draw(Target(s), s.clip, x, y);
+    Record(s, src->surface(), x, y);
     Touch(s, SDL_Rect{x, y, src->width(), src->height()});
     return true;
 }
@@ -124,6 +156,7 @@ bool BlitLabel(detail::RenderState& s, detail::TextPicture& pic, SDL_Color tint,
     }
     SDL_RenderFlush(s.renderer);
     pic.tinted->Draw(Target(s), s.clip, x, y);
+    Record(s, pic.tinted->surface(), x, y);
     Touch(s, SDL_Rect{x, y, pic.tinted->width(), pic.tinted->height()});
     return true;
 }
@@ -515,6 +548,8 @@ void Renderer::SetKeepUnchanged(bool on) {
 
 void Renderer::DrawAgain() { state_->drawAgain = true; }
 
+void Renderer::RecordPixelWork(std::vector<PixelWork>* into) { state_->pixelWork = into; }
+
 long long Renderer::stillCanvasFrames() const { return state_->stillCanvasFrames; }
 
 Renderer::FrameTimes Renderer::frameTimes() const {
@@ -675,10 +710,12 @@ void Renderer::DrawFrame() {
             SDL_RenderFlush(s.renderer);
             const Uint32 black = SDL_MapRGBA(s.surface->format, 0, 0, 0, 255);
             const int w = width(), h = height();
-            detail::FillOpaque(s.surface, SDL_Rect{0, 0, w, vp.y}, black);
-            detail::FillOpaque(s.surface, SDL_Rect{0, vp.y + vp.height, w, h - vp.y - vp.height}, black);
-            detail::FillOpaque(s.surface, SDL_Rect{0, vp.y, vp.x, vp.height}, black);
-            detail::FillOpaque(s.surface, SDL_Rect{vp.x + vp.width, vp.y, w - vp.x - vp.width, vp.height}, black);
+            for (SDL_Rect bar : {SDL_Rect{0, 0, w, vp.y}, SDL_Rect{0, vp.y + vp.height, w, h - vp.y - vp.height},
+                                 SDL_Rect{0, vp.y, vp.x, vp.height},
+                                 SDL_Rect{vp.x + vp.width, vp.y, w - vp.x - vp.width, vp.height}}) {
+                detail::FillOpaque(s.surface, bar, black);
+                Record(s, bar, SDL_Color{0, 0, 0, 255}, false);
+            }
         } else {
             SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
             SDL_RenderClear(s.renderer);  // the bars
@@ -694,6 +731,7 @@ void Renderer::DrawFrame() {
         // Filled with ordinary writes, so that the picture stays in the caches for the blends.
         SDL_RenderFlush(s.renderer);
         detail::FillOpaque(s.surface, clip, SDL_MapRGBA(s.surface->format, c.r, c.g, c.b, 255));
+        Record(s, clip, SDL_Color{c.r, c.g, c.b, 255}, false);
     } else {
         SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
         SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);  // an opaque fill needs no blending
@@ -736,6 +774,11 @@ void Renderer::DrawFocus() {
                               {r.x + r.w - width, r.y + width, width, r.h - 2 * width}};
         SDL_SetRenderDrawColor(state_->renderer, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectsF(state_->renderer, sides, 4);
+        for (const SDL_FRect& side : sides)
+            Record(*state_,
+                   SDL_Rect{static_cast<int>(side.x), static_cast<int>(side.y), static_cast<int>(side.w),
+                            static_cast<int>(side.h)},
+                   c, true);
     };
     frame(t + rim, rim, SDL_Color{16, 18, 34, 230});
     frame(t, t, SDL_Color{255, 212, 90, 255});
@@ -843,6 +886,7 @@ bool BlendSprite(detail::RenderState& s, const PlacedSprite& at, detail::SpriteD
     SDL_SetClipRect(s.surface, &s.clip);
     SDL_Rect d{static_cast<int>(std::floor(at.sx + 0.5f)) + ox, static_cast<int>(std::floor(at.sy + 0.5f)) + oy,
                turned->w, turned->h};
+    Record(s, turned, d.x, d.y);
     return SDL_BlitSurface(turned, nullptr, s.surface, &d) == 0;
 }
 
@@ -1061,6 +1105,7 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
                        std::max(1, static_cast<int>(dst.h))};
             SDL_RenderFlush(s.renderer);
             detail::BlendFill(Target(s), s.clip, r, c);
+            Record(s, r, c, c.a != 255);
             Touch(s, r);
             return;
         }
@@ -1085,6 +1130,7 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
             if (sliced) {
                 SDL_RenderFlush(s.renderer);
                 sliced->Draw(Target(s), s.clip, x0, y0);
+                Record(s, sliced->surface(), x0, y0);
                 Touch(s, SDL_Rect{x0, y0, sliced->width(), sliced->height()});
                 return;
             }
@@ -1336,6 +1382,7 @@ bool Renderer::DrawPanel(Canvas& canvas, GameObject& object) {
     for (const GameObject* o : underlay) DrawUIObject(canvas, const_cast<GameObject&>(*o));
     SDL_RenderFlush(s.renderer);
     p.picture->Draw(s.surface, s.clip, p.at.x, p.at.y);
+    Record(s, p.picture->surface(), p.at.x, p.at.y);
     return true;
 }
 

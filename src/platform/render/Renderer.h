@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -79,6 +80,17 @@ public:
 /// WHY, when it is not. The hold must outlive the Renderer that opens the window.
 std::unique_ptr<VideoDeviceHold> HoldUsableVideoDevice(std::string& why);
 
+/// One thing a drawn frame did to the picture's pixels, as SDL's renderer would be asked to do
+/// it (see Renderer::RecordPixelWork): a rectangle filled with a colour (opaque, or blended by
+/// its alpha), or a picture of straight-alpha ARGB8888 pixels blended at a place.
+struct PixelWork {
+    bool fill = false;
+    bool blended = false;  ///< a fill: blended by the colour's alpha, not copied
+    int x = 0, y = 0, w = 0, h = 0;
+    unsigned char r = 0, g = 0, b = 0, a = 255;
+    std::shared_ptr<SDL_Surface> picture;  ///< a blend's pixels, held until the work is let go
+};
+
 class Renderer : public System {
 public:
     /// Opens the window (titled "Regolith", with the app icon, resizable) or the headless surface.
@@ -131,6 +143,12 @@ public:
     FrameTimes frameTimes() const;
     /// Frames drawn (or kept) in a row over which the canvases and the focus showed the same.
     long long stillCanvasFrames() const;
+
+    /// Software drawing: each frame drawn from now on appends what it does to the picture's
+    /// pixels to INTO (null: nothing is recorded), for a yardstick that does the same pixel work
+    /// with SDL's renderer alone (bench/). What only SDL's renderer draws (modulated pictures) is
+    /// left out.
+    void RecordPixelWork(std::vector<PixelWork>* into);
 
     /// Waits until the pictures being made ahead on worker threads are finished; they go into
     /// the cache when the next frame is drawn (tests, and a start that has time to wait).

@@ -101,10 +101,11 @@ struct RenderState {
     /// the signature of what the surface shows, and whether it was shown in the window.
     bool keepUnchanged = true;
     std::uint64_t shownSignature = 0;
-    bool pictureKept = false;           ///< the last DrawFrame kept the picture
-    std::uint64_t canvasSignature = 0;  ///< what the canvases showed in the last frame
-    long long stillCanvasFrames = 0;    ///< frames drawn since the canvases last changed
-    FrameClock clock;                   ///< the window's frames
+    bool pictureKept = false;                     ///< the last DrawFrame kept the picture
+    std::uint64_t canvasSignature = 0;            ///< what the canvases showed in the last frame
+    long long stillCanvasFrames = 0;              ///< frames drawn since the canvases last changed
+    FrameClock clock;                             ///< the window's frames
+    std::vector<PixelWork>* pixelWork = nullptr;  ///< see Renderer::RecordPixelWork
     bool drawAgain = true;  ///< the next frame is drawn whatever it shows (a new surface, an exposed window)
 };
 
