@@ -28,14 +28,16 @@ inline void RegisterGameOnce() {
     });
 }
 
-// The game scene with its systems; UNDEAD: the self-driving vehicle cannot die.
+// The game scene with its systems; UNDEAD: the self-driving vehicle cannot die. CACHEDIR: where
+// the game keeps its slow pictures between runs (empty: nowhere, every picture is rasterised).
 struct Game {
     std::unique_ptr<engine::Engine> engine;
     std::shared_ptr<engine::ObjectTemplate> scene;
 
-    explicit Game(bool autoplay, bool undead = false) {
+    explicit Game(bool autoplay, bool undead = false, const std::string& cacheDir = "") {
         RegisterGameOnce();
         engine::EngineConfig config;
+        config.cacheDir = cacheDir;
         config.autoplay = autoplay;
         config.undead = undead;
         config.seed = 7;

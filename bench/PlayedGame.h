@@ -25,7 +25,7 @@ namespace bench_support {
 struct PlayedGame : bench::Game {
     engine::Renderer* renderer = nullptr;
 
-    PlayedGame(bool autoplay, bool undead) : bench::Game(autoplay, undead) {
+    PlayedGame(bool autoplay, bool undead, const std::string& cacheDir = "") : bench::Game(autoplay, undead, cacheDir) {
         renderer = engine->GetSystem<engine::Renderer>();
     }
     bool ok() const { return bench::Game::ok() && renderer && renderer->ok(); }

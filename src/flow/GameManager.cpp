@@ -188,6 +188,8 @@ void GameManager::ScheduleMoves() {
 void GameManager::MakeMoves() {
     flow_.Apply(*this);  // with the moves the actions ask for
     movesScheduled_ = false;
+    // The attract stage behind the menus is a backdrop: it may run slower while nobody plays.
+    engine().app().SetWorldIsBackdrop(InMenu());
 }
 
 void GameManager::Menu() { Move(FlowState::MainMenu); }

@@ -38,7 +38,7 @@ void Explosion::Update() {
     current += 1;
     lastTimeUpdated = 0.0f;
     if (current >= static_cast<int>(sprites.size())) {
-        if (!loop) {
+        if (!loop || (owned && !owner)) {
             engine().Destroy(&gameObject());
             return;
         }
@@ -49,6 +49,11 @@ void Explosion::Update() {
     }
     if (engine::SpriteRenderer* renderer = spriteRenderer.get()) renderer->SetSprite(sprites[current]);
     if (updatePosition) Bob();
+}
+
+void Explosion::SetOwner(engine::GameObject& o) {
+    owner = &o;
+    owned = true;
 }
 
 void Explosion::Bob() {

@@ -2,7 +2,10 @@
 // A sprite sequence for explosions and effects: each frame stays until more than animationTime
 // of frame time has passed; after the last the object vanishes, or with `loop` the sequence
 // starts over after a pause (random up to delayTime with randomDelay). At each frame change the
-// object may bob vertically between minYoffset and maxYoffset around where it started.
+// object may bob vertically between minYoffset and maxYoffset around where it started. A loop
+// given an owner (the explosion that left it, see ExplosionEffect) ends with it: once the owner
+// is gone the sequence plays to its last frame and the object vanishes, so effects stuck to a
+// vehicle that survives its hits (undead) do not pile up.
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -32,6 +35,9 @@ public:
     void Start() override;
     void Update() override;
 
+    /// The loop ends when OWNER does (see above).
+    void SetOwner(engine::GameObject& owner);
+
     int CurrentFrame() const { return current; }
     float VerticalPosition() const { return verticalPosition; }
 
@@ -39,6 +45,8 @@ private:
     void Bob();
 
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
+    engine::Ref<engine::GameObject> owner;
+    bool owned = false;
     int current = 0;
     float lastTimeUpdated = 0.0f;
     float verticalPosition = 0.0f;

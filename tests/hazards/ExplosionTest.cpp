@@ -58,6 +58,27 @@ TEST_F(ExplosionTest, ALoopKeepsTheLastFrameThroughThePauseAndGoesOnWithTheSecon
     EXPECT_TRUE(boom) << "a loop never ends by itself";
 }
 
+TEST_F(ExplosionTest, AnOwnedLoopPlaysOnWhileItsOwnerLivesAndEndsAfterItsLastFrameOnceItIsGone) {
+    engine::Ref<engine::GameObject> owner = Spawn(R"({"name": "Burning"})");
+    engine::Ref<engine::GameObject> smoke = SpawnExplosion(
+        R"("animationTime": 0.1, "loop": true, "delayTime": 0.2, "randomDelay": false, "updatePosition": false)");
+    Frame(0.01);  // its first frame
+    smoke->GetComponent<Explosion>()->SetOwner(*owner);
+    for (int i = 0; i < 60; ++i) Frame(0.05);  // three seconds: a few loops
+    ASSERT_TRUE(smoke) << "it loops while its owner lives";
+    e->Destroy(owner.get());
+    Frame(0.05);
+    ASSERT_FALSE(owner);
+    int frames = 0;
+    while (smoke && frames < 200) {
+        Frame(0.05);
+        ++frames;
+    }
+    EXPECT_FALSE(smoke) << "the loop ends once its owner is gone";
+    // At most one pause and one sequence of four frames: 0.2 + 4 × 0.1 s, in frames of 0.05 s.
+    EXPECT_LE(frames, 16);
+}
+
 TEST_F(ExplosionTest, TheBobStepsAtEachChangeAndTurnsAtItsBounds) {
     engine::GameObject* boom = SpawnExplosion(
         R"("animationTime": 0.1, "loop": true, "delayTime": 0, "randomDelay": false, "updatePosition": true,

@@ -30,6 +30,13 @@ protected:
         Put("test/Smoke", R"({"name": "Smoke"})");
         Put("test/BoomWithEffect",
             R"({"name": "Boom", "components": [{"type": "ExplosionEffect", "effectPrefab": "test/Smoke"}]})");
+        Put("test/LoopingSmoke", R"({"name": "Smoke", "components": [{"type": "SpriteRenderer"},
+            {"type": "Explosion", "sprites": ["effects/explosion_small_2.svg", "effects/explosion_small_3.svg"],
+             "animationTime": 0.15, "loop": true, "delayTime": 0.8, "randomDelay": true}]})");
+        Put("test/BurningBoom", R"({"name": "Boom", "components": [{"type": "SpriteRenderer"},
+            {"type": "Explosion", "sprites": ["effects/explosion_0.svg", "effects/explosion_1.svg"],
+             "animationTime": 0.1, "loop": false, "delayTime": 0},
+            {"type": "ExplosionEffect", "effectPrefab": "test/LoopingSmoke"}]})");
     }
 
     // A saucer-like attacker at (5, 0): a static 2 × 1 box on the Enemy layer whose handler pays
@@ -175,6 +182,18 @@ TEST_F(HitHandlersTest, AVehiclePartPassesTheHitOnToTheVehicle) {
     engine::Ref<engine::GameObject> life = wheel->FindChild("Life");
     ASSERT_TRUE(StepUntil([&] { return !life; })) << "the life linked to the wheel should die";
     EXPECT_TRUE(vehicle) << "only the linked life is hit";
+}
+
+TEST_F(HitHandlersTest, TheSmokeOnAVehicleThatSurvivesItsHitEndsSoonAfterItsExplosion) {
+    SpawnAttacker("Untagged", "test/BurningBoom");
+    engine::Ref<engine::GameObject> vehicle = SpawnVehicle({0, 0, 0}, /*undead=*/true);
+    Step();
+    vehicle->GetComponent<engine::Rigidbody2D>()->SetVelocity({10, 0});
+    ASSERT_TRUE(StepUntil([&] { return !Named("Smoke").empty(); })) << "no effect was attached";
+    engine::Ref<engine::GameObject> smoke = Named("Smoke")[0];
+    EXPECT_EQ(smoke->parent(), vehicle.get());
+    EXPECT_TRUE(StepUntil([&] { return !smoke; })) << "the smoke outlives its explosion for good";
+    EXPECT_TRUE(vehicle) << "the undead vehicle drives on";
 }
 
 TEST_F(HitHandlersTest, AnExplosionEffectSticksToTheVehicleAndFollowsIt) {

@@ -181,6 +181,8 @@ bool ConfigureEngine(const CommandLineOptions& opt, EngineConfig& config, UserFo
     folders = opt.dataDir.empty() ? DefaultUserFolders() : SingleFolder(opt.dataDir);
     config.dataDir = folders.data;
     config.configDir = folders.config;
+    // The cache goes with the data: the player's own, or one inside the folder given.
+    config.cacheDir = opt.dataDir.empty() ? DefaultCacheDirectory() : JoinPath(opt.dataDir, "cache");
     config.language = opt.language;
     config.autoplay = opt.autoplay;
     config.services = opt.services;
@@ -194,6 +196,7 @@ bool ConfigureEngine(const CommandLineOptions& opt, EngineConfig& config, UserFo
 int CheckContentOnly(EngineConfig config, const GameSetup& setup) {
     config.dataDir.clear();  // the check never touches the player's files
     config.configDir.clear();
+    config.cacheDir.clear();
     Engine engine(config);
     auto faults = CheckContent(engine, setup);
     for (const auto& f : faults) std::cout << f << "\n";
@@ -318,6 +321,7 @@ int RunApp(const std::vector<std::string>& args, const GameSetup& setup) {
     if (opt.autoplay && opt.dataDir.empty()) {
         config.dataDir.clear();
         config.configDir.clear();
+        config.cacheDir.clear();
         Log::Info("Self-driving run: the player's progress and settings are left untouched (--data-dir keeps them)");
     }
     std::unique_ptr<DirectoryLock> dataLock;

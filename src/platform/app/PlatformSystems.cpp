@@ -3,6 +3,7 @@
 #include "platform/app/App.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/io/FileIO.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/RewardedVideo.h"
@@ -18,6 +19,7 @@ void InstallPlatformSystems(Engine& engine, const CommandLineOptions& options) {
     drawing.height = options.windowHeight;
     drawing.fullscreen = options.fullscreen;
     drawing.windowSizeGiven = options.windowSizeGiven;
+    if (!engine.config().cacheDir.empty()) drawing.pictureFolder = JoinPath(engine.config().cacheDir, "pictures");
     auto* renderer = engine.AddSystem(std::make_unique<Renderer>(engine, drawing));
     // The sound device opens while the content is read and checked (SDL's video and input,
     // which the Renderer starts with the window, are up by now).

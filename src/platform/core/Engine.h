@@ -35,6 +35,8 @@ struct EngineConfig {
     std::string dataDir;  ///< empty: settings and saves stay in memory (tests)
     /// Where settings.json lives; empty: the data folder (a test's, or --data-dir's).
     std::string configDir;
+    /// What may be made again but is kept to start sooner (rasterised pictures); empty: nothing.
+    std::string cacheDir;
     std::string contentDir = REGOLITH_CONTENT_DIR;
     std::string generatedDir = REGOLITH_GENERATED_DIR;
     std::uint32_t seed = 1;  ///< the shared random generator's first seed

@@ -15,6 +15,11 @@ public:
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
+    /// The world is only a backdrop (a menu over its attract stage): while the screen over it holds
+    /// still and no input comes, the window's loop runs it at a lower rate (see RunSdlLoop).
+    void SetWorldIsBackdrop(bool on) { worldIsBackdrop_ = on; }
+    bool worldIsBackdrop() const { return worldIsBackdrop_; }
+
     /// Opens an address with the system's default handler (logged only when headless). False,
     /// with a warning in the log, when the system could not open it; the game goes on.
     bool OpenURL(const std::string& url);
@@ -51,6 +56,7 @@ public:
 
 private:
     bool quitRequested_ = false;
+    bool worldIsBackdrop_ = false;
     std::vector<std::string> opened_;
     std::function<bool(const std::string&)> opener_;
     std::string languageOverride_;

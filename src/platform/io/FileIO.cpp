@@ -206,6 +206,13 @@ void RemoveStaleTemporaryFiles(const std::string& folder) {
     }
 }
 
+std::string DefaultCacheDirectory() {
+    // A relative XDG folder is ignored, as the base-directory rules say.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') return JoinPath(xdg, "regolith");
+    if (const char* home = std::getenv("HOME"); home && *home) return JoinPath(JoinPath(home, ".cache"), "regolith");
+    return "regolith-cache";
+}
+
 std::string JoinPath(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;

@@ -40,6 +40,9 @@ bool FileExists(const std::string& path);
 /// FOLDER ("NAME.tmp-PID" whose process is gone). The real files are never touched.
 void RemoveStaleTemporaryFiles(const std::string& folder);
 
+/// $XDG_CACHE_HOME/regolith, else ~/.cache/regolith: what the game keeps to start sooner.
+std::string DefaultCacheDirectory();
+
 /// Joins two path pieces with one slash.
 std::string JoinPath(const std::string& a, const std::string& b);
 

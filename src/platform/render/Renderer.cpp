@@ -80,6 +80,37 @@ void Touch(detail::RenderState& s, SDL_Rect r) {
         SDL_UnionRect(&s.touched, &in, &s.touched);
 }
 
+// Recording the pixel work (see Renderer::RecordPixelWork): PICTURE blended at X, Y.
+void Record(detail::RenderState& s, const SDL_Surface* picture, int x, int y) {
+    if (!s.pixelWork || s.composing || !picture) return;
+    auto* held = const_cast<SDL_Surface*>(picture);
+    ++held->refcount;
+    PixelWork w;
+    w.x = x;
+    w.y = y;
+    w.w = picture->w;
+    w.h = picture->h;
+    w.picture = std::shared_ptr<SDL_Surface>(held, SDL_FreeSurface);
+    s.pixelWork->push_back(std::move(w));
+}
+
+// The same for R filled with C, BLENDED by its alpha or copied.
+void Record(detail::RenderState& s, SDL_Rect r, SDL_Color c, bool blended) {
+    if (!s.pixelWork || s.composing || r.w <= 0 || r.h <= 0) return;
+    PixelWork w;
+    w.fill = true;
+    w.blended = blended;
+    w.x = r.x;
+    w.y = r.y;
+    w.w = r.w;
+    w.h = r.h;
+    w.r = c.r;
+    w.g = c.g;
+    w.b = c.b;
+    w.a = c.a;
+    s.pixelWork->push_back(std::move(w));
+}
+
 // While composing, something only the SDL renderer draws: the panel cannot be composed.
 bool MissedComposing(detail::RenderState& s) {
     if (s.composing) s.composeMissed = true;
@@ -98,6 +129,7 @@ bool BlitFast(detail::RenderState& s, detail::SpriteData::Sized* entry, int flip
     if (!src) return false;
     SDL_RenderFlush(s.renderer);
     src->Draw(Target(s), s.clip, x, y);
+    Record(s, src->surface(), x, y);
     Touch(s, SDL_Rect{x, y, src->width(), src->height()});
     return true;
 }
@@ -125,8 +157,30 @@ bool BlitLabel(detail::RenderState& s, detail::TextPicture& pic, SDL_Color tint,
     }
     SDL_RenderFlush(s.renderer);
     pic.tinted->Draw(Target(s), s.clip, x, y);
+    Record(s, pic.tinted->surface(), x, y);
     Touch(s, SDL_Rect{x, y, pic.tinted->width(), pic.tinted->height()});
     return true;
+}
+
+// SDL's event watch (called as each event is queued): the window was uncovered or its surface
+// made anew, so a picture kept while nothing changed must be drawn and shown again.
+int WatchWindow(void* data, SDL_Event* e) {
+    auto& s = *static_cast<detail::RenderState*>(data);
+    if (e->type == SDL_RENDER_TARGETS_RESET || e->type == SDL_RENDER_DEVICE_RESET) s.drawAgain = true;
+    if (e->type != SDL_WINDOWEVENT || !s.window || e->window.windowID != SDL_GetWindowID(s.window)) return 0;
+    switch (e->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            s.drawAgain = true;
+            break;
+        default:
+            break;
+    }
+    return 0;
 }
 
 // What the display offers the window, asked once when it opens.
@@ -285,6 +339,17 @@ void DropPanelPictures(detail::RenderState& s) {
     s.composeSurface = nullptr;
 }
 
+// Whether drawing the picture again would make it as it is, once nothing it shows changes: the
+// last frame drew every tint from its copy (a tint's copy is made once it has held for a few
+// frames, and differs from SDL's modulation by a rounding step) and no panel is waiting to be
+// composed (its composed picture differs from drawing it directly by as much).
+bool Settled(const detail::RenderState& s, const Renderer::Stats& last) {
+    if (last.modulated > 0 || last.panelsComposed > 0) return false;
+    return std::none_of(s.panels.begin(), s.panels.end(), [](const detail::PanelPicture& p) {
+        return (!p.picture || p.shown != p.last) && p.missed != p.last;
+    });
+}
+
 // Frames a panel must show the same thing before its picture is composed: a tally counting up
 // or text typed letter by letter (with short pauses) is drawn directly, not composed again and
 // again.
@@ -342,6 +407,7 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
         } else {
             s.videoStarted = true;
             OpenWindow();
+            if (s.window) SDL_AddEventWatch(WatchWindow, &s);
             // SDL counts how often each of its parts was started without a lock: input starts
             // here, on the main thread, before the sound device's thread starts the audio part.
             if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0)
@@ -354,6 +420,7 @@ Renderer::Renderer(Engine& engine, const RendererOptions& options)
         SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
         s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"),
                                                           s.surface != nullptr || s.windowSurface);
+        s.sprites->SetPictureFolder(options_.pictureFolder);
         s.text = std::make_unique<detail::TextRenderer>(s.renderer);
         engine_.screenshot = [this](const std::string& file) { return SaveScreenshot(file); };
     }
@@ -411,6 +478,7 @@ void Renderer::OpenWindow() {
 Renderer::~Renderer() {
     auto& s = *state_;
     if (engine_.screenshot) engine_.screenshot = nullptr;
+    if (s.window) SDL_DelEventWatch(WatchWindow, &s);
     // Label pictures still held by components must not outlive the renderer's textures.
     for (auto& w : s.pictures)
         if (auto p = w.lock()) p->texture.reset();
@@ -469,9 +537,28 @@ void Renderer::Resize(int width, int height) {
     SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     s.sprites = std::make_unique<detail::SpriteCache>(s.renderer, JoinPath(engine_.config().contentDir, "sprites"),
                                                       s.surface != nullptr);
+    s.sprites->SetPictureFolder(options_.pictureFolder);
     s.text = std::make_unique<detail::TextRenderer>(s.renderer);
     options_.width = width;
     options_.height = height;
+    s.drawAgain = true;
+}
+
+void Renderer::SetKeepUnchanged(bool on) {
+    state_->keepUnchanged = on;
+    state_->drawAgain = true;
+}
+
+void Renderer::DrawAgain() { state_->drawAgain = true; }
+
+void Renderer::RecordPixelWork(std::vector<PixelWork>* into) { state_->pixelWork = into; }
+
+long long Renderer::stillCanvasFrames() const { return state_->stillCanvasFrames; }
+
+Renderer::FrameTimes Renderer::frameTimes() const {
+    const auto& c = state_->clock;
+    return FrameTimes{c.frames, c.kept, detail::FrameClock::MedianMs(c.drawn), detail::FrameClock::MedianMs(c.shown),
+                      detail::FrameClock::MedianMs(c.both)};
 }
 
 void Renderer::ToggleFullscreen() { SetFullscreen(!fullscreen()); }
@@ -522,6 +609,7 @@ void Renderer::Remove(SpriteRenderer& sprite) {
 
 void Renderer::SetOwnBlends(bool on) {
     state_->ownBlends = on;
+    state_->drawAgain = true;
     DropPanelPictures(*state_);
 }
 
@@ -548,9 +636,22 @@ Vec2 Renderer::WorldToScreen(Vec2 world) const {
 void Renderer::Render() {
     if (!state_->renderer) return;
     if (options_.headless && !options_.drawEveryFrame) return;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     DrawFrame();
     if (!state_->window) return;
+    auto& clock = state_->clock;
+    const auto drawn = Clock::now();
+    ++clock.frames;
+    if (state_->pictureKept) {
+        ++clock.kept;  // the window shows it already
+        return;
+    }
     SDL_RenderPresent(state_->renderer);
+    const auto shown = Clock::now();
+    detail::FrameClock::Count(clock.drawn, std::chrono::duration<double>(drawn - start).count());
+    detail::FrameClock::Count(clock.shown, std::chrono::duration<double>(shown - drawn).count());
+    detail::FrameClock::Count(clock.both, std::chrono::duration<double>(shown - start).count());
     if (!state_->shownFrame) {
         state_->shownFrame = true;
         const auto ms =
@@ -562,6 +663,8 @@ void Renderer::Render() {
 void Renderer::DrawFrame() {
     auto& s = *state_;
     if (!s.renderer) return;
+    const Stats previous = stats_;
+    s.pictureKept = false;
     if (!s.drewFrame) {
         // The first frame needs most of the scene's pictures at once: drawn once only to list
         // them, they are then rasterised side by side before the frame is drawn for good.
@@ -574,6 +677,7 @@ void Renderer::DrawFrame() {
         // What the listing pass made counts for this frame.
         stats_.rasterised = made;
         stats_.textRebuilds = listing.textRebuilds;
+        s.drawAgain = true;  // the listing pass left pictures out
     } else {
         stats_ = Stats{};
     }
@@ -581,26 +685,62 @@ void Renderer::DrawFrame() {
     // The window's surface is made anew after every change of size.
     if (s.windowSurface) s.surface = SDL_GetWindowSurface(s.window);
     Viewport vp = viewport();
-    SDL_RenderSetClipRect(s.renderer, nullptr);
-    if (vp.width != width() || vp.height != height()) {
-        SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(s.renderer);  // the bars
-    }
-
     Camera* cam = s.camera.get();
     if (!cam || !cam->isActiveAndEnabled()) {
         s.camera = Camera::main(engine_);
         cam = s.camera.get();
     }
+    PlaceWorld();
+    // Software drawing: a frame that would come out as the picture shows it already (a still
+    // pause panel, a menu waiting) keeps that picture, drawn and shown once.
+    const bool canKeep = s.keepUnchanged && s.surface && OwnBlends(s);
+    const std::uint64_t signature = FrameSignature();
+    if (canKeep && !s.drawAgain && signature == s.shownSignature && Settled(s, previous)) {
+        stats_.sprites = previous.sprites;
+        stats_.labels = previous.labels;
+        stats_.spriteBytes = s.sprites->Bytes();
+        stats_.kept = true;
+        s.pictureKept = true;
+        PrepareHiddenScreensNow();
+        return;
+    }
+    s.drawAgain = !canKeep;
+    s.shownSignature = signature;
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    if (vp.width != width() || vp.height != height()) {
+        if (OwnBlends(s)) {
+            // The bars only: the picture between them is filled next.
+            SDL_RenderFlush(s.renderer);
+            const Uint32 black = SDL_MapRGBA(s.surface->format, 0, 0, 0, 255);
+            const int w = width(), h = height();
+            for (SDL_Rect bar : {SDL_Rect{0, 0, w, vp.y}, SDL_Rect{0, vp.y + vp.height, w, h - vp.y - vp.height},
+                                 SDL_Rect{0, vp.y, vp.x, vp.height},
+                                 SDL_Rect{vp.x + vp.width, vp.y, w - vp.x - vp.width, vp.height}}) {
+                detail::FillOpaque(s.surface, bar, black);
+                Record(s, bar, SDL_Color{0, 0, 0, 255}, false);
+            }
+        } else {
+            SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(s.renderer);  // the bars
+        }
+    }
+
     SDL_Rect clip{vp.x, vp.y, vp.width, vp.height};
     s.clip = clip;
     SDL_RenderSetClipRect(s.renderer, &clip);
     Color sky = cam ? cam->backgroundColor : Color::Black();
     SDL_Color c = ToSdl(sky);
-    SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);  // an opaque fill needs no blending
-    SDL_RenderFillRect(s.renderer, &clip);
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    if (OwnBlends(s)) {
+        // Filled with ordinary writes, so that the picture stays in the caches for the blends.
+        SDL_RenderFlush(s.renderer);
+        detail::FillOpaque(s.surface, clip, SDL_MapRGBA(s.surface->format, c.r, c.g, c.b, 255));
+        Record(s, clip, SDL_Color{c.r, c.g, c.b, 255}, false);
+    } else {
+        SDL_SetRenderDrawColor(s.renderer, c.r, c.g, c.b, 255);
+        SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);  // an opaque fill needs no blending
+        SDL_RenderFillRect(s.renderer, &clip);
+        SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    }
 
     DrawWorld();
     DrawWorldLabels();
@@ -637,6 +777,11 @@ void Renderer::DrawFocus() {
                               {r.x + r.w - width, r.y + width, width, r.h - 2 * width}};
         SDL_SetRenderDrawColor(state_->renderer, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectsF(state_->renderer, sides, 4);
+        for (const SDL_FRect& side : sides)
+            Record(*state_,
+                   SDL_Rect{static_cast<int>(side.x), static_cast<int>(side.y), static_cast<int>(side.w),
+                            static_cast<int>(side.h)},
+                   c, true);
     };
     frame(t + rim, rim, SDL_Color{16, 18, 34, 230});
     frame(t, t, SDL_Color{255, 212, 90, 255});
@@ -683,17 +828,6 @@ struct WorldView {
 };
 
 }  // namespace
-
-// A sprite's place on the screen in this frame.
-struct detail::PlacedSprite {
-    SpriteRenderer* sr;
-    detail::SpriteData* data;
-    float w, h;    // its size in pixels, unrounded
-    float sx, sy;  // its pivot on the screen
-    float px, py;  // the pivot in picture pixels from the top-left, after flipping
-    bool flipX, flipY;
-    int x0, y0, iw, ih;  // the rounded picture: its top-left corner and size
-};
 
 namespace {
 using detail::PlacedSprite;
@@ -755,6 +889,7 @@ bool BlendSprite(detail::RenderState& s, const PlacedSprite& at, detail::SpriteD
     SDL_SetClipRect(s.surface, &s.clip);
     SDL_Rect d{static_cast<int>(std::floor(at.sx + 0.5f)) + ox, static_cast<int>(std::floor(at.sy + 0.5f)) + oy,
                turned->w, turned->h};
+    Record(s, turned, d.x, d.y);
     return SDL_BlitSurface(turned, nullptr, s.surface, &d) == 0;
 }
 
@@ -827,7 +962,7 @@ void Renderer::DrawSprite(const PlacedSprite& at) {
     if (RenderSprite(s, at, tex, angle, flip, stats_.modulated)) ++stats_.sprites;
 }
 
-void Renderer::DrawWorld() {
+void Renderer::PlaceWorld() {
     auto& s = *state_;
     Camera* cam = s.camera.get();
     if (!cam && !s.spriteRenderers.empty() && !s.reportedNoCamera) {
@@ -844,13 +979,76 @@ void Renderer::DrawWorld() {
     // workers at once (the last to be drawn first in line), so that while this frame makes the
     // first of them the workers make the rest (the first frame of a scene, a stage's start).
     std::vector<SpriteRenderer*> visible = SpritesInDrawingOrder();
-    std::vector<PlacedSprite> placed;
-    placed.reserve(visible.size());
+    s.placed.clear();
+    s.placed.reserve(visible.size());
     for (SpriteRenderer* sr : visible) {
         PlacedSprite at{};
-        if (PlaceSprite(s, sr, view, at)) placed.push_back(at);
+        if (PlaceSprite(s, sr, view, at)) s.placed.push_back(at);
     }
-    for (const PlacedSprite& at : placed) DrawSprite(at);
+}
+
+void Renderer::DrawWorld() {
+    for (const PlacedSprite& at : state_->placed) DrawSprite(at);
+}
+
+std::uint64_t Renderer::FrameSignature() {
+    auto& s = *state_;
+    auto ptr = [](const void* p) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)); };
+    auto pair = [](int a, int b) { return static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint32_t>(b); };
+    Signature sig;
+    const Viewport vp = viewport();
+    sig.Add(pair(vp.x, vp.y));
+    sig.Add(pair(vp.width, vp.height));
+    sig.Add(pair(width(), height()));
+    sig.Add(ptr(s.surface));
+    Camera* cam = s.camera.get();
+    sig.Add(cam ? cam->backgroundColor : Color::Black());
+    if (cam) {
+        const Vec2 eye = cam->transform().position().xy();
+        for (float f : {eye.x, eye.y, cam->orthographicSize}) sig.Add(f);
+    }
+    for (const PlacedSprite& at : s.placed) {
+        sig.Add(ptr(at.data));
+        sig.Add(pair(at.x0, at.y0));
+        sig.Add(pair(at.iw, at.ih));
+        for (float f : {at.sx, at.sy, at.px, at.py, at.w, at.h}) sig.Add(f);
+        sig.Add(static_cast<std::uint64_t>(at.flipX) | static_cast<std::uint64_t>(at.flipY) << 1);
+        sig.Add(at.sr->color);
+        sig.Add(at.sr->transform().rotation());
+    }
+    for (auto& ref : s.labels) {
+        TextLabel* label = ref.get();
+        if (!label || !label->isActiveAndEnabled() || label->gameObject().GetComponentInParent<Canvas>()) continue;
+        sig.Add(label->DrawnText());
+        sig.Add(label->font.path);
+        sig.Add(label->fontSize);
+        sig.Add(label->color);
+        sig.Add(label->alpha);
+        const Vec2 at = label->transform().position().xy();
+        sig.Add(at.x);
+        sig.Add(at.y);
+    }
+    // The canvases and the focus: what the player looks at over the world.
+    Signature shown;
+    std::vector<const GameObject*> underlay;
+    for (Canvas* canvas : detail::DrawnCanvases(engine_)) {
+        shown.Add(ptr(canvas));
+        shown.Add(canvas->referenceResolution.x);
+        shown.Add(canvas->referenceResolution.y);
+        bool beneath = true;
+        SignTree(shown, canvas->gameObject(), underlay, beneath);
+    }
+    auto* ui = engine_.GetSystem<UISystem>();
+    if (UIButton* button = ui ? ui->Focused() : nullptr; button && button->isActiveAndEnabled()) {
+        shown.Add(ptr(button));
+        shown.Add(ptr(ui->TopPanel()));
+        const UIRect r = RectTransform::RectOf(button->gameObject());
+        for (float f : {r.x, r.y, r.width, r.height}) shown.Add(f);
+    }
+    s.stillCanvasFrames = shown.h == s.canvasSignature ? s.stillCanvasFrames + 1 : 0;
+    s.canvasSignature = shown.h;
+    sig.Add(shown.h);
+    return sig.h;
 }
 
 namespace {
@@ -910,6 +1108,7 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
                        std::max(1, static_cast<int>(dst.h))};
             SDL_RenderFlush(s.renderer);
             detail::BlendFill(Target(s), s.clip, r, c);
+            Record(s, r, c, c.a != 255);
             Touch(s, r);
             return;
         }
@@ -934,6 +1133,7 @@ void DrawImage(detail::RenderState& s, UIImage& image, const CanvasMap& map, con
             if (sliced) {
                 SDL_RenderFlush(s.renderer);
                 sliced->Draw(Target(s), s.clip, x0, y0);
+                Record(s, sliced->surface(), x0, y0);
                 Touch(s, SDL_Rect{x0, y0, sliced->width(), sliced->height()});
                 return;
             }
@@ -1026,14 +1226,18 @@ void Renderer::DrawCanvases() {
             wanted.push_back({data, {w, h}});
     });
     for (auto& [data, size] : wanted) s.sprites->Prepare(*data, size.first, size.second, true);
-    // Every few frames: far more often than a kept picture would go idle, rarely enough to cost
-    // nothing.
-    constexpr long long kHiddenScreensEvery = 15;
-    if (++s.framesDrawn % kHiddenScreensEvery == 0) PrepareHiddenScreens();
+    PrepareHiddenScreensNow();
     for (auto& p : s.panels) p.drawn = false;
     for (Canvas* canvas : detail::DrawnCanvases(engine_)) DrawUITree(*canvas, canvas->gameObject(), false);
     // A panel that is no longer shown lets its picture go.
     std::erase_if(s.panels, [](const detail::PanelPicture& p) { return !p.drawn || !p.panel; });
+}
+
+void Renderer::PrepareHiddenScreensNow() {
+    // Every few frames: far more often than a kept picture would go idle, rarely enough to cost
+    // nothing. Frames that kept their picture count too (a still screen prepares what follows it).
+    constexpr long long kHiddenScreensEvery = 15;
+    if (++state_->framesDrawn % kHiddenScreensEvery == 0) PrepareHiddenScreens();
 }
 
 void Renderer::PrepareHiddenScreens() {
@@ -1181,6 +1385,7 @@ bool Renderer::DrawPanel(Canvas& canvas, GameObject& object) {
     for (const GameObject* o : underlay) DrawUIObject(canvas, const_cast<GameObject&>(*o));
     SDL_RenderFlush(s.renderer);
     p.picture->Draw(s.surface, s.clip, p.at.x, p.at.y);
+    Record(s, p.picture->surface(), p.at.x, p.at.y);
     return true;
 }
 

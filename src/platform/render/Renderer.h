@@ -11,11 +11,13 @@
 #include "platform/ui/Viewport.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+struct SDL_Surface;
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -40,6 +42,8 @@ struct RendererOptions {
     bool fullscreen = false;
     bool drawEveryFrame = false;   ///< headless: draw each frame even when nobody looks
     bool windowSizeGiven = false;  ///< the size was asked for; otherwise the stored one is used
+    /// Where slow pictures are kept between runs (see detail::PictureCache); empty: nowhere.
+    std::string pictureFolder;
     /// Whether a window manager answers fullscreen requests; unset: asked of the display (X11
     /// without a window manager answers none, and fullscreen becomes a borderless window).
     std::optional<bool> windowManager{};
@@ -76,6 +80,17 @@ public:
 /// WHY, when it is not. The hold must outlive the Renderer that opens the window.
 std::unique_ptr<VideoDeviceHold> HoldUsableVideoDevice(std::string& why);
 
+/// One thing a drawn frame did to the picture's pixels, as SDL's renderer would be asked to do
+/// it (see Renderer::RecordPixelWork): a rectangle filled with a colour (opaque, or blended by
+/// its alpha), or a picture of straight-alpha ARGB8888 pixels blended at a place.
+struct PixelWork {
+    bool fill = false;
+    bool blended = false;  ///< a fill: blended by the colour's alpha, not copied
+    int x = 0, y = 0, w = 0, h = 0;
+    unsigned char r = 0, g = 0, b = 0, a = 255;
+    std::shared_ptr<SDL_Surface> picture;  ///< a blend's pixels, held until the work is let go
+};
+
 class Renderer : public System {
 public:
     /// Opens the window (titled "Regolith", with the app icon, resizable) or the headless surface.
@@ -110,6 +125,30 @@ public:
     /// 9-slice images whole, panels composed once), the default; off, everything goes through
     /// SDL's renderer as it would in a window (tests compare the two pictures).
     void SetOwnBlends(bool on);
+
+    /// Software drawing: a frame that would come out as the last picture (nothing moved, nothing
+    /// changed) keeps that picture instead of drawing it again, and the window does not show it
+    /// again (on by default; off, every frame is drawn, as tests of the drawing itself want).
+    void SetKeepUnchanged(bool on);
+    /// The next frame is drawn and shown whatever it shows (a window uncovered or resized is
+    /// drawn again by itself: the renderer watches its events).
+    void DrawAgain();
+
+    /// The window's frames so far: how many, how many kept their picture, and the medians of
+    /// those drawn and shown (milliseconds to draw, to show, and both).
+    struct FrameTimes {
+        long long frames = 0, kept = 0;
+        double drawnMs = 0.0, shownMs = 0.0, drawnAndShownMs = 0.0;
+    };
+    FrameTimes frameTimes() const;
+    /// Frames drawn (or kept) in a row over which the canvases and the focus showed the same.
+    long long stillCanvasFrames() const;
+
+    /// Software drawing: each frame drawn from now on appends what it does to the picture's
+    /// pixels to INTO (null: nothing is recorded), for a yardstick that does the same pixel work
+    /// with SDL's renderer alone (bench/). What only SDL's renderer draws (modulated pictures) is
+    /// left out.
+    void RecordPixelWork(std::vector<PixelWork>* into);
 
     /// Waits until the pictures being made ahead on worker threads are finished; they go into
     /// the cache when the next frame is drawn (tests, and a start that has time to wait).
@@ -155,13 +194,18 @@ public:
         int panelsFromPicture = 0;  ///< UI panels drawn from their composed picture
         int spritesDropped = 0;     ///< sprite pictures let go after the frame (see SpriteCache::Trim)
         size_t spriteBytes = 0;     ///< memory the sprite pictures hold after the frame
+        bool kept = false;          ///< nothing changed: the last picture was kept, not drawn again
     };
     const Stats& stats() const { return stats_; }
 
 private:
     /// Opens the window at its stored placement and the renderer that suits the display.
     void OpenWindow();
+    /// Where each sprite of the frame goes (RenderState::placed), in drawing order.
+    void PlaceWorld();
     void DrawWorld();
+    /// Everything the frame would draw, as one number (see SetKeepUnchanged).
+    std::uint64_t FrameSignature();
     /// The active sprites with a picture and some opacity, in drawing order: by sorting layer,
     /// by order in it, then in the order they were added.
     std::vector<SpriteRenderer*> SpritesInDrawingOrder() const;
@@ -175,6 +219,8 @@ private:
     /// The images of the canvases' prepared screens that are hidden now: asked of the workers
     /// when not made, kept when made (see Canvas::preparedScreens).
     void PrepareHiddenScreens();
+    /// PrepareHiddenScreens every few frames.
+    void PrepareHiddenScreensNow();
     /// OBJECT of CANVAS and everything under it, in drawing order; a panel from its composed
     /// picture unless COMPOSING (it is being composed).
     void DrawUITree(Canvas& canvas, GameObject& object, bool composing);

@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,6 +124,7 @@ public:  // the table of changes below reaches the scene through the fixture
         renderer = e->GetSystem<Renderer>();
         ASSERT_NE(renderer, nullptr);
         ASSERT_TRUE(renderer->ok());
+        renderer->SetKeepUnchanged(false);  // every frame drawn: the panel's composition is counted
     }
     // Draws FRAMES pictures; the number of them in which the panel was composed.
     int Draw(int frames) {
@@ -214,6 +216,73 @@ TEST_F(SoftwareDraw, EveryChangeUnderAComposedPanelShowsInTheNextPicture) {
         Comparison again = Compare(Grab(*renderer), next, 3);
         EXPECT_LE(again.largest, 6) << c.name;
         EXPECT_LT(again.over, static_cast<int>(next.size() / 1000)) << c.name;
+    }
+}
+
+// Every pixel of the last picture, all four channels.
+Picture GrabAll(const Renderer& r) {
+    Picture p;
+    p.reserve(static_cast<size_t>(r.width()) * r.height());
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) {
+            engine::Color c = r.PixelAt(x, y);
+            using engine::Color;
+            p.push_back((std::uint32_t{Color::To8(c.a)} << 24) | (std::uint32_t{Color::To8(c.r)} << 16) |
+                        (std::uint32_t{Color::To8(c.g)} << 8) | Color::To8(c.b));
+        }
+    return p;
+}
+
+// A frame that would draw what the picture shows already keeps it: byte for byte what drawing
+// it again makes; and every change to what is drawn, in the world or on the canvas, is drawn in
+// the next frame.
+TEST_F(SoftwareDraw, AnUnchangedFrameKeepsThePictureThatDrawingItAgainMakesAndAnyChangeIsDrawn) {
+    struct Case {
+        const char* name;
+        std::function<void(SoftwareDraw&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](SoftwareDraw&) {}},
+        {"a sprite moved", [](SoftwareDraw& t) { t.e->Find("Wheel")->transform().localPosition.x += 0.01f; }},
+        {"a sprite turned", [](SoftwareDraw& t) { t.e->Find("Wheel")->transform().localRotation = 10.0f; }},
+        {"a sprite's tint",
+         [](SoftwareDraw& t) {
+             t.Get<engine::SpriteRenderer>("Hills")->color = {1, 0.5f, 0.5f, 1};
+         }},
+        {"a sprite's picture",
+         [](SoftwareDraw& t) {
+             t.Get<engine::SpriteRenderer>("Wheel")->SetSprite(engine::SpriteRef("vehicle/wheel_2.svg"));
+         }},
+        {"a sprite hidden", [](SoftwareDraw& t) { t.e->Find("Ground")->SetActive(false); }},
+        {"the camera moved", [](SoftwareDraw& t) { t.e->Find("Camera")->transform().localPosition.x += 0.05f; }},
+        {"a label's text", [](SoftwareDraw& t) { t.Get<engine::TextLabel>("Title")->text = "Game over"; }},
+        {"an image's tint",
+         [](SoftwareDraw& t) {
+             t.Get<engine::UIImage>("Box")->color = {1, 0.6f, 0.6f, 1};
+         }},
+        {"the focus",
+         [](SoftwareDraw& t) { t.e->GetSystem<engine::UISystem>()->SetFocus(t.Get<engine::UIButton>("No")); }},
+        {"the panel closed", [](SoftwareDraw& t) { t.e->Find("Panel")->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        renderer->SetKeepUnchanged(true);
+        EXPECT_EQ(Draw(40), 1) << c.name << ": the panel is composed before the picture is kept";
+        ASSERT_TRUE(renderer->stats().kept) << c.name << ": a still scene keeps its picture";
+        const Picture before = GrabAll(*renderer);
+        c.change(*this);
+        renderer->DrawFrame();
+        const Picture next = GrabAll(*renderer);
+        if (std::string(c.name) == "nothing") {
+            EXPECT_TRUE(renderer->stats().kept);
+            EXPECT_EQ(renderer->stats().sprites, 3) << "the kept picture's counts stay";
+        } else {
+            EXPECT_FALSE(renderer->stats().kept) << c.name;
+            EXPECT_NE(before, next) << c.name << ": the change shows";
+        }
+        renderer->SetKeepUnchanged(false);
+        renderer->DrawFrame();
+        EXPECT_TRUE(GrabAll(*renderer) == next) << c.name << ": the picture is what drawing it again makes";
     }
 }
 
@@ -380,6 +449,55 @@ TEST_P(BlendPaths, AFillBlendsAsSdlsRendererFills) {
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(ours);
         SDL_FreeSurface(sdl);
+    }
+}
+
+// An opaque fill, as the sky and the letterbox bars are filled, sets the same pixels as SDL's own
+// fill to the bit, at any place and width (the rows are written four pixels at a time).
+TEST(OpaqueFill, SetsThePixelsSdlsFillSets) {
+    const SDL_Rect rects[] = {{0, 0, 37, 11}, {1, 2, 30, 7}, {3, 0, 1, 11}, {-5, -2, 20, 40}, {36, 10, 9, 9}};
+    for (const SDL_Rect& rect : rects) {
+        SDL_Surface* ours = Pattern(37, 11, 5);
+        SDL_Surface* sdl = SDL_ConvertSurfaceFormat(ours, SDL_PIXELFORMAT_ARGB8888, 0);
+        const Uint32 pixel = SDL_MapRGBA(ours->format, 27, 42, 74, 255);
+        engine::detail::FillOpaque(ours, rect, pixel);
+        SDL_Rect r = rect;
+        SDL_FillRect(sdl, &r, pixel);
+        EXPECT_EQ(std::memcmp(ours->pixels, sdl->pixels, static_cast<size_t>(ours->pitch) * ours->h), 0)
+            << rect.x << "," << rect.y << " " << rect.w << "x" << rect.h;
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(sdl);
+    }
+}
+
+// The sky and the bars of a letterboxed picture come out the same whether our fill or SDL's
+// renderer draws them, byte for byte.
+TEST(OpaqueFill, TheSkyAndTheBarsAreTheSameAsSdlsRendererDrawsThem) {
+    auto e = testing_support::MakeEngine();
+    auto scene = testing_support::MakeTemplate(*e, R"({"version": 1, "objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#1b2a4a"}]}]})");
+    ASSERT_NE(scene, nullptr);
+    e->LoadScene(*scene);
+    e->RunFrames(1);
+    auto* renderer = e->GetSystem<Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    auto packed = [](engine::Color c) {
+        using engine::Color;
+        return (std::uint32_t{Color::To8(c.a)} << 24) | (std::uint32_t{Color::To8(c.r)} << 16) |
+               (std::uint32_t{Color::To8(c.g)} << 8) | Color::To8(c.b);
+    };
+    for (auto [w, h] : {std::pair{320, 180}, std::pair{333, 150}, std::pair{250, 200}}) {
+        renderer->Resize(w, h);
+        renderer->SetOwnBlends(true);
+        renderer->DrawFrame();
+        std::vector<std::uint32_t> ours, sdl;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) ours.push_back(packed(renderer->PixelAt(x, y)));
+        renderer->SetOwnBlends(false);
+        renderer->DrawFrame();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) sdl.push_back(packed(renderer->PixelAt(x, y)));
+        EXPECT_EQ(ours, sdl) << w << "x" << h;
     }
 }
 

@@ -12,6 +12,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace engine::detail {
 
@@ -116,12 +118,50 @@ bool HandleEvent(const SDL_Event& e, const EventTargets& t) {
     return true;
 }
 
-// Never faster than the display: with vsync showing the frame waited for it; a frame done in
-// well under a refresh means it did not (no vsync, or a display that does not pace, as a
-// virtual one), and the loop waits out the rest itself. SPENT: the frame's seconds so far.
-void WaitForTheDisplay(const Renderer& renderer, double spent, double period) {
-    if ((!renderer.vsync() || spent < 0.75 * period) && spent < period)
-        SDL_Delay(static_cast<Uint32>((period - spent) * 1000.0));
+// Input from the player: it brings a backdrop back to the display's rate at once.
+bool IsInput(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_JOYAXISMOTION:
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+        case SDL_JOYHATMOTION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A world that is only a backdrop (a menu's attract stage) runs at a fraction of the display's
+// rate once the screen over it has held still and no input has come for two seconds: a menu left
+// waiting costs a fraction of a core. The next input (or a change on the screen) brings the full
+// rate back at once: the wait between slow frames ends at any event.
+constexpr int kBackdropSlowdown = 4;  // 15 frames a second at 60 Hz
+constexpr double kStillSeconds = 2.0;
+
+// Sleeps for what PACER says is left of the frame; a slow backdrop frame waits for events instead.
+void WaitForTheDisplay(FramePacer& pacer, const Renderer& renderer, double frameStart, double now, double period,
+                       bool backdrop) {
+    const double left = pacer.Left(frameStart, now, period, renderer.vsync());
+    if (left <= 0.0) return;
+    if (backdrop)
+        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(left * 1000.0)));
+    else
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 // With the game controllers open, SCENE loaded and run frame by frame until the window closes,
@@ -139,10 +179,14 @@ void RunFrames(Engine& engine, const ObjectTemplate& scene, Renderer& renderer, 
     const Uint64 started = last;
     bool running = true;
     long long frame = 0;
+    FramePacer pacer;
+    Uint64 lastInput = last;
     while (running) {
         SDL_Event e;
-        while (SDL_PollEvent(&e))
+        while (SDL_PollEvent(&e)) {
             if (!HandleEvent(e, targets)) running = false;
+            if (IsInput(e)) lastInput = SDL_GetPerformanceCounter();
+        }
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.25);
         last = now;
@@ -152,14 +196,34 @@ void RunFrames(Engine& engine, const ObjectTemplate& scene, Renderer& renderer, 
         afterFrame();
         if (engine.app().QuitRequested()) running = false;
         if (options.frames && frame >= *options.frames) running = false;
-        if (running) WaitForTheDisplay(renderer, static_cast<double>(SDL_GetPerformanceCounter() - now) / freq, period);
+        if (!running) break;
+        const Uint64 end = SDL_GetPerformanceCounter();
+        const double still = static_cast<double>(end - lastInput) / freq;
+        const bool backdrop = engine.app().worldIsBackdrop() && still > kStillSeconds &&
+                              renderer.stillCanvasFrames() > static_cast<long long>(kStillSeconds / period);
+        WaitForTheDisplay(pacer, renderer, static_cast<double>(now) / freq, static_cast<double>(end) / freq,
+                          backdrop ? period * kBackdropSlowdown : period, backdrop);
     }
     const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - started) / freq;
     if (seconds > 0.0)
         Log::Infof("{} frames in {:.1f} s: {:.1f} per second", frame, seconds, static_cast<double>(frame) / seconds);
+    const Renderer::FrameTimes times = renderer.frameTimes();
+    Log::Infof(
+        "{} frames drawn and shown, {} kept as they were; median {:.2f} ms to draw, {:.2f} ms to show, "
+        "{:.2f} ms both",
+        times.frames - times.kept, times.kept, times.drawnMs, times.shownMs, times.drawnAndShownMs);
 }
 
 }  // namespace
+
+double FramePacer::Left(double frameStart, double now, double period, bool vsync) {
+    due_ = due_ > 0.0 ? due_ + period : frameStart + period;
+    if ((vsync && now - frameStart >= 0.75 * period) || now - due_ > period || due_ - now > 2.0 * period) {
+        due_ = now;  // showing it waited for the display, or the loop fell behind: counted from now
+        return 0.0;
+    }
+    return std::max(0.0, due_ - now);
+}
 
 int RunSdlLoop(Engine& engine, const ObjectTemplate& scene, const CommandLineOptions& options,
                const std::function<void(long long)>& beforeFrame, const std::function<void()>& afterFrame) {

@@ -221,7 +221,7 @@ void BlendFill(SDL_Surface* dst, const SDL_Rect& clip, SDL_Rect rect, SDL_Color 
     SDL_Rect whole{0, 0, dst->w, dst->h};
     if (!SDL_IntersectRect(&r, &whole, &r)) return;
     if (c.a == 255) {
-        SDL_FillRect(dst, &r, SDL_MapRGBA(dst->format, c.r, c.g, c.b, 255));
+        FillOpaque(dst, r, SDL_MapRGBA(dst->format, c.r, c.g, c.b, 255));
         return;
     }
     const Uint32 a = c.a, keep = 255 - a;
@@ -260,6 +260,23 @@ void BlendFill(SDL_Surface* dst, const SDL_Rect& clip, SDL_Rect rect, SDL_Color 
         }
 #endif
         for (; x < r.w; ++x) row[x] = blend(row[x]);
+    }
+}
+
+void FillOpaque(SDL_Surface* dst, SDL_Rect rect, Uint32 pixel) {
+    SDL_Rect whole{0, 0, dst ? dst->w : 0, dst ? dst->h : 0}, r;
+    if (!dst || dst->format->BytesPerPixel != 4 || !SDL_IntersectRect(&rect, &whole, &r)) return;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(pixel));
+#endif
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch) + r.x;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= r.w; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), v);
+#endif
+        for (; x < r.w; ++x) row[x] = pixel;
     }
 }
 

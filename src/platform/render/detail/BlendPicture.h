@@ -46,6 +46,11 @@ private:
 /// takes a fraction of SDL's own fill, which works a pixel at a time.
 void BlendFill(SDL_Surface* dst, const SDL_Rect& clip, SDL_Rect rect, SDL_Color c);
 
+/// RECT (clipped to DST) of DST (32-bit pixels) set to PIXEL, row by row with ordinary stores.
+/// SDL's own fill streams past the caches: a full-screen fill (the sky) then pushes the picture
+/// out of them, and every blend after it reads the frame back from memory.
+void FillOpaque(SDL_Surface* dst, SDL_Rect rect, Uint32 pixel);
+
 /// A picture composed over clear pixels holds colours already multiplied by their alpha; blitted
 /// as it is, its soft edges and see-through parts would come out darker. Divides each colour of
 /// PIC (ARGB8888) by its alpha, rounded (eight pixels at a time with AVX2).

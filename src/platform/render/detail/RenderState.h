@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -29,6 +31,36 @@ struct PanelPicture {
     SDL_Rect at{};                          ///< where it goes in the picture
     std::uint64_t missed = 0;               ///< a signature that could not be composed
     bool drawn = false;                     ///< the panel was drawn this frame
+};
+
+// A sprite's place on the screen in this frame.
+struct PlacedSprite {
+    SpriteRenderer* sr;
+    SpriteData* data;
+    float w, h;    // its size in pixels, unrounded
+    float sx, sy;  // its pivot on the screen
+    float px, py;  // the pivot in picture pixels from the top-left, after flipping
+    bool flipX, flipY;
+    int x0, y0, iw, ih;  // the rounded picture: its top-left corner and size
+};
+
+// How long the window's frames took to draw and to show, in steps of 10 microseconds (the last
+// step holds everything from 20 ms on), for the medians the loop reports as it ends.
+struct FrameClock {
+    static constexpr int kSteps = 2001;
+    std::array<std::uint32_t, kSteps> drawn{}, shown{}, both{};
+    long long frames = 0, kept = 0;
+    static void Count(std::array<std::uint32_t, kSteps>& h, double seconds) {
+        const int step = static_cast<int>(seconds * 1e5);
+        ++h[static_cast<size_t>(std::clamp(step, 0, kSteps - 1))];
+    }
+    static double MedianMs(const std::array<std::uint32_t, kSteps>& h) {
+        long long n = 0, seen = 0;
+        for (std::uint32_t c : h) n += c;
+        for (size_t i = 0; i < h.size(); ++i)
+            if ((seen += h[i]) * 2 > n) return (static_cast<double>(i) + 0.5) * 0.01;
+        return 0.0;
+    }
 };
 
 struct RenderState {
@@ -64,6 +96,17 @@ struct RenderState {
     bool composeMissed = false;
     SDL_Rect touched{};
     std::vector<const GameObject*> underlay;  ///< left out of the composition (drawn live beneath it)
+    std::vector<PlacedSprite> placed;         ///< the sprites of the frame being drawn, in drawing order
+    /// Software drawing keeps a picture that would come out the same (see Renderer::DrawFrame):
+    /// the signature of what the surface shows, and whether it was shown in the window.
+    bool keepUnchanged = true;
+    std::uint64_t shownSignature = 0;
+    bool pictureKept = false;                     ///< the last DrawFrame kept the picture
+    std::uint64_t canvasSignature = 0;            ///< what the canvases showed in the last frame
+    long long stillCanvasFrames = 0;              ///< frames drawn since the canvases last changed
+    FrameClock clock;                             ///< the window's frames
+    std::vector<PixelWork>* pixelWork = nullptr;  ///< see Renderer::RecordPixelWork
+    bool drawAgain = true;  ///< the next frame is drawn whatever it shows (a new surface, an exposed window)
 };
 
 }  // namespace engine::detail

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -59,6 +60,7 @@ SpriteData* SpriteCache::Get(const std::string& path) {
         Log::Errorf("Sprite \"{}\": {}", path, why);
     } else if (data->info.svg) {
         data->svgText = ReadFile(file).value_or("");
+        if (kept_->enabled()) data->svgHash = PictureCache::HashOf(data->svgText);
         data->ok = true;
     } else {
         SurfacePtr s(IMG_Load(file.c_str()));
@@ -216,9 +218,17 @@ SpriteData::Sized* SpriteCache::Insert(SpriteData& data, int w, int h, SurfacePt
     return &data.sizes.front();
 }
 
-SurfacePtr SpriteCache::Rasterise(const SpriteData& data, int w, int h, std::string& why) {
-    return RasteriseSvg(data.svgText, data.info.size, w, h, why);
+SurfacePtr SpriteCache::Make(const PictureCache& kept, std::uint64_t hash, const std::string& svg, Vec2 natural, int w,
+                             int h, std::string& why) {
+    if (!kept.enabled()) return RasteriseSvg(svg, natural, w, h, why);
+    if (SurfacePtr s = kept.Load(hash, w, h)) return s;
+    const auto start = std::chrono::steady_clock::now();
+    SurfacePtr s = RasteriseSvg(svg, natural, w, h, why);
+    if (s) kept.Store(hash, *s, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return s;
 }
+
+void SpriteCache::SetPictureFolder(const std::string& folder) { kept_ = std::make_unique<PictureCache>(folder); }
 
 void SpriteCache::SetCollecting(bool on) {
     collecting_ = on;
@@ -282,6 +292,7 @@ bool SpriteCache::Prepare(SpriteData& data, int w, int h, bool soon) {
     auto job = std::make_shared<Job>();
     job->data = &data;
     job->svg = data.svgText;
+    job->hash = data.svgHash;
     job->natural = data.info.size;
     job->w = w;
     job->h = h;
@@ -313,7 +324,7 @@ void SpriteCache::Work() {
         job->state = Job::State::Running;
         lock.unlock();
         std::string why;
-        SurfacePtr result = RasteriseSvg(job->svg, job->natural, job->w, job->h, why);
+        SurfacePtr result = Make(*kept_, job->hash, job->svg, job->natural, job->w, job->h, why);
         lock.lock();
         job->result = std::move(result);
         job->why = std::move(why);

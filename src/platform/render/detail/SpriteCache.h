@@ -6,12 +6,14 @@
 // and made again when next drawn.
 #include "platform/render/Sprite.h"
 #include "platform/render/detail/BlendPicture.h"
+#include "platform/render/detail/PictureCache.h"
 #include "platform/render/detail/SdlPointers.h"
 
 #include <SDL.h>
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <list>
 #include <map>
@@ -27,8 +29,9 @@ namespace engine::detail {
 struct SpriteData {
     SpriteInfo info;
     bool ok = false;
-    std::string svgText;  ///< the SVG source, rasterised on demand
-    TexturePtr png;       ///< a PNG's one texture
+    std::string svgText;        ///< the SVG source, rasterised on demand
+    std::uint64_t svgHash = 0;  ///< what its pictures are kept under between runs (see PictureCache)
+    TexturePtr png;             ///< a PNG's one texture
     /// The picture at one pixel size, with the copies made of it; it owns them all, so it is
     /// moved, never copied.
     struct Sized {
@@ -175,6 +178,10 @@ public:
     /// make it again next frame): a single frame needing more than the budget goes over it.
     /// Returns the number of sizes dropped.
     int Trim();
+    /// Keeps the slow pictures between runs in FOLDER (see PictureCache); before any picture is
+    /// loaded. Empty (the default): every picture is rasterised.
+    void SetPictureFolder(const std::string& folder);
+
     /// Bytes the rasterised sizes may hold after Trim.
     void SetBudget(size_t bytes) { budget_ = bytes; }
     size_t budget() const { return budget_; }
@@ -199,14 +206,20 @@ private:
         int w, h;
         bool operator==(const Request&) const = default;
     };
-    /// DATA's SVG at W × H (see RasteriseSvg). Touches nothing of the cache, so it may run on
-    /// any thread.
-    static SurfacePtr Rasterise(const SpriteData& data, int w, int h, std::string& why);
+    /// The SVG hashed HASH at W × H: from the pictures kept between runs, else rasterised (see
+    /// RasteriseSvg) and kept when it was slow. Touches nothing of the cache but the kept
+    /// pictures' folder, so it may run on any thread.
+    static SurfacePtr Make(const PictureCache& kept, std::uint64_t hash, const std::string& svg, Vec2 natural, int w,
+                           int h, std::string& why);
+    SurfacePtr Rasterise(const SpriteData& data, int w, int h, std::string& why) const {
+        return Make(*kept_, data.svgHash, data.svgText, data.info.size, w, h, why);
+    }
 
     /// A picture asked for ahead: made by a worker, adopted on the main thread.
     struct Job {
         SpriteData* data = nullptr;
         std::string svg;  // a copy: the worker never touches the cache's records
+        std::uint64_t hash = 0;
         Vec2 natural;
         int w = 0, h = 0;
         enum class State { Queued, Running, Done } state = State::Queued;
@@ -219,6 +232,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::string dir_;
+    std::unique_ptr<PictureCache> kept_ = std::make_unique<PictureCache>("");
     bool software_;
     size_t budget_ = kDefaultBudget;
     long long frame_ = 0;
