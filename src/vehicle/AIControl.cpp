@@ -213,7 +213,9 @@ bool FlightClear(const Sight& s) {
     const float flight = 2.0f * s.jumpSpeed / s.gravity;
     for (const Flyer& f : s.flyers) {
         const engine::Vec2 a{std::clamp(f.a.x, -kMostTurn, kMostTurn), std::clamp(f.a.y, -kMostTurn, kMostTurn)};
-        for (float t = 0.0f; t <= flight; t += kStep) {
+        const int steps = static_cast<int>(flight / kStep);
+        for (int step = 0; step <= steps; ++step) {
+            const float t = static_cast<float>(step) * kStep;
             const float rise = s.jumpSpeed * t - 0.5f * s.gravity * t * t;
             const float dx = f.v.x * t + 0.5f * a.x * t * t - s.vx * t, dy = f.v.y * t + 0.5f * a.y * t * t - rise;
             if (f.box.x0 + dx < s.self.x1 + kMargin && f.box.x1 + dx > s.self.x0 - kMargin &&

@@ -31,15 +31,26 @@ std::uint64_t Fnv(const void* data, size_t n, std::uint64_t h = 0xcbf29ce4842223
     return h;
 }
 
+// The same over the eight bytes of V, lowest first, read from the value rather than its memory.
+std::uint64_t FnvValue(std::uint64_t v, std::uint64_t h) {
+    for (int byte = 0; byte < 8; ++byte) {
+        h ^= (v >> (8 * byte)) & 0xffu;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
 }  // namespace
 
 PictureCache::PictureCache(std::string folder, size_t mostBytes) : folder_(std::move(folder)), mostBytes_(mostBytes) {}
 
 std::uint64_t PictureCache::HashOf(const std::string& svg) {
     const SDL_version* image = IMG_Linked_Version();
-    const std::uint64_t version[4] = {kOurVersion, image ? image->major : 0u, image ? image->minor : 0u,
-                                      image ? image->patch : 0u};
-    return Fnv(svg.data(), svg.size(), Fnv(version, sizeof version));
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (std::uint64_t v : {kOurVersion, std::uint64_t{image ? image->major : 0u},
+                            std::uint64_t{image ? image->minor : 0u}, std::uint64_t{image ? image->patch : 0u}})
+        h = FnvValue(v, h);
+    return Fnv(svg.data(), svg.size(), h);
 }
 
 std::string PictureCache::FileOf(std::uint64_t hash, int w, int h) const {

@@ -63,7 +63,8 @@ struct FrameClock {
     }
 };
 
-struct RenderState {
+// One of these lives per renderer: its padding costs nothing worth grouping the fields for.
+struct RenderState {  // NOLINT(clang-analyzer-optin.performance.Padding)
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;     ///< headless target, or the window's surface (software present)

@@ -182,7 +182,7 @@ std::string MoveStoreAside(const std::string& path) {
 SqliteServicesBackend::~SqliteServicesBackend() { Close(); }
 
 void SqliteServicesBackend::Close() {
-    if (db_) EndBatch();
+    if (db_) SqliteServicesBackend::EndBatch();  // not a subclass's: Close runs from the destructor too
     for (const auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
     cache_.clear();
     std::lock_guard<std::mutex> lock(handle_);
