@@ -39,8 +39,11 @@ protected:
     /// THING's near edge at take-off, or a large number when it never jumped.
     float GapAtTakeOff(PlayerController& c, engine::GameObject& thing, float seconds) {
         const float before = c.lastJumpTime;
+        const engine::Ref<engine::GameObject> watched(&thing);  // it may be shot and freed meanwhile
+        float gap = 1e9f;
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
-            const float gap = thing.transform().position().x - vehicle->transform().position().x;
+            if (const engine::GameObject* t = watched.get())
+                gap = t->transform().position().x - vehicle->transform().position().x;
             engine->RunFrames(1);
             if (c.lastJumpTime != before) return gap;
         }
